@@ -1,0 +1,26 @@
+# make run: set up, build and start the program; make test: set up, build and run every test.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build test run bench clean
+
+all: build
+
+deps:
+	scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+run: build
+	$(BUILD)/bin/kelvo --help
+
+bench: build
+	$(BUILD)/bin/kelvo_bench
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,54 @@
+#include "container/stored_name.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/code_page.h"
+
+namespace kelvo {
+namespace {
+
+bool IsForbidden(uint8_t byte) {
+  return byte < 0x20 || byte == 0x7F || byte == '/' || byte == '\\';
+}
+
+// The name as a message shows it: in UTF-8, control bytes as \xNN.
+std::string Quoted(std::string_view name) {
+  std::string quoted = "'";
+  for (const char c : name) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      quoted += escape;
+    } else {
+      quoted += Cp437ToUtf8(std::string_view(&c, 1));
+    }
+  }
+  return quoted + "'";
+}
+
+}  // namespace
+
+StoredNameField MakeStoredName(std::string_view cp437_name) {
+  StoredNameField field;
+  field.fill(layout::kStoredNamePadding);
+  std::copy_n(cp437_name.begin(), std::min(cp437_name.size(), field.size()), field.begin());
+  return field;
+}
+
+Outcome<std::string> StoredNameToCreate(const StoredNameField& field) {
+  std::string name(field.begin(), field.end());
+  name.erase(name.find_last_not_of(static_cast<char>(layout::kStoredNamePadding)) + 1);
+  if (name.empty()) return Failure{"the container stores no name"};
+  if (name == "." || name == "..") {
+    return Failure{"the stored name " + Quoted(name) + " would leave the directory"};
+  }
+  if (std::any_of(name.begin(), name.end(),
+                  [](char c) { return IsForbidden(static_cast<uint8_t>(c)); })) {
+    return Failure{"the stored name " + Quoted(name) + " is not a plain file name"};
+  }
+  return name;
+}
+
+}  // namespace kelvo
