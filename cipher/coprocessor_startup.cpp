@@ -1,0 +1,29 @@
+#include "cipher/coprocessor_startup.h"
+
+#include <cstring>
+
+#include "cipher/x87_arithmetic.h"
+
+namespace kelvo {
+namespace {
+
+// The value of the first entry "87=...", or null.
+const char* Variable87(const char* const* envp) {
+  if (envp == nullptr) return nullptr;
+  for (; *envp != nullptr; ++envp) {
+    if (std::strncmp(*envp, "87=", 3) == 0) return *envp + 3;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+uint8_t StartupCoprocessorKind(const char* const* envp) {
+  // A build without an x87 has nothing to compute with, whatever the variable says.
+  if (!kX87Available) return 0;
+  const char* value = Variable87(envp);
+  const bool present = value == nullptr || value[0] == 'Y' || value[0] == 'y';
+  return present ? X87Arithmetic::kCoprocessorKind : 0;
+}
+
+}  // namespace kelvo

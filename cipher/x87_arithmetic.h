@@ -1,0 +1,165 @@
+#pragma once
+// The x87 arithmetic environment: 80-bit extended reals computed by the x87 unit itself.
+//
+// Faults. The old programs ran under control word 0x1332 (0x1330 on an 8087 or 80287), which
+// unmasks invalid operation, division by zero and overflow so that they trap. Here no fault may
+// stop the program, so everything runs under Linux's default control word 0x037F: the same
+// 64-bit precision and round to nearest even, only with every exception masked, so each
+// operation that does not fault gives the same bits. A fault is a flag instead: the sticky
+// IE/ZE/OE bits of the status word, plus a thread-local flag for arguments Sin, Cos and Ln
+// refuse before they reach the unit. Faulted() reads both, ClearFaults() clears both.
+//
+// The hot operations are inline asm on the "t"/"u" stack registers, so the generators' values
+// stay on the x87 stack between calls. They are volatile: the status flags are an output the
+// compiler cannot see, and no operation may be dropped or moved past a Faulted().
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace kelvo {
+
+#if defined(__x86_64__) || defined(__i386__)
+inline constexpr bool kX87Available = true;
+#else
+inline constexpr bool kX87Available = false;
+#endif
+
+struct X87Arithmetic {
+  using Real = long double;
+  static constexpr uint8_t kCoprocessorKind = 3;  // 80387 or later: every x86-64 processor
+
+  // Held as single reals and widened, as the old programs did; all exact.
+  static constexpr Real k2 = 2.0f, k3 = 3.0f, k10 = 10.0f, k100 = 100.0f, k256 = 256.0f,
+                        k1000 = 1000.0f, k10000 = 10000.0f;
+
+  static Real FromInt(int32_t n) { return n; }  // exact
+
+#if defined(__x86_64__) || defined(__i386__)
+  // Control word 0x037F: IEEE at 64-bit precision, round to nearest even.
+  static Real Add(Real a, Real b) {
+    Real r;
+    asm volatile("faddp %%st, %%st(1)" : "=t"(r) : "0"(a), "u"(b) : "st(1)");
+    return r;
+  }
+  static Real Sub(Real a, Real b) {
+    Real r;
+    // GNU as reads this non-commutative form with %st as source as st(1) := st - st(1).
+    asm volatile("fsubp %%st, %%st(1)" : "=t"(r) : "0"(a), "u"(b) : "st(1)");
+    return r;
+  }
+  static Real Mul(Real a, Real b) {
+    Real r;
+    asm volatile("fmulp %%st, %%st(1)" : "=t"(r) : "0"(a), "u"(b) : "st(1)");
+    return r;
+  }
+  static Real Sqr(Real a) {
+    Real r;
+    asm volatile("fmul %%st(0), %%st" : "=t"(r) : "0"(a));
+    return r;
+  }
+  static Real Sqrt(Real a) {
+    Real r;
+    asm volatile("fsqrt" : "=t"(r) : "0"(a));
+    return r;
+  }
+  static Real Abs(Real a) {
+    Real r;
+    asm("fabs" : "=t"(r) : "0"(a));
+    return r;
+  }
+  // The coprocessor compare with 0: -0 is not negative, a NaN raises invalid.
+  static bool IsNegative(Real a) {
+    uint16_t status;
+    asm volatile("ftst\n\tfnstsw %0" : "=a"(status) : "t"(a));
+    return (status & (kC3 | kC2 | kC0)) == kC0;
+  }
+
+  // Int, Frac and Trunc save the control word, run under 0x1F3F (round toward zero, all
+  // masked) and restore the saved word.
+  static Real Int(Real a) {
+    Real r;
+    uint16_t saved;
+    asm volatile(
+        "fnstcw %1\n\t"
+        "fldcw %2\n\t"
+        "frndint\n\t"
+        "fldcw %1"
+        : "=t"(r), "=m"(saved)
+        : "m"(kTruncatingControlWord), "0"(a));
+    return r;
+  }
+  // a - Int(a), exact, so the sign of a stays.
+  static Real Frac(Real a) {
+    Real r;
+    uint16_t saved;
+    asm volatile(
+        "fnstcw %1\n\t"
+        "fldcw %2\n\t"
+        "fld %%st(0)\n\t"
+        "frndint\n\t"
+        "fsubrp %%st, %%st(1)\n\t"  // st(1) := st(1) - st, that is a - Int(a)
+        "fldcw %1"
+        : "=t"(r), "=m"(saved)
+        : "m"(kTruncatingControlWord), "0"(a));
+    return r;
+  }
+  // Out of range (or NaN) gives the integer indefinite 0x80000000 and raises invalid.
+  static int32_t Trunc(Real a) {
+    int32_t r;
+    uint16_t saved;
+    asm volatile(
+        "fnstcw %1\n\t"
+        "fldcw %2\n\t"
+        "fistpl %0\n\t"
+        "fldcw %1"
+        : "=m"(r), "=m"(saved)
+        : "m"(kTruncatingControlWord), "t"(a)
+        : "st");
+    return r;
+  }
+#else
+  // Without an x87 every operation is an invalid one; the coprocessor programs refuse to start.
+  static Real Add(Real, Real) { return Unavailable(); }
+  static Real Sub(Real, Real) { return Unavailable(); }
+  static Real Mul(Real, Real) { return Unavailable(); }
+  static Real Sqr(Real) { return Unavailable(); }
+  static Real Sqrt(Real) { return Unavailable(); }
+  static Real Abs(Real) { return Unavailable(); }
+  static bool IsNegative(Real) {
+    Unavailable();
+    return false;
+  }
+  static Real Int(Real) { return Unavailable(); }
+  static Real Frac(Real) { return Unavailable(); }
+  static int32_t Trunc(Real) {
+    Unavailable();
+    return INT32_MIN;
+  }
+#endif
+
+  static Real Sin(Real x);
+  static Real Cos(Real x);
+  static Real Ln(Real x);
+
+  static void ClearFaults();
+  static bool Faulted();
+
+  // Exact equality of the 10 value bytes; the padding of a long double never counts.
+  static bool SameState(Real a, Real b) { return std::memcmp(&a, &b, kValueBytes) == 0; }
+
+  // Condition code bits of the status word.
+  static constexpr uint16_t kC0 = 0x0100, kC1 = 0x0200, kC2 = 0x0400, kC3 = 0x4000;
+
+ private:
+  // 64-bit precision, round toward zero, infinity control set, all exceptions masked.
+  static constexpr uint16_t kTruncatingControlWord = 0x1F3F;
+  static constexpr size_t kValueBytes = std::min<size_t>(10, sizeof(Real));
+
+#if !defined(__x86_64__) && !defined(__i386__)
+  // Raises invalid and returns a NaN.
+  static Real Unavailable();
+#endif
+};
+
+}  // namespace kelvo

@@ -1,0 +1,69 @@
+#include "cli/container_opening.h"
+
+#include <array>
+#include <cstdio>
+
+#include "cli/environment_option.h"
+
+namespace kelvo {
+namespace {
+
+std::string Hex(uint8_t byte) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", byte);
+  return text;
+}
+
+}  // namespace
+
+std::optional<OpenedContainer> OpenContainer(const std::string& path, CommandResult& failure) {
+  Outcome<InputFile> file = InputFile::Open(path);
+  if (!file) {
+    failure = CommandResult::Fail(ExitCode::kFileError, file.failure().message);
+    return std::nullopt;
+  }
+  std::array<uint8_t, layout::kPlainHeaderLength> bytes{};
+  const Outcome<size_t> read = file->Read(bytes);
+  if (!read) {
+    failure = CommandResult::Fail(ExitCode::kFileError, read.failure().message);
+    return std::nullopt;
+  }
+  if (*read < bytes.size()) {
+    failure = CommandResult::Fail(ExitCode::kNotAContainer,
+               "'" + path + "' is not a container: " + std::to_string(*read) +
+                   " bytes, shorter than a container header");
+    return std::nullopt;
+  }
+  const PlainHeader header = ParsePlainHeader(bytes);
+  if (!header.SignatureOk()) {
+    failure = CommandResult::Fail(ExitCode::kNotAContainer, "'" + path + "' is not a container (no \"Klv\" signature)");
+    return std::nullopt;
+  }
+  return OpenedContainer{std::move(*file), header};
+}
+
+std::optional<ArithmeticEnvironment> ChooseEnvironment(const std::string& path,
+                                                       const PlainHeader& header,
+                                                       const std::string& requested,
+                                                       CommandResult& failure) {
+  const std::optional<ArithmeticEnvironment> written = EnvironmentForCode(header.environment_code);
+  const std::optional<ArithmeticEnvironment> forced = ParseEnvironmentName(requested);
+  if (!forced) {
+    if (written) return written;
+    failure = CommandResult::Fail(ExitCode::kNotAContainer,
+               "'" + path + "' has the unknown environment code " + Hex(header.environment_code),
+               "--env soft or --env x87 deciphers it anyway");
+    return std::nullopt;
+  }
+  if (written && *written != *forced) {
+    failure = CommandResult::Fail(ExitCode::kOtherEnvironment,
+               "'" + path + "' was written in the " + EnvironmentName(*written) +
+                   " environment (" + Hex(header.environment_code) + "), not in " +
+                   EnvironmentName(*forced),
+               "use --env auto");
+    return std::nullopt;
+  }
+  return forced;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,28 @@
+#pragma once
+// Opening a container for kelvo: the file, its plain header, and the arithmetic to read it in.
+
+#include <optional>
+#include <string>
+
+#include "cli/exit_codes.h"
+#include "container/container_reader.h"
+#include "platform/input_file.h"
+
+namespace kelvo {
+
+struct OpenedContainer {
+  InputFile file;
+  PlainHeader header;
+};
+
+// Opens `path` and reads its plain header; a file without one is not a container.
+std::optional<OpenedContainer> OpenContainer(const std::string& path, CommandResult& failure);
+
+// The arithmetic to decipher in: the container's own ("auto"), or the one named, which must
+// not contradict a known code.
+std::optional<ArithmeticEnvironment> ChooseEnvironment(const std::string& path,
+                                                       const PlainHeader& header,
+                                                       const std::string& requested,
+                                                       CommandResult& failure);
+
+}  // namespace kelvo

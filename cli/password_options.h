@@ -1,0 +1,27 @@
+#pragma once
+// Where a command takes its password from: a file, a descriptor or the terminal; never the
+// command line, where other users could read it.
+
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/exit_codes.h"
+#include "platform/secret.h"
+
+namespace kelvo {
+
+struct PasswordOptions {
+  std::string file;
+  std::optional<int> fd;
+};
+
+void AddPasswordOptions(CLI::App& command, PasswordOptions& options);
+
+// The password as code page 437 bytes; asked twice on the terminal when `confirm`. Fills
+// `failure` and returns nullopt when there is none to use.
+std::optional<Secret> ObtainPassword(const PasswordOptions& options, bool confirm,
+                                     CommandResult& failure);
+
+}  // namespace kelvo

@@ -1,0 +1,78 @@
+#include "platform/input_file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+#include "platform/system_failure.h"
+
+namespace kelvo {
+
+Outcome<InputFile> InputFile::Open(const std::string& path) {
+  // Non-blocking, so that opening a FIFO returns at once and fstat can refuse it.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return SystemFailure("cannot open " + Quoted(path), errno);
+  struct stat info;
+  Failure failure;
+  if (fstat(fd, &info) != 0) {
+    failure = SystemFailure("cannot open " + Quoted(path), errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    failure.message = Quoted(path) + " is a directory";
+  } else if (!S_ISREG(info.st_mode)) {
+    failure.message = Quoted(path) + " is not a regular file";
+  }
+  if (!failure.message.empty()) {
+    close(fd);
+    return failure;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return InputFile(path, fd, static_cast<uint64_t>(info.st_size), info.st_dev, info.st_ino);
+}
+
+InputFile::InputFile(std::string path, int fd, uint64_t size, dev_t device, ino_t inode)
+    : path_(std::move(path)), fd_(fd), size_(size), device_(device), inode_(inode) {}
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      fd_(std::exchange(other.fd_, -1)),
+      size_(other.size_),
+      device_(other.device_),
+      inode_(other.inode_) {}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    path_ = std::move(other.path_);
+    fd_ = std::exchange(other.fd_, -1);
+    size_ = other.size_;
+    device_ = other.device_;
+    inode_ = other.inode_;
+  }
+  return *this;
+}
+
+InputFile::~InputFile() { Close(); }
+
+void InputFile::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+Outcome<size_t> InputFile::Read(std::span<uint8_t> buffer) {
+  size_t filled = 0;
+  while (filled < buffer.size()) {
+    const ssize_t got = read(fd_, buffer.data() + filled, buffer.size() - filled);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return SystemFailure("cannot read " + Quoted(path_), errno);
+    }
+    filled += static_cast<size_t>(got);
+  }
+  return filled;
+}
+
+}  // namespace kelvo

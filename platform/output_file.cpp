@@ -1,0 +1,159 @@
+#include "platform/output_file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <utility>
+
+#include "platform/paths.h"
+#include "platform/system_failure.h"
+
+namespace kelvo {
+namespace {
+
+constexpr char kTemporarySuffix[] = ".kelvo-XXXXXX";
+
+// The longest part of the target's name the temporary keeps, so that "." + part + suffix still
+// fits in one directory entry.
+constexpr size_t kTemporaryStemLimit = NAME_MAX - 1 - (sizeof kTemporarySuffix - 1);
+
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// Moves `from` to `to` only if no entry of that name exists, atomically.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // The file system cannot refuse a rename; link() refuses an existing name just as well.
+  if (link(from.c_str(), to.c_str()) != 0) return errno;
+  unlink(from.c_str());
+  return 0;
+}
+
+// Makes the new directory entry durable. A file system that cannot sync a directory (EINVAL) or
+// a directory we may not open for reading leaves nothing more to do.
+int SyncDirectoryOf(const std::string& path) {
+  const std::string directory = DirectoryPart(path);
+  const int fd =
+      open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const int error = fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+  close(fd);
+  return error;
+}
+
+}  // namespace
+
+Outcome<OutputFile> OutputFile::Create(const std::string& target, bool replace_existing) {
+  struct stat info;
+  if (lstat(target.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) {
+      return Failure{Quoted(target) + " exists and is not a regular file"};
+    }
+    if (!replace_existing) return Failure{Quoted(target) + " already exists", EEXIST};
+  } else if (errno != ENOENT) {
+    return SystemFailure("cannot create " + Quoted(target), errno);
+  }
+  std::string temporary =
+      JoinDirectoryPart(DirectoryPart(target),
+                        "." + NamePart(target).substr(0, kTemporaryStemLimit) + kTemporarySuffix);
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);  // O_EXCL and mode 0600
+  if (fd < 0) return SystemFailure("cannot create " + Quoted(target), errno);
+  return OutputFile(target, std::move(temporary), fd, replace_existing);
+}
+
+OutputFile::OutputFile(std::string target, std::string temporary, int fd, bool replace_existing)
+    : target_(std::move(target)),
+      temporary_(std::move(temporary)),
+      fd_(fd),
+      replace_existing_(replace_existing),
+      pending_(true) {}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      fd_(std::exchange(other.fd_, -1)),
+      replace_existing_(other.replace_existing_),
+      pending_(std::exchange(other.pending_, false)) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    target_ = std::move(other.target_);
+    temporary_ = std::move(other.temporary_);
+    fd_ = std::exchange(other.fd_, -1);
+    replace_existing_ = other.replace_existing_;
+    pending_ = std::exchange(other.pending_, false);
+  }
+  return *this;
+}
+
+OutputFile::~OutputFile() { Discard(); }
+
+Status OutputFile::Write(std::span<const uint8_t> bytes) {
+  RequirePending("Write");
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      return Fail(SystemFailure("cannot write " + Quoted(target_), written < 0 ? errno : ENOSPC));
+    }
+    bytes = bytes.subspan(static_cast<size_t>(written));
+  }
+  return {};
+}
+
+Status OutputFile::Commit() {
+  RequirePending("Commit");
+  if (fsync(fd_) != 0) return Fail(SystemFailure("cannot write " + Quoted(target_), errno));
+  // Best effort: some file systems (FAT) refuse modes, and 0600 is the safe side of it.
+  fchmod(fd_, NewFileMode());
+  const int closed = close(std::exchange(fd_, -1));
+  if (closed != 0) return Fail(SystemFailure("cannot write " + Quoted(target_), errno));
+  if (Status moved = MoveIntoPlace(); !moved) return Fail(moved.failure());
+  pending_ = false;
+  if (const int error = SyncDirectoryOf(target_)) {
+    return SystemFailure("cannot flush the directory of " + Quoted(target_), error);
+  }
+  return {};
+}
+
+Status OutputFile::MoveIntoPlace() {
+  if (replace_existing_) {
+    if (rename(temporary_.c_str(), target_.c_str()) == 0) return {};
+    return SystemFailure("cannot create " + Quoted(target_), errno);
+  }
+  const int error = RenameNoReplace(temporary_, target_);
+  if (error == 0) return {};
+  if (error == EEXIST) return Failure{Quoted(target_) + " already exists", EEXIST};
+  return SystemFailure("cannot create " + Quoted(target_), error);
+}
+
+void OutputFile::Discard() {
+  if (!pending_) return;
+  if (fd_ >= 0) close(std::exchange(fd_, -1));
+  unlink(temporary_.c_str());
+  pending_ = false;
+}
+
+Status OutputFile::Fail(Failure failure) {
+  Discard();
+  return failure;
+}
+
+void OutputFile::RequirePending(const char* operation) const {
+  if (!pending_) {
+    throw std::logic_error(std::string("OutputFile::") + operation + " after commit or discard");
+  }
+}
+
+}  // namespace kelvo

@@ -1,0 +1,55 @@
+#pragma once
+// Output that appears under its name only when it is complete and on disk. Until Commit the
+// bytes go to a temporary file beside the target; any failure, or an object that goes without
+// being committed, removes the temporary and leaves an existing target exactly as it was.
+// Write or Commit after a commit, a discard or a failure is a caller's bug (std::logic_error).
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/byte_stream.h"
+#include "platform/outcome.h"
+
+namespace kelvo {
+
+class OutputFile final : public ByteSink {
+ public:
+  // Refuses a target that exists and is not a regular file (a symbolic link included), and an
+  // existing one unless replace_existing; then creates the temporary ".<name>.kelvo-XXXXXX"
+  // (mode 0600) in the target's directory.
+  static Outcome<OutputFile> Create(const std::string& target, bool replace_existing);
+
+  OutputFile(OutputFile&& other) noexcept;
+  OutputFile& operator=(OutputFile&& other) noexcept;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();  // discards unless committed
+
+  // Writes all of it. A failure discards the output.
+  Status Write(std::span<const uint8_t> bytes) override;
+
+  // Flushes the data to disk, gives the file the mode a new file would get (0666 less the
+  // umask) and renames it over the target. Without replace_existing a file that appeared at the
+  // target meanwhile is never replaced. A failure discards the output.
+  Status Commit();
+
+  // Removes the temporary; nothing to do once committed or discarded.
+  void Discard();
+
+  const std::string& target() const { return target_; }
+
+ private:
+  OutputFile(std::string target, std::string temporary, int fd, bool replace_existing);
+  Status Fail(Failure failure);
+  Status MoveIntoPlace();
+  void RequirePending(const char* operation) const;
+
+  std::string target_;
+  std::string temporary_;
+  int fd_ = -1;  // open while pending, until Commit closes it
+  bool replace_existing_ = false;
+  bool pending_ = false;  // the temporary exists and is ours to remove
+};
+
+}  // namespace kelvo

@@ -1,0 +1,25 @@
+#pragma once
+// Path names as the programs split and compare them: '/' separates, nothing else is special.
+
+#include <string>
+#include <string_view>
+
+namespace kelvo {
+
+// Up to and including the last '/'; "" when there is none.
+std::string DirectoryPart(std::string_view path);
+
+// What follows the last '/'.
+std::string NamePart(std::string_view path);
+
+// The directory part and a name, with a '/' between them when the part lacks one.
+std::string JoinDirectoryPart(std::string_view directory_part, std::string_view name);
+
+// A directory entry of that name exists: any type, a dangling symbolic link included.
+bool EntryExists(const std::string& path);
+
+// Both exist as the same device and inode, or their absolute, lexically normalised forms are
+// equal (which also catches two spellings of a file that does not exist yet).
+bool IsSameFile(const std::string& a, const std::string& b);
+
+}  // namespace kelvo

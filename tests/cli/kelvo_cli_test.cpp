@@ -1,0 +1,202 @@
+// kelvo as a script meets it: arguments in, files, exit code and messages out.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/cli/process_runner.h"
+
+namespace kelvo {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using testing::ProcessOptions;
+using testing::ProcessResult;
+using testing::RunProgram;
+
+class KelvoCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kelvo-cli-XXXXXX";
+    directory_ = mkdtemp(pattern);
+    Write("pw", "Kelvo\n");
+    Write("other-pw", "wrong\n");
+    Write("empty-pw", "\n");
+    Write("plain.txt", "Hello, Kelvo!\n");
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  std::string Path(const std::string& name) const { return directory_ + "/" + name; }
+  void Write(const std::string& name, const std::string& content) const {
+    std::ofstream(Path(name), std::ios::binary) << content;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  bool Exists(const std::string& name) const { return fs::exists(fs::symlink_status(Path(name))); }
+  // Everything but the password options; names are relative to the test directory.
+  ProcessResult Kelvo(const std::vector<std::string>& args, const ProcessOptions& options = {}) {
+    ProcessOptions in_directory = options;
+    in_directory.working_directory = directory_;
+    return RunProgram("kelvo", args, in_directory);
+  }
+  // The names in the directory other than the test's own files.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string directory_;
+};
+
+TEST_F(KelvoCli, RoundTripInEachEnvironment) {
+  for (const char* environment : {"x87", "soft"}) {
+    SCOPED_TRACE(environment);
+    ProcessResult result =
+        Kelvo({"encipher", "--env", environment, "--password-file", "pw", "plain.txt"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::string container = Read("plain.txt.klv");
+    ASSERT_EQ(container.size(), 14u + 23u);
+    EXPECT_EQ(static_cast<uint8_t>(container[0]), environment == std::string("x87") ? 0x47 : 0x44);
+    EXPECT_EQ(container.substr(1, 16), "Klv\0plain.txt   "s);
+
+    fs::rename(Path("plain.txt"), Path("original.txt"));
+    result = Kelvo({"decipher", "--password-file", "pw", "plain.txt.klv"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(Read("plain.txt"), Read("original.txt"));
+    fs::remove(Path("original.txt"));
+    fs::remove(Path("plain.txt.klv"));
+  }
+}
+
+TEST_F(KelvoCli, HiSecPasswordFromDescriptorAndCutName) {
+  Write("a-rather-long-name.txt", std::string(70000, 'x'));
+  ProcessOptions password_on_fd3;
+  password_on_fd3.fd3_input = "Kelvo\r\nignored\n";
+  ProcessResult result = Kelvo(
+      {"encipher", "--hisec", "--password-fd", "3", "a-rather-long-name.txt", "c.klv"},
+      password_on_fd3);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.err.find("note: the container holds only 12 bytes of the name: 'a-rather-lon'"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(Read("c.klv").size(), 70000u + 17u);
+
+  result = Kelvo({"info", "c.klv"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "environment : version 2.1, with 80387 processor\n"
+            "mode        : HiSec\n"
+            "stored name : a-rather-lon\n"
+            "payload     : 70000 bytes\n");
+
+  result = Kelvo({"decipher", "--password-file", "pw", "c.klv"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.err.find("HiSec container"), std::string::npos) << result.err;
+  EXPECT_EQ(Read("a-rather-lon"), Read("a-rather-long-name.txt"));
+}
+
+TEST_F(KelvoCli, StoredNameGoesBesideTheContainer) {
+  fs::create_directory(Path("sub"));
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "--name", "Müller.txt", "plain.txt",
+                   "sub/x.klv"})
+                .exit_code,
+            0);
+  // "ü" is stored as code page 437 byte 0x81 and comes back as UTF-8.
+  EXPECT_EQ(Read("sub/x.klv").substr(5, 12), "M\x81ller.txt  ");
+  const ProcessResult result = Kelvo({"decipher", "--password-file", "pw", "sub/x.klv"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(Read("sub/Müller.txt"), Read("plain.txt"));
+}
+
+TEST_F(KelvoCli, ForceReplacesAnExistingOutput) {
+  Write("plain.txt.klv", "old");
+  EXPECT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt"}).exit_code, 6);
+  EXPECT_EQ(Read("plain.txt.klv"), "old");
+  EXPECT_EQ(Kelvo({"encipher", "--force", "--password-file", "pw", "plain.txt"}).exit_code, 0);
+  EXPECT_EQ(Read("plain.txt.klv").size(), 14u + 23u);
+}
+
+std::string WithByte(std::string text, size_t offset, char byte) {
+  text[offset] = byte;
+  return text;
+}
+
+// Each failure: its exit code, its message, and nothing written.
+TEST_F(KelvoCli, FailuresTable) {
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "good.klv"}).exit_code, 0);
+  const std::string good = Read("good.klv");
+  Write("changed.klv", WithByte(good, 20, good[20] ^ 1));
+  Write("truncated.klv", good.substr(0, 21));
+  Write("short.klv", good.substr(0, 10));
+  Write("unknown-code.klv", WithByte(good, 0, 0x40));
+  Write("evil-name.klv", good.substr(0, 5) + "../evil.txt " + good.substr(17));
+  Write("exists.txt", "keep me");
+  Write("exists.klv", good.substr(0, 5) + "exists.txt  " + good.substr(17));
+  fs::create_directory(Path("dir"));
+  mkfifo(Path("fifo").c_str(), 0600);
+
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{}, 1, "Usage"},
+      {{"encipher"}, 1, "IN is required"},
+      {{"encipher", "--password", "x", "plain.txt"}, 1, "--password"},
+      {{"encipher", "--env", "fpu", "plain.txt"}, 1, "fpu"},
+      {{"encipher", "--password-file", "pw", "--password-fd", "3", "plain.txt"}, 1, "excludes"},
+      {{"encipher", "--password-file", "pw", "missing.txt"}, 2, "missing.txt"},
+      {{"encipher", "--password-file", "pw", "dir"}, 2, "is a directory"},
+      {{"encipher", "--password-file", "pw", "fifo", "f.klv"}, 2, "not a regular file"},
+      {{"encipher", "--password-file", "pw", "plain.txt", "plain.txt"}, 1, "same file"},
+      {{"encipher", "--password-file", "pw", "plain.txt", "dir/../good.klv"}, 6, "already exists"},
+      {{"encipher", "--password-file", "empty-pw", "plain.txt", "e.klv"}, 8, "empty password"},
+      {{"encipher", "--password-file", "missing-pw", "plain.txt", "e.klv"}, 8, "missing-pw"},
+      {{"encipher", "plain.txt", "e.klv"}, 8, "no terminal"},
+      {{"encipher", "--password-file", "pw", "--name", "../x", "plain.txt", "e.klv"}, 1,
+       "not a plain file name"},
+      {{"decipher", "--password-file", "pw", "plain.txt", "out"}, 3, "not a container"},
+      {{"decipher", "--password-file", "pw", "short.klv", "out"}, 3, "shorter than a container header"},
+      {{"decipher", "--password-file", "pw", "unknown-code.klv", "out"}, 3, "unknown environment code 0x40"},
+      {{"decipher", "--password-file", "other-pw", "good.klv", "out"}, 4, "wrong password"},
+      {{"decipher", "--password-file", "pw", "changed.klv", "out"}, 5, "fails its checksum"},
+      {{"decipher", "--password-file", "pw", "truncated.klv", "out"}, 5, "ends before its checksum"},
+      {{"decipher", "--password-file", "pw", "exists.klv"}, 6, "'exists.txt' already exists"},
+      {{"decipher", "--password-file", "pw", "--env", "soft", "good.klv", "out"}, 7,
+       "written in the x87 environment (0x47)"},
+      {{"decipher", "--password-file", "pw", "evil-name.klv"}, 2, "'../evil.txt' is not a plain file name"},
+      {{"decipher", "--password-file", "pw", "good.klv", "dir/nothere/out"}, 2, "nothere"},
+      {{"info", "dir"}, 2, "is a directory"},
+  };
+  const std::vector<std::string> before = Entries();
+  for (const Case& c : cases) {
+    const ProcessResult result = Kelvo(c.args);
+    std::string command;
+    for (const std::string& arg : c.args) command += arg + " ";
+    EXPECT_EQ(result.exit_code, c.exit_code) << command << "\n" << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << command << "\n" << result.err;
+    EXPECT_EQ(Entries(), before) << command << ": something was written";
+  }
+  EXPECT_EQ(Read("exists.txt"), "keep me");
+}
+
+TEST_F(KelvoCli, HelpListsTheExitCodes) {
+  const ProcessResult result = Kelvo({"--help"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_NE(result.out.find("8  password refused"), std::string::npos);
+  EXPECT_NE(result.out.find("not modern"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvo

@@ -1,0 +1,87 @@
+#include "tests/cli/process_runner.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace kelvo::testing {
+namespace {
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  close(fd);
+  return text;
+}
+
+std::string TemporaryFileWith(const std::string& content) {
+  char path[] = "/tmp/kelvo-fd3-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0 || write(fd, content.data(), content.size()) != ssize_t(content.size())) {
+    throw std::runtime_error("cannot write a temporary file");
+  }
+  close(fd);
+  return path;
+}
+
+}  // namespace
+
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const ProcessOptions& options) {
+  const char* bin = std::getenv("KELVO_BIN");
+  // Without the variable: the test binaries sit in build/tests, the programs in build/bin.
+  const std::string directory =
+      bin ? bin : std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin";
+  const std::string path = directory + "/" + program;
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(path.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+
+  // Output goes to files: pipes could fill and deadlock with a chatty child.
+  const std::string out_path = TemporaryFileWith(""), err_path = TemporaryFileWith("");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_TRUNC, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_TRUNC, 0);
+  std::string fd3_path;
+  if (!options.fd3_input.empty()) {
+    fd3_path = TemporaryFileWith(options.fd3_input);
+    posix_spawn_file_actions_addopen(&actions, 3, fd3_path.c_str(), O_RDONLY, 0);
+  }
+  if (!options.working_directory.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, options.working_directory.c_str());
+  }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);  // no controlling terminal
+
+  pid_t pid = 0;
+  if (posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ) != 0) {
+    throw std::runtime_error("cannot start " + path);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  int status = 0;
+  waitpid(pid, &status, 0);
+
+  ProcessResult result;
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = ReadAll(open(out_path.c_str(), O_RDONLY));
+  result.err = ReadAll(open(err_path.c_str(), O_RDONLY));
+  unlink(out_path.c_str());
+  unlink(err_path.c_str());
+  if (!fd3_path.empty()) unlink(fd3_path.c_str());
+  return result;
+}
+
+}  // namespace kelvo::testing

@@ -1,0 +1,25 @@
+#pragma once
+// Runs a built program as a script would: arguments, an optional extra descriptor, no
+// controlling terminal; collects exit code, stdout and stderr.
+
+#include <string>
+#include <vector>
+
+namespace kelvo::testing {
+
+struct ProcessResult {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+struct ProcessOptions {
+  std::string working_directory;
+  std::string fd3_input;   // when not empty, readable on descriptor 3
+};
+
+// `program` is a name in $KELVO_BIN (set by the test build).
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const ProcessOptions& options = {});
+
+}  // namespace kelvo::testing
