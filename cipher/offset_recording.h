@@ -4,9 +4,9 @@
 // The generator is a pure function of its state (6 or 10 bytes), so its sequence is eventually
 // periodic. It is stepped for real while it must; every offset is recorded; as soon as a full
 // state repeats exactly, every later offset is a copy of a recorded one. A repeat is found in
-// two ways at once: distinguished points (states whose hash has its top bits clear, kept in a
-// map) see a long cycle soon after it first closes, and Brent's method catches short cycles that
-// may hold no distinguished point at all. Past the memory limit nothing more is recorded and the
+// two ways at once: distinguished points (states of a rare kind, kept in a map) see a long cycle
+// soon after it first closes, and Brent's method catches short cycles that may hold no
+// distinguished point at all. Past the memory limit nothing more is recorded and the
 // streams step on their own.
 
 #include <cstdint>
@@ -21,22 +21,30 @@
 
 namespace kelvo {
 
-// The bytes that make up a value's state: long double holds 10 value bytes and 6 of padding.
-template <class Real>
-inline constexpr size_t kStateBytes = sizeof(Real);
-template <>
-inline constexpr size_t kStateBytes<long double> = 10;
+// A generator state as plain integers: its value bytes, padding zeroed. Comparing and hashing
+// these needs no x87 load, and equal raw states are exactly equal generator states.
+struct RawState {
+  uint64_t low = 0;
+  uint64_t high = 0;
 
-template <class Real>
-uint64_t StateHash(const Real& value) {
+  friend bool operator==(const RawState&, const RawState&) = default;
+
+  uint64_t Hash() const {
+    uint64_t h = (low ^ (high * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+    return h * 0x94D049BB133111EBull;
+  }
+};
+
+template <class Arithmetic>
+RawState RawStateOf(const EnvReal<Arithmetic>& value) {
+  static_assert(Arithmetic::kValueBytes <= 16);
   unsigned char bytes[16] = {};
-  std::memcpy(bytes, &value, kStateBytes<Real>);
-  uint64_t low, high;
-  std::memcpy(&low, bytes, 8);
-  std::memcpy(&high, bytes + 8, 8);
-  uint64_t h = (low ^ (high * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
-  h ^= h >> 31;
-  return h * 0x94D049BB133111EBull;
+  std::memcpy(bytes, &value, Arithmetic::kValueBytes);
+  RawState state;
+  std::memcpy(&state.low, bytes, 8);
+  std::memcpy(&state.high, bytes + 8, 8);
+  return state;
 }
 
 struct OffsetCycle {
@@ -53,7 +61,10 @@ class OffsetRecording {
 
   // `start` is OffsetStart; offset i is that of the state after i + 1 steps.
   explicit OffsetRecording(Real start, size_t memory_limit = kDefaultMemoryLimit)
-      : capacity_(memory_limit / kChunkSize * kChunkSize), value_(start), brent_saved_(start) {
+      : capacity_(memory_limit / kChunkSize * kChunkSize),
+        value_(start),
+        brent_saved_(RawStateOf<Arithmetic>(start)),
+        brent_saved_value_(start) {
     chunks_.reserve(capacity_ / kChunkSize);
   }
 
@@ -92,7 +103,6 @@ class OffsetRecording {
   }
 
  private:
-  static constexpr int kDistinguishedShift = 52;  // one state in 4096
   static constexpr size_t kExtendSteps = size_t{1} << 16;
 
   // Steps up to kExtendSteps more (never past a chunk), recording, until a cycle shows.
@@ -101,12 +111,10 @@ class OffsetRecording {
     uint8_t* out = chunks_.back().get() + recorded_ % kChunkSize;
     const size_t steps = std::min<uint64_t>(kExtendSteps, kChunkSize - recorded_ % kChunkSize);
     Real value = value_;
-    for (size_t k = 0; k < steps; ++k) {
-      value = NextOffsetValue<Arithmetic>(value);
-      out[k] = static_cast<uint8_t>(OffsetOf<Arithmetic>(value));
-      const uint64_t state_index = recorded_ + k + 1;
-      if (FindsRepeat(value, state_index)) {
-        recorded_ = state_index;
+    for (size_t done = 0; done < steps;) {
+      done += StepToNotable(value, out + done, steps - done, recorded_ + done);
+      if (FindsRepeat(value, recorded_ + done)) {
+        recorded_ += done;
         value_ = value;
         return;
       }
@@ -115,21 +123,51 @@ class OffsetRecording {
     value_ = value;
   }
 
-  // State i repeats as state j = i + period: offsets from index i on repeat with that period.
-  bool FindsRepeat(const Real& value, uint64_t state_index) {
-    if (Arithmetic::SameState(value, brent_saved_)) {
-      return CycleFound(brent_index_, state_index);
+  // Steps from state `index` (the value given), recording offsets, up to `count` times or
+  // until a state needs the repeat search's bookkeeping: one equal to Brent's saved state, his
+  // next save point, or a distinguished point. The tests compare register values only, so the value never leaves its
+  // register; the exact search on the state's bytes follows in FindsRepeat. Returns the steps
+  // made; `value` is then the last state.
+  size_t StepToNotable(Real& value, uint8_t* offsets, size_t count, uint64_t index) const {
+    using A = Arithmetic;
+    Real current = value;
+    const Real brent_saved = brent_saved_value_;
+    const uint64_t steps_to_save = brent_index_ + brent_power_ - index;
+    size_t made = 0;
+    while (made < count) {
+      current = NextOffsetValue<A>(current);
+      const int offset = OffsetOf<A>(current);
+      offsets[made++] = static_cast<uint8_t>(offset);
+      if (A::Equal(current, brent_saved) || made == steps_to_save ||
+          IsDistinguished(current, offset)) {
+        break;
+      }
     }
+    value = current;
+    return made;
+  }
+
+  // State i repeats as state j = i + period: offsets from index i on repeat with that period.
+  // A value below 1/10000: about one state in 10,000, told by register compares alone (and
+  // mostly by its offset 0, which spares the software arithmetic the multiplication).
+  static bool IsDistinguished(const Real& value, int offset) {
+    using A = Arithmetic;
+    return offset == 0 && A::Less(A::Mul(value, A::k10000), A::FromInt(1));
+  }
+
+  bool FindsRepeat(const Real& value, uint64_t state_index) {
+    const RawState state = RawStateOf<Arithmetic>(value);
+    if (state == brent_saved_) return CycleFound(brent_index_, state_index);
     if (state_index - brent_index_ == brent_power_) {
-      brent_saved_ = value;
+      brent_saved_ = state;
+      brent_saved_value_ = value;
       brent_index_ = state_index;
       brent_power_ *= 2;
     }
-    const uint64_t hash = StateHash(value);
-    if ((hash >> kDistinguishedShift) != 0) return false;
-    auto [seen, inserted] = distinguished_.try_emplace(hash, value, state_index);
-    if (inserted || !Arithmetic::SameState(seen->second.first, value)) return false;
-    return CycleFound(seen->second.second, state_index);
+    if (!IsDistinguished(value, OffsetOf<Arithmetic>(value))) return false;
+    auto [seen, inserted] = distinguished_.try_emplace(state, state_index);
+    if (inserted) return false;
+    return CycleFound(seen->second, state_index);
   }
 
   bool CycleFound(uint64_t first_state, uint64_t repeat_state) {
@@ -144,10 +182,14 @@ class OffsetRecording {
   uint64_t recorded_ = 0;                          // offsets recorded
   Real value_;                                     // state after `recorded_` steps
   OffsetCycle cycle_;
-  Real brent_saved_;
+  RawState brent_saved_;
+  Real brent_saved_value_;
   uint64_t brent_index_ = 0;
   uint64_t brent_power_ = 1;
-  std::unordered_map<uint64_t, std::pair<Real, uint64_t>> distinguished_;
+  struct RawStateHash {
+    size_t operator()(const RawState& state) const { return state.Hash(); }
+  };
+  std::unordered_map<RawState, uint64_t, RawStateHash> distinguished_;  // state -> its index
 };
 
 }  // namespace kelvo

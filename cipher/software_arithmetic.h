@@ -26,6 +26,8 @@ struct SoftwareArithmetic {
   static Real Sqr(Real a) { return SixByteMul(a, a); }
   static Real Abs(Real a) { return SixByteAbs(a); }
   static bool IsNegative(Real a) { return a.IsNegative(); }
+  static bool Less(Real a, Real b) { return SixByteCompare(a, b) < 0; }
+  static bool Equal(Real a, Real b) { return SixByteCompare(a, b) == 0; }
   static Real Int(Real a) { return SixByteInt(a); }
   static Real Frac(Real a) { return SixByteFrac(a); }
   static int32_t Trunc(Real a) { return SixByteTrunc(a); }
@@ -36,7 +38,8 @@ struct SoftwareArithmetic {
 
   static void ClearFaults() { SixByteFaults() = {}; }
   static bool Faulted() { return SixByteFaults().Any(); }
-  static bool SameState(Real a, Real b) { return a == b; }
+  // The bytes that make up a value; zeros are produced as six zero bytes.
+  static constexpr size_t kValueBytes = 6;
 };
 
 }  // namespace kelvo

@@ -138,6 +138,11 @@ struct X87Arithmetic {
   }
 #endif
 
+  // Ordered compares on the register values (fcomi): no fault for the values the cipher holds,
+  // and no trip through memory.
+  static bool Less(Real a, Real b) { return a < b; }
+  static bool Equal(Real a, Real b) { return a == b; }
+
   static Real Sin(Real x);
   static Real Cos(Real x);
   static Real Ln(Real x);
@@ -145,8 +150,8 @@ struct X87Arithmetic {
   static void ClearFaults();
   static bool Faulted();
 
-  // Exact equality of the 10 value bytes; the padding of a long double never counts.
-  static bool SameState(Real a, Real b) { return std::memcmp(&a, &b, kValueBytes) == 0; }
+  // The bytes that make up a value: a long double has 10, the rest is padding.
+  static constexpr size_t kValueBytes = std::min<size_t>(10, sizeof(Real));
 
   // Condition code bits of the status word.
   static constexpr uint16_t kC0 = 0x0100, kC1 = 0x0200, kC2 = 0x0400, kC3 = 0x4000;
@@ -154,7 +159,6 @@ struct X87Arithmetic {
  private:
   // 64-bit precision, round toward zero, infinity control set, all exceptions masked.
   static constexpr uint16_t kTruncatingControlWord = 0x1F3F;
-  static constexpr size_t kValueBytes = std::min<size_t>(10, sizeof(Real));
 
 #if !defined(__x86_64__) && !defined(__i386__)
   // Raises invalid and returns a NaN.

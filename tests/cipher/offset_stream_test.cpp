@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -107,6 +109,18 @@ TEST(OffsetStream, StreamsOfOneRecordingAgree) {
   const std::vector<uint8_t> a = StreamedOffsets(first, 200'000);
   const std::vector<uint8_t> b = StreamedOffsets(second, 200'000);
   EXPECT_EQ(a, b);
+}
+
+TEST(RawState, HoldsTheValueBytesOnly) {
+  long double a, b;
+  std::memset(&a, 0x00, sizeof a);
+  std::memset(&b, 0xA5, sizeof b);
+  const long double value = 0.0678118654752437599598L;
+  std::memcpy(&a, &value, 10);
+  std::memcpy(&b, &value, 10);
+  EXPECT_EQ(RawStateOf<X87Arithmetic>(a), RawStateOf<X87Arithmetic>(b));
+  EXPECT_NE(RawStateOf<X87Arithmetic>(a), RawStateOf<X87Arithmetic>(std::nextafter(a, 1.0L)));
+  EXPECT_NE(RawStateOf<X87Arithmetic>(0.0L), RawStateOf<X87Arithmetic>(-0.0L));
 }
 
 }  // namespace

@@ -191,18 +191,6 @@ TEST_F(X87Test, FaultsAreFlagsUntilCleared) {
   }
 }
 
-TEST_F(X87Test, SameStateIgnoresPadding) {
-  Real a, b;
-  std::memset(&a, 0x00, sizeof a);
-  std::memset(&b, 0xA5, sizeof b);
-  const Real value = 0.0678118654752437599598L;
-  std::memcpy(&a, &value, 10);
-  std::memcpy(&b, &value, 10);
-  EXPECT_TRUE(A::SameState(a, b));
-  EXPECT_FALSE(A::SameState(a, std::nextafter(a, 1.0L)));
-  EXPECT_FALSE(A::SameState(0.0L, -0.0L));
-}
-
 // The independent model: 113-bit arithmetic, no libm (glibc's logl is the x87's own fyl2x).
 __extension__ typedef __float128 Wide;
 
