@@ -37,6 +37,8 @@ class CipherKey {
   std::unique_ptr<OffsetSource> NewOffsetStream() const { return streams_->NewStream(); }
   // How far the recording has seen the generator's cycle (period 0 while none is found).
   OffsetCycle KnownCycle() const { return streams_->Cycle(); }
+  // Reads up to `max_offsets` offsets ahead, for the runs to replay later, to learn the cycle.
+  OffsetCycle ProbeCycle(uint64_t max_offsets) const;
 
   class StreamFactory {
    public:

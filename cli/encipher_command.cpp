@@ -11,6 +11,21 @@ namespace kelvo {
 namespace {
 
 constexpr char kContainerExtension[] = ".klv";
+// Software-real passwords reach their cycle within some 27,000 offsets; a look that far is
+// cheap, and the runs replay what it records.
+constexpr uint64_t kSoftwareCycleProbe = uint64_t{1} << 16;
+
+// A password whose offsets end in a fixed point leaves a bare substitution from there on.
+std::optional<std::string> ConstantOffsetWarning(const CipherKey& key, bool hisec) {
+  if (key.environment() != ArithmeticEnvironment::kSoftware) return std::nullopt;
+  const OffsetCycle cycle = key.ProbeCycle(kSoftwareCycleProbe);
+  if (cycle.period != 1) return std::nullopt;
+  const uint64_t header_offsets = layout::kHeaderIterations + (hisec ? 0 : layout::kCheckBytesLength);
+  const uint64_t from_byte = cycle.start > header_offsets ? cycle.start - header_offsets : 0;
+  return "with this password every byte from byte " + std::to_string(from_byte) +
+         " on gets the same offset: the cipher is then a bare substitution; choose another "
+         "password";
+}
 
 // The name to store, checked as a reader will check it.
 std::optional<StoredNameField> ChooseStoredName(const EncipherOptions& options,
@@ -73,6 +88,11 @@ CommandResult RunEncipher(const EncipherOptions& options) {
             "choose another password");
   }
 
+  CommandResult done;
+  if (std::optional<std::string> warning = ConstantOffsetWarning(*key, options.hisec)) {
+    done.notes.push_back(*warning);
+  }
+
   Outcome<OutputFile> out = OutputFile::Create(output, options.force);
   if (!out) return CommandResult::Fail(ExitCode::kFileError, out.failure().message);
   ContainerWriter writer(*key, options.hisec, *stored_name);
@@ -82,7 +102,6 @@ CommandResult RunEncipher(const EncipherOptions& options) {
   if (Status committed = out->Commit(); !committed) {
     return CommandResult::Fail(ExitCode::kFileError, committed.failure().message);
   }
-  CommandResult done;
   if (cut) {
     done.notes.push_back("the container holds only 12 bytes of the name: '" +
                          Cp437ToUtf8({reinterpret_cast<const char*>(stored_name->data()),

@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 using testing::ProcessOptions;
 using testing::ProcessResult;
+using testing::ProgramPath;
 using testing::RunProgram;
 
 class KelvoCli : public ::testing::Test {
@@ -189,6 +190,29 @@ TEST_F(KelvoCli, FailuresTable) {
     EXPECT_EQ(Entries(), before) << command << ": something was written";
   }
   EXPECT_EQ(Read("exists.txt"), "keep me");
+}
+
+TEST_F(KelvoCli, FullDiskLeavesNothingBehind) {
+  Write("plain.txt", std::string(64 * 1024, 'p'));
+  Write("big.txt.klv", "old container");
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "good.klv"}).exit_code, 0);
+  const std::vector<std::string> before = Entries();
+  // A file size limit makes writes past 16 KiB fail as a full disk would.
+  const std::string limited = "trap '' XFSZ; ulimit -f 16; exec \"$0\" \"$@\"";
+  ProcessOptions in_directory;
+  in_directory.working_directory = directory_;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"encipher", "--force", "--password-file", "pw", "plain.txt",
+                                 "big.txt.klv"},
+        std::vector<std::string>{"decipher", "--password-file", "pw", "good.klv", "big.txt"}}) {
+    std::vector<std::string> shell_args = {"-c", limited, ProgramPath("kelvo")};
+    shell_args.insert(shell_args.end(), args.begin(), args.end());
+    const ProcessResult result = RunProgram("/bin/sh", shell_args, in_directory);
+    EXPECT_EQ(result.exit_code, 2) << args[0] << ": " << result.err;
+    EXPECT_NE(result.err.find("too large"), std::string::npos) << result.err;
+    EXPECT_EQ(Read("big.txt.klv"), "old container");
+    EXPECT_EQ(Entries(), before) << args[0];
+  }
 }
 
 TEST_F(KelvoCli, HelpListsTheExitCodes) {

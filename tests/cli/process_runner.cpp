@@ -34,13 +34,17 @@ std::string TemporaryFileWith(const std::string& content) {
 
 }  // namespace
 
-ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const ProcessOptions& options) {
+std::string ProgramPath(const std::string& program) {
   const char* bin = std::getenv("KELVO_BIN");
   // Without the variable: the test binaries sit in build/tests, the programs in build/bin.
   const std::string directory =
       bin ? bin : std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin";
-  const std::string path = directory + "/" + program;
+  return directory + "/" + program;
+}
+
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const ProcessOptions& options) {
+  const std::string path = program.starts_with("/") ? program : ProgramPath(program);
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(path.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

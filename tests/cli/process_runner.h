@@ -18,7 +18,10 @@ struct ProcessOptions {
   std::string fd3_input;   // when not empty, readable on descriptor 3
 };
 
-// `program` is a name in $KELVO_BIN (set by the test build).
+// The path of a built program: $KELVO_BIN (set by the test build), else build/bin.
+std::string ProgramPath(const std::string& program);
+
+// `program` is a built program's name, or an absolute path.
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const ProcessOptions& options = {});
 
