@@ -5,7 +5,7 @@
 namespace kelvo {
 
 struct ArithmeticFaults {
-  bool invalid = false;         // logarithm or square root of a bad argument, Trunc out of range
+  bool invalid = false;  // logarithm or square root of a bad argument, Trunc out of range
   bool divide_by_zero = false;
   bool overflow = false;
 

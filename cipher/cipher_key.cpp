@@ -60,7 +60,8 @@ std::optional<CipherKey> CipherKey::Schedule(ArithmeticEnvironment environment,
 OffsetCycle CipherKey::ProbeCycle(uint64_t max_offsets) const {
   const std::unique_ptr<OffsetSource> stream = NewOffsetStream();
   for (uint64_t read = 0; read < max_offsets && KnownCycle().period == 0;) {
-    read += stream->Take(static_cast<size_t>(std::min<uint64_t>(max_offsets - read, 1 << 16))).size();
+    read +=
+        stream->Take(static_cast<size_t>(std::min<uint64_t>(max_offsets - read, 1 << 16))).size();
   }
   return KnownCycle();
 }

@@ -14,18 +14,26 @@ struct FormTexts {
 
 const FormTexts& TextsOf(VersionTextForm form) {
   static const FormTexts kFullScreen{
-      "", " : Version ",
-      {"kein math. Co-", "mit 8087 - ", "mit 80287 - ", "mit 80387+ - "}, "Prozessor"};
+      "",
+      " : Version ",
+      {"kein math. Co-", "mit 8087 - ", "mit 80287 - ", "mit 80387+ - "},
+      "Prozessor"};
   static const FormTexts kMenuGerman{
-      "          ", " : Version ",
-      {"kein math. Co-", "mit 8087 - ", "mit 80287 - ", "mit 80387 - "}, "Prozessor"};
-  static const FormTexts kMenuEnglish{
-      "          ", " : version ",
-      {"no numeric Co", "with 8087 ", "with 80287 ", "with 80387 "}, "processor"};
+      "          ",
+      " : Version ",
+      {"kein math. Co-", "mit 8087 - ", "mit 80287 - ", "mit 80387 - "},
+      "Prozessor"};
+  static const FormTexts kMenuEnglish{"          ",
+                                      " : version ",
+                                      {"no numeric Co", "with 8087 ", "with 80287 ", "with 80387 "},
+                                      "processor"};
   switch (form) {
-    case VersionTextForm::kFullScreen: return kFullScreen;
-    case VersionTextForm::kMenuGerman: return kMenuGerman;
-    case VersionTextForm::kMenuEnglish: return kMenuEnglish;
+    case VersionTextForm::kFullScreen:
+      return kFullScreen;
+    case VersionTextForm::kMenuGerman:
+      return kMenuGerman;
+    case VersionTextForm::kMenuEnglish:
+      return kMenuEnglish;
   }
   return kFullScreen;
 }

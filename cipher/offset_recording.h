@@ -125,9 +125,9 @@ class OffsetRecording {
 
   // Steps from state `index` (the value given), recording offsets, up to `count` times or
   // until a state needs the repeat search's bookkeeping: one equal to Brent's saved state, his
-  // next save point, or a distinguished point. The tests compare register values only, so the value never leaves its
-  // register; the exact search on the state's bytes follows in FindsRepeat. Returns the steps
-  // made; `value` is then the last state.
+  // next save point, or a distinguished point. The tests compare register values only, so the value
+  // never leaves its register; the exact search on the state's bytes follows in FindsRepeat.
+  // Returns the steps made; `value` is then the last state.
   size_t StepToNotable(Real& value, uint8_t* offsets, size_t count, uint64_t index) const {
     using A = Arithmetic;
     Real current = value;
@@ -177,10 +177,10 @@ class OffsetRecording {
   }
 
   mutable std::mutex mutex_;
-  const uint64_t capacity_;                        // offsets that may be recorded
-  std::vector<std::unique_ptr<uint8_t[]>> chunks_; // reserved up front: never reallocated
-  uint64_t recorded_ = 0;                          // offsets recorded
-  Real value_;                                     // state after `recorded_` steps
+  const uint64_t capacity_;                         // offsets that may be recorded
+  std::vector<std::unique_ptr<uint8_t[]>> chunks_;  // reserved up front: never reallocated
+  uint64_t recorded_ = 0;                           // offsets recorded
+  Real value_;                                      // state after `recorded_` steps
   OffsetCycle cycle_;
   RawState brent_saved_;
   Real brent_saved_value_;

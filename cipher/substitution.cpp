@@ -54,9 +54,8 @@ KELVO_VBMI uint32_t HorizontalSum(__m512i sums) {
   return static_cast<uint32_t>(total);
 }
 
-KELVO_VBMI uint32_t EncipherVbmi(const uint8_t* table, const uint8_t* plain,
-                                 const uint8_t* offsets, uint8_t* cipher, size_t n,
-                                 uint32_t sum) {
+KELVO_VBMI uint32_t EncipherVbmi(const uint8_t* table, const uint8_t* plain, const uint8_t* offsets,
+                                 uint8_t* cipher, size_t n, uint32_t sum) {
   const VbmiTable substitution = LoadVbmiTable(table + 256);
   __m512i sums = _mm512_setzero_si512();
   size_t i = 0;
@@ -71,8 +70,7 @@ KELVO_VBMI uint32_t EncipherVbmi(const uint8_t* table, const uint8_t* plain,
 }
 
 KELVO_VBMI uint32_t DecipherVbmi(const uint8_t* table, const uint8_t* cipher,
-                                 const uint8_t* offsets, uint8_t* plain, size_t n,
-                                 uint32_t sum) {
+                                 const uint8_t* offsets, uint8_t* plain, size_t n, uint32_t sum) {
   const VbmiTable inverse = LoadVbmiTable(table);
   __m512i sums = _mm512_setzero_si512();
   size_t i = 0;
@@ -92,8 +90,8 @@ bool HasVbmi() {
 }
 #endif
 
-using BlockKernel = uint32_t (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*,
-                                 size_t, uint32_t);
+using BlockKernel = uint32_t (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, size_t,
+                                 uint32_t);
 
 struct Kernels {
   BlockKernel encipher = EncipherPortable;

@@ -30,13 +30,14 @@ std::optional<OpenedContainer> OpenContainer(const std::string& path, CommandRes
   }
   if (*read < bytes.size()) {
     failure = CommandResult::Fail(ExitCode::kNotAContainer,
-               "'" + path + "' is not a container: " + std::to_string(*read) +
-                   " bytes, shorter than a container header");
+                                  "'" + path + "' is not a container: " + std::to_string(*read) +
+                                      " bytes, shorter than a container header");
     return std::nullopt;
   }
   const PlainHeader header = ParsePlainHeader(bytes);
   if (!header.SignatureOk()) {
-    failure = CommandResult::Fail(ExitCode::kNotAContainer, "'" + path + "' is not a container (no \"Klv\" signature)");
+    failure = CommandResult::Fail(ExitCode::kNotAContainer,
+                                  "'" + path + "' is not a container (no \"Klv\" signature)");
     return std::nullopt;
   }
   return OpenedContainer{std::move(*file), header};
@@ -50,17 +51,18 @@ std::optional<ArithmeticEnvironment> ChooseEnvironment(const std::string& path,
   const std::optional<ArithmeticEnvironment> forced = ParseEnvironmentName(requested);
   if (!forced) {
     if (written) return written;
-    failure = CommandResult::Fail(ExitCode::kNotAContainer,
-               "'" + path + "' has the unknown environment code " + Hex(header.environment_code),
-               "--env soft or --env x87 deciphers it anyway");
+    failure = CommandResult::Fail(
+        ExitCode::kNotAContainer,
+        "'" + path + "' has the unknown environment code " + Hex(header.environment_code),
+        "--env soft or --env x87 deciphers it anyway");
     return std::nullopt;
   }
   if (written && *written != *forced) {
     failure = CommandResult::Fail(ExitCode::kOtherEnvironment,
-               "'" + path + "' was written in the " + EnvironmentName(*written) +
-                   " environment (" + Hex(header.environment_code) + "), not in " +
-                   EnvironmentName(*forced),
-               "use --env auto");
+                                  "'" + path + "' was written in the " + EnvironmentName(*written) +
+                                      " environment (" + Hex(header.environment_code) +
+                                      "), not in " + EnvironmentName(*forced),
+                                  "use --env auto");
     return std::nullopt;
   }
   return forced;

@@ -15,8 +15,9 @@ std::optional<std::string> ChooseOutput(const DecipherOptions& options, const Pl
   if (!options.output.empty()) return options.output;
   Outcome<std::string> name = StoredNameToCreate(header.stored_name);
   if (!name) {
-    failure = CommandResult::Fail(ExitCode::kFileError, "'" + options.input + "': " + name.failure().message,
-               "give the output name: kelvo decipher IN OUT");
+    failure = CommandResult::Fail(ExitCode::kFileError,
+                                  "'" + options.input + "': " + name.failure().message,
+                                  "give the output name: kelvo decipher IN OUT");
     return std::nullopt;
   }
   return JoinDirectoryPart(DirectoryPart(options.input), Cp437ToUtf8(*name));
@@ -48,12 +49,13 @@ CommandResult RunDecipher(const DecipherOptions& options) {
   const std::optional<std::string> output = ChooseOutput(options, container->header, failure);
   if (!output) return failure;
   if (IsSameFile(options.input, *output)) {
-    return CommandResult::Fail(ExitCode::kUsage, "input and output are the same file: '" + *output + "'",
-            "give another output name");
+    return CommandResult::Fail(ExitCode::kUsage,
+                               "input and output are the same file: '" + *output + "'",
+                               "give another output name");
   }
   if (EntryExists(*output) && !options.force) {
     return CommandResult::Fail(ExitCode::kOutputExists, "'" + *output + "' already exists",
-            "use --force to overwrite it, or give another output name");
+                               "use --force to overwrite it, or give another output name");
   }
 
   std::optional<Secret> password = ObtainPassword(options.password, false, failure);
@@ -62,8 +64,9 @@ CommandResult RunDecipher(const DecipherOptions& options) {
       CipherKey::Schedule(*environment, {password->data(), password->size()});
   password.reset();
   if (!key) {
-    return CommandResult::Fail(ExitCode::kPasswordRefused,
-            "this password cannot be used: its key schedule meets a logarithm of zero");
+    return CommandResult::Fail(
+        ExitCode::kPasswordRefused,
+        "this password cannot be used: its key schedule meets a logarithm of zero");
   }
 
   ContainerReader reader(*key, container->header);
@@ -76,7 +79,8 @@ CommandResult RunDecipher(const DecipherOptions& options) {
     return CommandResult::Fail(ExitCode::kChangedContainer, changed + "ends inside its header");
   }
   if (!reader.CheckPassword(checks)) {
-    return CommandResult::Fail(ExitCode::kWrongPassword, "wrong password for '" + options.input + "'");
+    return CommandResult::Fail(ExitCode::kWrongPassword,
+                               "wrong password for '" + options.input + "'");
   }
 
   Outcome<OutputFile> out = OutputFile::Create(*output, options.force);
@@ -84,10 +88,12 @@ CommandResult RunDecipher(const DecipherOptions& options) {
   const Outcome<PayloadResult> payload = DecipherPayload(reader, container->file, *out);
   if (!payload) return CommandResult::Fail(ExitCode::kFileError, payload.failure().message);
   if (payload->truncated) {
-    return CommandResult::Fail(ExitCode::kChangedContainer, changed + "ends before its checksum; nothing written");
+    return CommandResult::Fail(ExitCode::kChangedContainer,
+                               changed + "ends before its checksum; nothing written");
   }
   if (!reader.verdict().sum_ok) {
-    return CommandResult::Fail(ExitCode::kChangedContainer, changed + "fails its checksum; nothing written");
+    return CommandResult::Fail(ExitCode::kChangedContainer,
+                               changed + "fails its checksum; nothing written");
   }
   if (Status committed = out->Commit(); !committed) {
     return CommandResult::Fail(ExitCode::kFileError, committed.failure().message);

@@ -20,7 +20,8 @@ std::optional<std::string> ConstantOffsetWarning(const CipherKey& key, bool hise
   if (key.environment() != ArithmeticEnvironment::kSoftware) return std::nullopt;
   const OffsetCycle cycle = key.ProbeCycle(kSoftwareCycleProbe);
   if (cycle.period != 1) return std::nullopt;
-  const uint64_t header_offsets = layout::kHeaderIterations + (hisec ? 0 : layout::kCheckBytesLength);
+  const uint64_t header_offsets =
+      layout::kHeaderIterations + (hisec ? 0 : layout::kCheckBytesLength);
   const uint64_t from_byte = cycle.start > header_offsets ? cycle.start - header_offsets : 0;
   return "with this password every byte from byte " + std::to_string(from_byte) +
          " on gets the same offset: the cipher is then a bare substitution; choose another "
@@ -35,7 +36,7 @@ std::optional<StoredNameField> ChooseStoredName(const EncipherOptions& options,
   const StoredNameField field = MakeStoredName(cp437);
   if (Outcome<std::string> safe = StoredNameToCreate(field); !safe) {
     failure = CommandResult::Fail(ExitCode::kUsage, safe.failure().message,
-               given ? "" : "store another name with --name NAME");
+                                  given ? "" : "store another name with --name NAME");
     return std::nullopt;
   }
   cut = cp437.size() > field.size();
@@ -65,11 +66,12 @@ CommandResult RunEncipher(const EncipherOptions& options) {
   Outcome<InputFile> input = InputFile::Open(options.input);
   if (!input) return CommandResult::Fail(ExitCode::kFileError, input.failure().message);
   if (IsSameFile(options.input, output)) {
-    return CommandResult::Fail(ExitCode::kUsage, "input and output are the same file: '" + output + "'");
+    return CommandResult::Fail(ExitCode::kUsage,
+                               "input and output are the same file: '" + output + "'");
   }
   if (EntryExists(output) && !options.force) {
     return CommandResult::Fail(ExitCode::kOutputExists, "'" + output + "' already exists",
-            "use --force to overwrite it");
+                               "use --force to overwrite it");
   }
   CommandResult failure;
   bool cut = false;
@@ -78,14 +80,14 @@ CommandResult RunEncipher(const EncipherOptions& options) {
 
   std::optional<Secret> password = ObtainPassword(options.password, true, failure);
   if (!password) return failure;
-  const std::optional<CipherKey> key =
-      CipherKey::Schedule(*ParseEnvironmentName(options.environment),
-                          {password->data(), password->size()});
+  const std::optional<CipherKey> key = CipherKey::Schedule(
+      *ParseEnvironmentName(options.environment), {password->data(), password->size()});
   password.reset();
   if (!key) {
-    return CommandResult::Fail(ExitCode::kPasswordRefused,
-            "this password cannot be used: its key schedule meets a logarithm of zero",
-            "choose another password");
+    return CommandResult::Fail(
+        ExitCode::kPasswordRefused,
+        "this password cannot be used: its key schedule meets a logarithm of zero",
+        "choose another password");
   }
 
   CommandResult done;
@@ -103,10 +105,10 @@ CommandResult RunEncipher(const EncipherOptions& options) {
     return CommandResult::Fail(ExitCode::kFileError, committed.failure().message);
   }
   if (cut) {
-    done.notes.push_back("the container holds only 12 bytes of the name: '" +
-                         Cp437ToUtf8({reinterpret_cast<const char*>(stored_name->data()),
-                                      stored_name->size()}) +
-                         "'");
+    done.notes.push_back(
+        "the container holds only 12 bytes of the name: '" +
+        Cp437ToUtf8({reinterpret_cast<const char*>(stored_name->data()), stored_name->size()}) +
+        "'");
   }
   return done;
 }

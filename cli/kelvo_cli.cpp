@@ -73,7 +73,8 @@ int RunKelvo(int argc, const char* const* argv, std::ostream& out, std::ostream&
     if (message.size() > 1 && std::islower(static_cast<unsigned char>(message[1]))) {
       message[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(message[0])));
     }
-    err << "kelvo: " << message << "\n" << "kelvo: hint: see 'kelvo --help'\n";
+    err << "kelvo: " << message << "\n"
+        << "kelvo: hint: see 'kelvo --help'\n";
     return static_cast<int>(ExitCode::kUsage);
   }
 

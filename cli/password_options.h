@@ -2,10 +2,9 @@
 // Where a command takes its password from: a file, a descriptor or the terminal; never the
 // command line, where other users could read it.
 
+#include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 #include "cli/exit_codes.h"
 #include "platform/secret.h"

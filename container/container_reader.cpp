@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "cipher/substitution.h"
+#include "container/offset_blocks.h"
 
 namespace kelvo {
 
@@ -24,9 +25,7 @@ ContainerReader::ContainerReader(const CipherKey& key, const PlainHeader& header
   verdict_.signature_ok = header.SignatureOk();
 }
 
-size_t ContainerReader::CheckBytesLength() const {
-  return hisec_ ? 0 : layout::kCheckBytesLength;
-}
+size_t ContainerReader::CheckBytesLength() const { return hisec_ ? 0 : layout::kCheckBytesLength; }
 
 size_t ContainerReader::TrailerLength() const { return hisec_ ? 0 : layout::kPlainSumLength; }
 
@@ -55,13 +54,8 @@ void ContainerReader::Decipher(std::span<const uint8_t> cipher, std::span<uint8_
   if (phase_ != Phase::kPayload || cipher.size() != plain.size()) {
     throw std::logic_error("container payload out of order");
   }
-  size_t done = 0;
-  while (done < cipher.size()) {
-    const std::span<const uint8_t> offsets = offsets_->Take(cipher.size() - done);
-    plain_sum_ = DecipherBlock(key_.table(), cipher.data() + done, offsets.data(),
-                               plain.data() + done, offsets.size(), plain_sum_);
-    done += offsets.size();
-  }
+  plain_sum_ =
+      TransformWithOffsets(DecipherBlock, *offsets_, key_.table(), cipher, plain, plain_sum_);
 }
 
 bool ContainerReader::CheckSum(std::span<const uint8_t> trailer) {

@@ -31,8 +31,8 @@ PlainHeader ParsePlainHeader(std::span<const uint8_t, layout::kPlainHeaderLength
 struct ContainerVerdict {
   bool environment_matches = true;  // the container's code is the key's
   bool signature_ok = true;
-  bool password_ok = true;          // PasswordOk: the check bytes (always true for HiSec)
-  bool sum_ok = true;               // SumOk: PlainSum (always true for HiSec)
+  bool password_ok = true;  // PasswordOk: the check bytes (always true for HiSec)
+  bool sum_ok = true;       // SumOk: PlainSum (always true for HiSec)
 };
 
 class ContainerReader {

@@ -24,8 +24,7 @@ Outcome<uint64_t> WriteContainer(ContainerWriter& writer, ByteSource& plain, Byt
   return length;
 }
 
-Outcome<PayloadResult> DecipherPayload(ContainerReader& reader, ByteSource& rest,
-                                       ByteSink& out) {
+Outcome<PayloadResult> DecipherPayload(ContainerReader& reader, ByteSource& rest, ByteSink& out) {
   // The last TrailerLength() bytes of the stream are the trailer: each block keeps them back
   // until the next shows whether more follows.
   const size_t trailer_length = reader.TrailerLength();
@@ -34,13 +33,13 @@ Outcome<PayloadResult> DecipherPayload(ContainerReader& reader, ByteSource& rest
   size_t held = 0;
   PayloadResult result;
   for (;;) {
-    const Outcome<size_t> read =
-        rest.Read(std::span(cipher_block).subspan(held, kStreamBlockSize));
+    const Outcome<size_t> read = rest.Read(std::span(cipher_block).subspan(held, kStreamBlockSize));
     if (!read) return read.failure();
     if (*read == 0) break;
     const size_t available = held + *read;
     const size_t payload = available > trailer_length ? available - trailer_length : 0;
-    reader.Decipher(std::span(cipher_block.data(), payload), std::span(plain_block.data(), payload));
+    reader.Decipher(std::span(cipher_block.data(), payload),
+                    std::span(plain_block.data(), payload));
     if (Status written = out.Write(std::span(plain_block.data(), payload)); !written) {
       return written.failure();
     }

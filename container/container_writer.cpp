@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "cipher/substitution.h"
+#include "container/offset_blocks.h"
 
 namespace kelvo {
 
@@ -38,13 +39,8 @@ void ContainerWriter::Encipher(std::span<const uint8_t> plain, std::span<uint8_t
   if (phase_ != Phase::kPayload || cipher.size() != plain.size()) {
     throw std::logic_error("container payload out of order");
   }
-  size_t done = 0;
-  while (done < plain.size()) {
-    const std::span<const uint8_t> offsets = offsets_->Take(plain.size() - done);
-    plain_sum_ = EncipherBlock(key_.table(), plain.data() + done, offsets.data(),
-                               cipher.data() + done, offsets.size(), plain_sum_);
-    done += offsets.size();
-  }
+  plain_sum_ =
+      TransformWithOffsets(EncipherBlock, *offsets_, key_.table(), plain, cipher, plain_sum_);
 }
 
 std::vector<uint8_t> ContainerWriter::Trailer() {

@@ -9,8 +9,8 @@
 namespace kelvo {
 
 struct Failure {
-  std::string message;    // one line, lower case, no final period: "cannot open x: no such file"
-  int error_number = 0;   // errno when the operating system gave one
+  std::string message;   // one line, lower case, no final period: "cannot open x: no such file"
+  int error_number = 0;  // errno when the operating system gave one
 };
 
 template <class T>

@@ -21,11 +21,10 @@ TEST(PasswordProduct, WrapsInSixteenBitWords) {
     int16_t expected;
   };
   const Case cases[] = {
-      {255, 20, 15, 10964},    // 76500 - 65536
-      {122, 10, 30, -28936},   // 36600 read as signed
-      {128, 20, 128, 0},       // 5 * 65536
-      {97, 20, 1, 1940},
-      {255, 20, 255, -10220},  // 5100 * 255 = 1300500 = 19 * 65536 + 55316
+      {255, 20, 15, 10964},                           // 76500 - 65536
+      {122, 10, 30, -28936},                          // 36600 read as signed
+      {128, 20, 128, 0},                              // 5 * 65536
+      {97, 20, 1, 1940},     {255, 20, 255, -10220},  // 5100 * 255 = 1300500 = 19 * 65536 + 55316
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PasswordProduct(c.ord, c.factor, c.position), c.expected)
@@ -102,8 +101,7 @@ TYPED_TEST(KeyScheduleTest, CheckByteEnciphersLikeByteZero) {
   ASSERT_TRUE(KeySchedule(state, Bytes("Kelvo")));
   for (int i = 0; i < 10; ++i) StepShuffle(state);
   CipherState<TypeParam> copy = state;
-  EXPECT_EQ(EncipherByte(state, state.ShuffleValue),
-            EncipherByte(copy, TypeParam::FromInt(0)));
+  EXPECT_EQ(EncipherByte(state, state.ShuffleValue), EncipherByte(copy, TypeParam::FromInt(0)));
 }
 
 TYPED_TEST(KeyScheduleTest, RestartGivesIdenticalRuns) {

@@ -59,8 +59,8 @@ void ExpectReplayMatchesStepping(EnvReal<Arithmetic> start, size_t memory_limit,
   const std::vector<uint8_t> stepped = SteppedOffsets<Arithmetic>(start, total);
   ASSERT_EQ(replayed.size(), stepped.size());
   for (size_t i = 0; i < total; ++i) {
-    ASSERT_EQ(replayed[i], stepped[i]) << "offset " << i << " of " << total << ", cycle "
-                                       << cycle.start << "+" << cycle.period;
+    ASSERT_EQ(replayed[i], stepped[i])
+        << "offset " << i << " of " << total << ", cycle " << cycle.start << "+" << cycle.period;
   }
 }
 
@@ -74,23 +74,22 @@ EnvReal<Arithmetic> OffsetStartOf(const char* password) {
 TEST(OffsetStream, SoftwareReplayEqualsSteppingAcrossTheCycle) {
   for (const char* password : {"Kelvo", "a", "secret", "M\x81ller"}) {
     SCOPED_TRACE(password);
-    ExpectReplayMatchesStepping<SoftwareArithmetic>(OffsetStartOf<SoftwareArithmetic>(password),
-                                                    OffsetRecording<SoftwareArithmetic>::kDefaultMemoryLimit,
-                                                    100'000);
+    ExpectReplayMatchesStepping<SoftwareArithmetic>(
+        OffsetStartOf<SoftwareArithmetic>(password),
+        OffsetRecording<SoftwareArithmetic>::kDefaultMemoryLimit, 100'000);
   }
 }
 
 // Every x87 start value seen enters a cycle of 10 to 30 million steps after 8 to 43 million.
 TEST(OffsetStream, X87ReplayEqualsSteppingAcrossTheCycle) {
-  ExpectReplayMatchesStepping<X87Arithmetic>(0.5L, OffsetRecording<X87Arithmetic>::kDefaultMemoryLimit,
-                                             1'000'000);
+  ExpectReplayMatchesStepping<X87Arithmetic>(
+      0.5L, OffsetRecording<X87Arithmetic>::kDefaultMemoryLimit, 1'000'000);
 }
 
 TEST(OffsetStream, PastTheMemoryLimitStepsAlone) {
   // One chunk cannot hold an x87 cycle: the stream goes on stepping, exactly.
   const size_t limit = OffsetRecording<X87Arithmetic>::kChunkSize;
-  ExpectReplayMatchesStepping<X87Arithmetic>(OffsetStartOf<X87Arithmetic>("Kelvo"), limit,
-                                             300'000);
+  ExpectReplayMatchesStepping<X87Arithmetic>(OffsetStartOf<X87Arithmetic>("Kelvo"), limit, 300'000);
 }
 
 TEST(OffsetStream, FixedPointZeroIsFoundWithoutDistinguishedPoints) {

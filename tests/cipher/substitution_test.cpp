@@ -24,7 +24,8 @@ TEST(SubstitutionBlocks, AgreeWithByteTransformsForEveryLength) {
       offsets[i] = static_cast<uint8_t>(random());
     }
     const uint32_t start = 0xFFFFFF00u;  // the sum wraps
-    const uint32_t sum = EncipherBlock(table.data(), plain.data(), offsets.data(), cipher.data(), n, start);
+    const uint32_t sum =
+        EncipherBlock(table.data(), plain.data(), offsets.data(), cipher.data(), n, start);
     uint32_t expected_sum = start;
     for (size_t i = 0; i < n; ++i) {
       ASSERT_EQ(cipher[i], SubstituteShifted(table.data(), plain[i], offsets[i])) << n << ":" << i;

@@ -50,7 +50,8 @@ class KelvoCli : public ::testing::Test {
   // The names in the directory other than the test's own files.
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory_)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(directory_))
+      names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -83,9 +84,9 @@ TEST_F(KelvoCli, HiSecPasswordFromDescriptorAndCutName) {
   Write("a-rather-long-name.txt", std::string(70000, 'x'));
   ProcessOptions password_on_fd3;
   password_on_fd3.fd3_input = "Kelvo\r\nignored\n";
-  ProcessResult result = Kelvo(
-      {"encipher", "--hisec", "--password-fd", "3", "a-rather-long-name.txt", "c.klv"},
-      password_on_fd3);
+  ProcessResult result =
+      Kelvo({"encipher", "--hisec", "--password-fd", "3", "a-rather-long-name.txt", "c.klv"},
+            password_on_fd3);
   ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_NE(result.err.find("note: the container holds only 12 bytes of the name: 'a-rather-lon'"),
             std::string::npos)
@@ -108,10 +109,10 @@ TEST_F(KelvoCli, HiSecPasswordFromDescriptorAndCutName) {
 
 TEST_F(KelvoCli, StoredNameGoesBesideTheContainer) {
   fs::create_directory(Path("sub"));
-  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "--name", "Müller.txt", "plain.txt",
-                   "sub/x.klv"})
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      Kelvo({"encipher", "--password-file", "pw", "--name", "Müller.txt", "plain.txt", "sub/x.klv"})
+          .exit_code,
+      0);
   // "ü" is stored as code page 437 byte 0x81 and comes back as UTF-8.
   EXPECT_EQ(Read("sub/x.klv").substr(5, 12), "M\x81ller.txt  ");
   const ProcessResult result = Kelvo({"decipher", "--password-file", "pw", "sub/x.klv"});
@@ -165,18 +166,28 @@ TEST_F(KelvoCli, FailuresTable) {
       {{"encipher", "--password-file", "empty-pw", "plain.txt", "e.klv"}, 8, "empty password"},
       {{"encipher", "--password-file", "missing-pw", "plain.txt", "e.klv"}, 8, "missing-pw"},
       {{"encipher", "plain.txt", "e.klv"}, 8, "no terminal"},
-      {{"encipher", "--password-file", "pw", "--name", "../x", "plain.txt", "e.klv"}, 1,
+      {{"encipher", "--password-file", "pw", "--name", "../x", "plain.txt", "e.klv"},
+       1,
        "not a plain file name"},
       {{"decipher", "--password-file", "pw", "plain.txt", "out"}, 3, "not a container"},
-      {{"decipher", "--password-file", "pw", "short.klv", "out"}, 3, "shorter than a container header"},
-      {{"decipher", "--password-file", "pw", "unknown-code.klv", "out"}, 3, "unknown environment code 0x40"},
+      {{"decipher", "--password-file", "pw", "short.klv", "out"},
+       3,
+       "shorter than a container header"},
+      {{"decipher", "--password-file", "pw", "unknown-code.klv", "out"},
+       3,
+       "unknown environment code 0x40"},
       {{"decipher", "--password-file", "other-pw", "good.klv", "out"}, 4, "wrong password"},
       {{"decipher", "--password-file", "pw", "changed.klv", "out"}, 5, "fails its checksum"},
-      {{"decipher", "--password-file", "pw", "truncated.klv", "out"}, 5, "ends before its checksum"},
+      {{"decipher", "--password-file", "pw", "truncated.klv", "out"},
+       5,
+       "ends before its checksum"},
       {{"decipher", "--password-file", "pw", "exists.klv"}, 6, "'exists.txt' already exists"},
-      {{"decipher", "--password-file", "pw", "--env", "soft", "good.klv", "out"}, 7,
+      {{"decipher", "--password-file", "pw", "--env", "soft", "good.klv", "out"},
+       7,
        "written in the x87 environment (0x47)"},
-      {{"decipher", "--password-file", "pw", "evil-name.klv"}, 2, "'../evil.txt' is not a plain file name"},
+      {{"decipher", "--password-file", "pw", "evil-name.klv"},
+       2,
+       "'../evil.txt' is not a plain file name"},
       {{"decipher", "--password-file", "pw", "good.klv", "dir/nothere/out"}, 2, "nothere"},
       {{"info", "dir"}, 2, "is a directory"},
   };

@@ -38,7 +38,8 @@ std::string ProgramPath(const std::string& program) {
   const char* bin = std::getenv("KELVO_BIN");
   // Without the variable: the test binaries sit in build/tests, the programs in build/bin.
   const std::string directory =
-      bin ? bin : std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin";
+      bin ? bin
+          : std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin";
   return directory + "/" + program;
 }
 

@@ -15,7 +15,7 @@ struct ProcessResult {
 
 struct ProcessOptions {
   std::string working_directory;
-  std::string fd3_input;   // when not empty, readable on descriptor 3
+  std::string fd3_input;  // when not empty, readable on descriptor 3
 };
 
 // The path of a built program: $KELVO_BIN (set by the test build), else build/bin.

@@ -55,7 +55,8 @@ class ContainerRoundTrip : public ::testing::TestWithParam<EnvironmentCase> {
 
 TEST_P(ContainerRoundTrip, BlockLengthsInBothModes) {
   const CipherKey key = Key();
-  for (const size_t length : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{2 * 65535}}) {
+  for (const size_t length :
+       {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{2 * 65535}}) {
     for (const bool hisec : {false, true}) {
       SCOPED_TRACE(::testing::Message() << "length " << length << (hisec ? " HiSec" : " normal"));
       const std::vector<uint8_t> plain = AllByteValues(length);
@@ -88,7 +89,8 @@ TEST_P(ContainerRoundTrip, CheckBytesDependOnThePasswordOnly) {
   const CipherKey key = Key();
   const std::vector<uint8_t> a = WriteWithKey(key, false, "A.B", AllByteValues(10));
   const std::vector<uint8_t> b = WriteWithKey(key, false, "OTHER.TXT", {1, 2, 3});
-  EXPECT_EQ(std::vector(a.begin() + 17, a.begin() + 19), std::vector(b.begin() + 17, b.begin() + 19));
+  EXPECT_EQ(std::vector(a.begin() + 17, a.begin() + 19),
+            std::vector(b.begin() + 17, b.begin() + 19));
   EXPECT_EQ(a, WriteWithKey(Key(), false, "A.B", AllByteValues(10)));
 }
 
@@ -100,7 +102,8 @@ TEST_P(ContainerRoundTrip, WrongPasswordIsSeenByTheCheckBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, ContainerRoundTrip,
-                         ::testing::Values(EnvironmentCase{ArithmeticEnvironment::kSoftware, "soft"},
+                         ::testing::Values(EnvironmentCase{ArithmeticEnvironment::kSoftware,
+                                                           "soft"},
                                            EnvironmentCase{ArithmeticEnvironment::kX87, "x87"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

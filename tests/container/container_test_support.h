@@ -43,7 +43,8 @@ std::vector<uint8_t> ModelContainer(std::string_view password, bool hisec,
     sum += byte;
   }
   if (!hisec) {
-    for (int i = 0; i < 4; ++i) file.push_back(EncipherByte(state, A::FromInt((sum >> (8 * i)) & 0xFF)));
+    for (int i = 0; i < 4; ++i)
+      file.push_back(EncipherByte(state, A::FromInt((sum >> (8 * i)) & 0xFF)));
   }
   return file;
 }

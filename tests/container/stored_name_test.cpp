@@ -17,13 +17,16 @@ TEST(StoredName, PadsOrCutsToTwelveBytes) {
 
 TEST(StoredName, OnlyPlainNamesAreCreated) {
   struct Case {
-    std::string field;  // as stored, padded
+    std::string field;     // as stored, padded
     const char* expected;  // nullptr: refused
   };
   const Case cases[] = {
       {"README.TXT  ", "README.TXT"},
       {"A B.TXT     ", "A B.TXT"},
-      {"\x8E" "RGER.TXT   ", "\x8E" "RGER.TXT"},
+      {"\x8E"
+       "RGER.TXT   ",
+       "\x8E"
+       "RGER.TXT"},
       {"-rf         ", "-rf"},
       {"            ", nullptr},
       {".           ", nullptr},
