@@ -1,0 +1,158 @@
+#pragma once
+// The text console of the DOS programs: an 80 x 25 colour cell screen with a text window,
+// written in code page 437, and a keyboard. Programs draw through Console; only the terminal
+// adapters (ncurses, or memory in tests) show the cells and deliver keys.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace kelvo {
+
+// Text attribute colours: 0..15 as foreground, 0..7 as background; kBlink added to a
+// foreground makes it blink.
+enum Colour : uint8_t {
+  kBlack = 0,
+  kBlue = 1,
+  kGreen = 2,
+  kCyan = 3,
+  kRed = 4,
+  kMagenta = 5,
+  kBrown = 6,
+  kLightGray = 7,
+  kDarkGray = 8,
+  kLightBlue = 9,
+  kLightGreen = 10,
+  kLightCyan = 11,
+  kLightRed = 12,
+  kLightMagenta = 13,
+  kYellow = 14,
+  kWhite = 15,
+  kBlink = 128,
+};
+
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenRows = 25;
+
+// One screen cell: a CP437 character and a DOS attribute (bits 0..3 foreground, 4..6
+// background, 7 blink).
+struct Cell {
+  uint8_t character = ' ';
+  uint8_t attribute = 0x07;
+
+  uint8_t Foreground() const { return attribute & 0x0F; }
+  uint8_t Background() const { return (attribute >> 4) & 0x07; }
+  bool Blinks() const { return (attribute & 0x80) != 0; }
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// The whole screen. Columns and rows are 1-based screen positions, (1, 1) at the top left.
+class CellScreen {
+ public:
+  Cell& At(int column, int row) { return cells_[(row - 1) * kScreenColumns + (column - 1)]; }
+  const Cell& At(int column, int row) const {
+    return cells_[(row - 1) * kScreenColumns + (column - 1)];
+  }
+  // The characters of one row, columns `from`..`to`, as CP437 text (tests read screens so).
+  std::string RowText(int row, int from = 1, int to = kScreenColumns) const;
+
+ private:
+  std::array<Cell, kScreenColumns * kScreenRows> cells_{};
+};
+
+// A key as the BIOS gives it: a CP437 character, or character 0 and the scan code of an
+// extended key (cursor and function keys, Alt combinations).
+struct Key {
+  uint8_t character = 0;
+  uint8_t scan_code = 0;
+
+  bool IsExtended() const { return character == 0; }
+  friend bool operator==(const Key&, const Key&) = default;
+};
+
+// Common keys by their BIOS codes.
+inline constexpr uint8_t kEnterCharacter = 0x0D;
+inline constexpr uint8_t kEscapeCharacter = 0x1B;
+inline constexpr uint8_t kBackspaceCharacter = 0x08;
+
+// Shows the screen: the terminal, or memory in tests.
+class DisplayAdapter {
+ public:
+  virtual ~DisplayAdapter() = default;
+  // Makes the terminal show `screen` with the cursor at (column, row), screen positions.
+  virtual void Show(const CellScreen& screen, int cursor_column, int cursor_row) = 0;
+  virtual void Bell() = 0;
+  // Hands the terminal back in normal mode (for a child program), and takes it again; after
+  // Resume the next Show redraws every cell.
+  virtual void Suspend() = 0;
+  virtual void Resume() = 0;
+};
+
+// Delivers keys: the terminal's, or a script in tests.
+class InputAdapter {
+ public:
+  virtual ~InputAdapter() = default;
+  // Waits for the next key.
+  virtual Key ReadKey() = 0;
+  // True when a key is waiting; never blocks.
+  virtual bool KeyWaiting() = 0;
+};
+
+// The DOS text console, as the Crt unit of the old compiler offered it. Positions inside the
+// text window are 1-based and window-relative.
+class Console {
+ public:
+  // The adapters must outlive the console.
+  Console(DisplayAdapter& display, InputAdapter& input);
+
+  // The text window, in screen positions, inclusive; the cursor goes to its (1, 1).
+  void Window(int left, int top, int right, int bottom);
+  void GotoXY(int column, int row);
+  int WhereX() const;
+  int WhereY() const;
+  // Foreground 0..15, plus kBlink to blink.
+  void TextColor(uint8_t colour);
+  // Background 0..7.
+  void TextBackground(uint8_t colour);
+  // Fills the window with blanks in the current colours; the cursor to (1, 1).
+  void ClrScr();
+  // Writes CP437 text at the cursor: wraps at the window's right edge, scrolls the window up at
+  // its bottom. A line feed ends the line (carriage return and line feed both, as WriteLn).
+  void Write(std::string_view cp437);
+  void WriteLn(std::string_view cp437 = {});
+
+  // One key without echo; an extended key gives 0 first and its scan code on the next call.
+  uint8_t ReadKey();
+  bool KeyPressed();
+  // A line typed at the cursor in the current colour: Backspace removes the last character,
+  // Esc the whole line, Enter ends it; at most `max_length` characters, further keys ignored.
+  std::string ReadLine(size_t max_length = 126);
+  // The same, every typed character shown as `mask`.
+  std::string ReadMaskedLine(size_t max_length = 126, char mask = '*');
+  void Bell();
+
+  // Shows what was drawn; reading a key does it too.
+  void Flush();
+  // Around a child program that uses the terminal itself.
+  void Suspend();
+  void Resume();
+
+  const CellScreen& screen() const { return screen_; }
+
+ private:
+  std::string ReadEditedLine(size_t max_length, int mask);
+  void NewLine();
+  void ScrollWindowUp();
+
+  DisplayAdapter& display_;
+  InputAdapter& input_;
+  CellScreen screen_;
+  int left_ = 1, top_ = 1, right_ = kScreenColumns, bottom_ = kScreenRows;  // the window
+  int column_ = 1, row_ = 1;  // the cursor, window-relative
+  uint8_t attribute_ = 0x07;
+  int pending_scan_code_ = -1;  // the second half of an extended key
+};
+
+}  // namespace kelvo
