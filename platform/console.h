@@ -107,7 +107,8 @@ class Console {
   // The adapters must outlive the console.
   Console(DisplayAdapter& display, InputAdapter& input);
 
-  // The text window, in screen positions, inclusive; the cursor goes to its (1, 1).
+  // The text window, in screen positions, inclusive; the cursor goes to its (1, 1). A window
+  // that does not fit the screen is ignored, as is a position outside the window.
   void Window(int left, int top, int right, int bottom);
   void GotoXY(int column, int row);
   int WhereX() const;
@@ -119,7 +120,10 @@ class Console {
   // Fills the window with blanks in the current colours; the cursor to (1, 1).
   void ClrScr();
   // Writes CP437 text at the cursor: wraps at the window's right edge, scrolls the window up at
-  // its bottom. A line feed ends the line (carriage return and line feed both, as WriteLn).
+  // its bottom. A line feed ends the line (carriage return and line feed both, as WriteLn); a
+  // carriage return goes to column 1; the bell character 7 rings instead of printing. As on DOS
+  // the cursor wraps as soon as the last column is written, so a line of exactly the window's
+  // width followed by a line end leaves an empty row.
   void Write(std::string_view cp437);
   void WriteLn(std::string_view cp437 = {});
 
@@ -133,7 +137,7 @@ class Console {
   std::string ReadMaskedLine(size_t max_length = 126, char mask = '*');
   void Bell();
 
-  // Shows what was drawn; reading a key does it too.
+  // Shows what was drawn; reading a key, or asking whether one is waiting, does it too.
   void Flush();
   // Around a child program that uses the terminal itself.
   void Suspend();
@@ -142,9 +146,17 @@ class Console {
   const CellScreen& screen() const { return screen_; }
 
  private:
+  int Width() const { return right_ - left_ + 1; }
+  int Height() const { return bottom_ - top_ + 1; }
+  // `mask` is the CP437 echo character, or -1 to echo what is typed.
   std::string ReadEditedLine(size_t max_length, int mask);
+  // One character at the cursor; the cursor moves on, wrapping and scrolling.
+  void Put(uint8_t character);
+  // Moves the cursor back over the last character put and blanks its cell.
+  void EraseBack();
   void NewLine();
   void ScrollWindowUp();
+  void BlankRow(int row);  // a screen row, inside the window's columns
 
   DisplayAdapter& display_;
   InputAdapter& input_;

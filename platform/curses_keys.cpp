@@ -1,0 +1,86 @@
+#include "platform/curses_keys.h"
+
+#include <curses.h>
+
+#include "platform/code_page.h"
+
+namespace kelvo {
+namespace {
+
+constexpr Key Extended(uint8_t scan_code) { return Key{0, scan_code}; }
+
+// BIOS scan codes of Alt+A .. Alt+Z.
+constexpr uint8_t kAltLetterScanCodes[26] = {
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,  // A..M
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // N..Z
+};
+
+constexpr uint8_t kF1ScanCode = 0x3B;
+
+std::optional<Key> FromKeyCode(wint_t code) {
+  switch (code) {
+    case KEY_ENTER:
+      return Key{kEnterCharacter, 0};
+    case KEY_BACKSPACE:
+      return Key{kBackspaceCharacter, 0};
+    case KEY_BTAB:  // Shift+Tab, which dialogs use to step back
+      return Extended(0x0F);
+    case KEY_UP:
+      return Extended(0x48);
+    case KEY_DOWN:
+      return Extended(0x50);
+    case KEY_LEFT:
+      return Extended(0x4B);
+    case KEY_RIGHT:
+      return Extended(0x4D);
+    case KEY_HOME:
+      return Extended(0x47);
+    case KEY_END:
+      return Extended(0x4F);
+    case KEY_PPAGE:
+      return Extended(0x49);
+    case KEY_NPAGE:
+      return Extended(0x51);
+    case KEY_IC:
+      return Extended(0x52);
+    case KEY_DC:
+      return Extended(0x53);
+  }
+  if (code >= static_cast<wint_t>(KEY_F(1)) && code <= static_cast<wint_t>(KEY_F(10))) {
+    return Extended(static_cast<uint8_t>(kF1ScanCode + (code - KEY_F(1))));
+  }
+  return std::nullopt;
+}
+
+std::optional<Key> FromCharacter(wint_t code) {
+  switch (code) {
+    case 0x00:  // Ctrl+Space: no BIOS character
+      return std::nullopt;
+    case '\n':
+    case '\r':
+      return Key{kEnterCharacter, 0};
+    case 0x7F:  // what most terminals send for Backspace
+      return Key{kBackspaceCharacter, 0};
+  }
+  if (code < 0x20) return Key{static_cast<uint8_t>(code), 0};
+  const std::optional<uint8_t> byte = UnicodeToCp437(static_cast<char32_t>(code));
+  if (!byte) return std::nullopt;
+  return Key{*byte, 0};
+}
+
+}  // namespace
+
+std::optional<Key> KeyFromCurses(int status, wint_t code) {
+  if (status == KEY_CODE_YES) return FromKeyCode(code);
+  if (status == OK) return FromCharacter(code);
+  return std::nullopt;
+}
+
+std::optional<Key> AltKeyFromCurses(int status, wint_t code) {
+  if (status != OK) return std::nullopt;
+  if (code >= 'a' && code <= 'z') return Extended(kAltLetterScanCodes[code - 'a']);
+  if (code >= 'A' && code <= 'Z') return Extended(kAltLetterScanCodes[code - 'A']);
+  return std::nullopt;
+}
+
+}  // namespace kelvo

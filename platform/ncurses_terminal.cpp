@@ -1,0 +1,198 @@
+#include "platform/ncurses_terminal.h"
+
+#include <curses.h>
+#include <errno.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "platform/code_page.h"
+#include "platform/curses_keys.h"
+
+namespace kelvo {
+namespace {
+
+constexpr int kEscapeDelayMilliseconds = 25;
+
+// The curses colour of each DOS colour 0..7; brown is dim yellow, the bright colours 8..15
+// are these in bold.
+constexpr short kCursesColours[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Pair 0 is the terminal's own default colours, so the 64 DOS combinations start at 1; a
+// terminal with fewer pairs shows the last one (light gray on light gray) in its default.
+short PairFor(int foreground, int background) {
+  const int pair = 1 + background * 8 + foreground;
+  return static_cast<short>(pair < COLOR_PAIRS ? pair : 0);
+}
+
+void InitPairs() {
+  for (int background = 0; background < 8; ++background) {
+    for (int foreground = 0; foreground < 8; ++foreground) {
+      const short pair = PairFor(foreground, background);
+      if (pair != 0) init_pair(pair, kCursesColours[foreground], kCursesColours[background]);
+    }
+  }
+}
+
+std::string TooSmallMessage(std::string_view program_name, int columns, int rows) {
+  return std::string(program_name) + " needs a terminal of at least " +
+         std::to_string(kScreenColumns) + " x " + std::to_string(kScreenRows) + "; this one is " +
+         std::to_string(columns) + " x " + std::to_string(rows);
+}
+
+void DrawCell(int column, int row, const Cell& cell, bool colours) {
+  attr_t attributes = A_NORMAL;
+  short pair = 0;
+  if (cell.Foreground() >= 8) attributes |= A_BOLD;
+  if (cell.Blinks()) attributes |= A_BLINK;
+  if (colours) {
+    pair = PairFor(cell.Foreground() & 7, cell.Background());
+  } else if (cell.Background() != kBlack) {
+    attributes |= A_REVERSE;
+  }
+  const char32_t glyph = Cp437ToUnicode(cell.character);
+  const wchar_t text[2] = {glyph == 0 ? L' ' : static_cast<wchar_t>(glyph), L'\0'};
+  cchar_t shown;
+  setcchar(&shown, text, attributes, pair, nullptr);
+  mvadd_wch(row - 1, column - 1, &shown);
+}
+
+// ncurses has already waited the escape delay before giving ESC alone, so a letter typed with
+// Alt (which terminals send as ESC and the letter) is in its buffer by now.
+Key EscapeOrAlt() {
+  const Key escape{kEscapeCharacter, 0};
+  timeout(0);
+  wint_t next = 0;
+  const int status = get_wch(&next);
+  if (status == ERR) return escape;
+  if (const std::optional<Key> alt = AltKeyFromCurses(status, next)) return *alt;
+  if (status == KEY_CODE_YES) {
+    ungetch(static_cast<int>(next));
+  } else {
+    unget_wch(static_cast<wchar_t>(next));
+  }
+  return escape;
+}
+
+}  // namespace
+
+Outcome<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::string_view program_name) {
+  const std::string name(program_name);
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    return Failure{name + " needs a terminal; for scripted use try kelvo"};
+  }
+  ::screen* terminal = newterm(nullptr, stdout, stdin);
+  if (terminal == nullptr) {
+    const char* type = getenv("TERM");
+    return Failure{name + " cannot use this terminal (TERM=" + (type != nullptr ? type : "") + ")"};
+  }
+  int rows = 0, columns = 0;
+  getmaxyx(stdscr, rows, columns);
+  if (columns < kScreenColumns || rows < kScreenRows) {
+    endwin();
+    delscreen(terminal);
+    return Failure{TooSmallMessage(name, columns, rows)};
+  }
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMilliseconds);
+  curs_set(1);
+  if (has_colors()) {
+    start_color();
+    InitPairs();
+  }
+  return std::unique_ptr<NcursesTerminal>(new NcursesTerminal(terminal, name));
+}
+
+NcursesTerminal::NcursesTerminal(::screen* terminal, std::string program_name)
+    : terminal_(terminal), program_name_(std::move(program_name)), colours_(has_colors()) {}
+
+NcursesTerminal::~NcursesTerminal() {
+  endwin();
+  delscreen(terminal_);
+}
+
+void NcursesTerminal::Show(const CellScreen& screen, int cursor_column, int cursor_row) {
+  requested_ = screen;
+  cursor_column_ = cursor_column;
+  cursor_row_ = cursor_row;
+  Draw();
+}
+
+void NcursesTerminal::Bell() { beep(); }
+
+void NcursesTerminal::Suspend() {
+  def_prog_mode();
+  endwin();
+}
+
+void NcursesTerminal::Resume() {
+  reset_prog_mode();
+  redraw_due_ = true;
+}
+
+Key NcursesTerminal::ReadKey() {
+  if (waiting_) {
+    const Key key = *waiting_;
+    waiting_.reset();
+    return key;
+  }
+  return *NextKey(true);
+}
+
+bool NcursesTerminal::KeyWaiting() {
+  if (!waiting_) waiting_ = NextKey(false);
+  return waiting_.has_value();
+}
+
+bool NcursesTerminal::TooSmall() const { return COLS < kScreenColumns || LINES < kScreenRows; }
+
+void NcursesTerminal::Draw() {
+  if (TooSmall()) {
+    erase();
+    mvaddstr(0, 0, TooSmallMessage(program_name_, COLS, LINES).c_str());  // wraps if need be
+    refresh();
+    redraw_due_ = true;
+    return;
+  }
+  if (redraw_due_) clear();  // also blanks what lies beyond the screen on a larger terminal
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = requested_.At(column, row);
+      if (redraw_due_ || cell != drawn_.At(column, row)) DrawCell(column, row, cell, colours_);
+    }
+  }
+  drawn_ = requested_;
+  redraw_due_ = false;
+  move(cursor_row_ - 1, cursor_column_ - 1);
+  refresh();
+}
+
+std::optional<Key> NcursesTerminal::NextKey(bool wait) {
+  for (;;) {
+    timeout(wait ? -1 : 0);
+    wint_t code = 0;
+    errno = 0;
+    const int status = get_wch(&code);
+    if (status == ERR) {
+      if (!wait) return std::nullopt;
+      if (errno == EINTR) continue;
+      throw std::runtime_error(program_name_ + ": the keyboard has gone");
+    }
+    if (status == KEY_CODE_YES && code == KEY_RESIZE) {
+      redraw_due_ = true;
+      Draw();
+      continue;
+    }
+    std::optional<Key> key = KeyFromCurses(status, code);
+    if (key && key->character == kEscapeCharacter) key = EscapeOrAlt();
+    if (key && !TooSmall()) return key;
+    beep();
+  }
+}
+
+}  // namespace kelvo

@@ -1,0 +1,58 @@
+#pragma once
+// The console on a real terminal, through ncurses: the 80 x 25 cells at the top left of the
+// terminal, drawn as the Unicode glyphs of code page 437, and the keyboard as BIOS keys.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/outcome.h"
+
+struct screen;  // ncurses' SCREEN
+
+namespace kelvo {
+
+class NcursesTerminal : public DisplayAdapter, public InputAdapter {
+ public:
+  // Takes the terminal on standard input and output; set the locale (setlocale(LC_ALL, ""))
+  // before, so the glyphs go out in the terminal's encoding. Fails, worded for the user, when
+  // there is no terminal or it is smaller than 80 x 25.
+  static Outcome<std::unique_ptr<NcursesTerminal>> Open(std::string_view program_name);
+  // Gives the terminal back as it was.
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  void Show(const CellScreen& screen, int cursor_column, int cursor_row) override;
+  void Bell() override;
+  void Suspend() override;
+  void Resume() override;
+
+  // Keys without a CP437 form are refused with a beep. ESC and a letter within the escape
+  // delay are Alt+letter. While the terminal is too small to show the screen, keys are refused.
+  // Throws std::runtime_error when the keyboard is gone (end of input).
+  Key ReadKey() override;
+  bool KeyWaiting() override;
+
+ private:
+  NcursesTerminal(::screen* terminal, std::string program_name);
+
+  bool TooSmall() const;
+  // Brings the terminal up to requested_, every cell when a redraw is due.
+  void Draw();
+  // The next key the programs can receive; with `wait` false, nullopt when none is there.
+  std::optional<Key> NextKey(bool wait);
+
+  ::screen* terminal_;
+  std::string program_name_;
+  bool colours_;
+  CellScreen requested_;  // the last screen Show was given
+  int cursor_column_ = 1, cursor_row_ = 1;
+  CellScreen drawn_;  // what the terminal shows, when redraw_due_ is false
+  bool redraw_due_ = true;
+  std::optional<Key> waiting_;  // a key KeyWaiting took from ncurses
+};
+
+}  // namespace kelvo
