@@ -16,7 +16,7 @@ namespace {
 class TerminalSignalsIgnored {
  public:
   TerminalSignalsIgnored() {
-    struct sigaction ignore{};
+    struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &saved_interrupt_);
@@ -32,8 +32,8 @@ class TerminalSignalsIgnored {
   }
 
  private:
-  struct sigaction saved_interrupt_{};
-  struct sigaction saved_quit_{};
+  struct sigaction saved_interrupt_ {};
+  struct sigaction saved_quit_ {};
 };
 
 }  // namespace

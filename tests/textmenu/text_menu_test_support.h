@@ -1,0 +1,113 @@
+#pragma once
+// The text-menu program on a memory screen and a key script, in a fresh current directory of
+// its own, so runs work on real files under the names a user would type.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/code_page.h"
+#include "platform/headless_console.h"
+#include "textmenu/menu_context.h"
+#include "textmenu/text_menu_program.h"
+
+namespace kelvo::testing {
+
+namespace fs = std::filesystem;
+
+class TextMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kelvo-textmenu-XXXXXX";
+    directory_ = mkdtemp(pattern);
+    previous_ = fs::current_path();
+    fs::current_path(directory_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(directory_);
+  }
+
+  // The program's state for `variant`, fresh; without a call the build is kelvode.
+  MenuContext& Build(const BuildVariant& variant) {
+    menu_ = std::make_unique<MenuContext>(
+        variant, console_,
+        [this](const std::vector<std::string>& argv) { started_.push_back(argv); });
+    return *menu_;
+  }
+  MenuContext& menu() { return menu_ ? *menu_ : Build(kKelvode); }
+  MenuNames& names() { return menu().names; }
+
+  // Runs the program over the keys queued; true when it ended by choice 0, false when the
+  // script ran out first.
+  bool RunProgram() {
+    try {
+      EXPECT_EQ(RunTextMenu(menu()), 0);
+      return true;
+    } catch (const ScriptExhausted&) {
+      return false;
+    }
+  }
+  // Runs one operation until the script runs out.
+  template <class Operation>
+  void RunUntilExhausted(Operation operation) {
+    try {
+      operation(menu());
+    } catch (const ScriptExhausted&) {
+    }
+  }
+
+  // Keys in UTF-8, typed as their CP437 bytes; "\r" is Enter.
+  void Type(const std::string& utf8) { keys_.Type(*Utf8ToCp437(utf8)); }
+
+  const CellScreen& screen() const { return console_.screen(); }
+  // A screen row in UTF-8 without its trailing blanks.
+  std::string Row(int row, int from = 1, int to = kScreenColumns) const {
+    return WithoutTrailingBlanks(Cp437ToUtf8(screen().RowText(row, from, to)));
+  }
+  static std::string WithoutTrailingBlanks(std::string text) {
+    return text.erase(text.find_last_not_of(' ') + 1);
+  }
+  uint8_t Foreground(int column, int row) const { return screen().At(column, row).Foreground(); }
+  // The row holding `utf8`, 0 when none does.
+  int RowWith(const std::string& utf8) const {
+    for (int row = 1; row <= kScreenRows; ++row) {
+      if (Row(row).find(utf8) != std::string::npos) return row;
+    }
+    return 0;
+  }
+
+  static void WriteFile(const std::string& name, const std::string& content) {
+    std::ofstream(name, std::ios::binary) << content;
+  }
+  static std::string ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // The entries of the directory, sorted, so a test sees every file a run left.
+  static std::vector<std::string> Entries() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  MemoryDisplay display_;
+  ScriptedInput keys_;
+  Console console_{display_, keys_};
+  std::vector<std::vector<std::string>> started_;  // the programs the viewer choice ran
+
+ private:
+  std::unique_ptr<MenuContext> menu_;
+  std::string directory_;
+  fs::path previous_;
+};
+
+}  // namespace kelvo::testing

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# A text-menu program in a real terminal (tmux): encipher a file, compare the container with
+# the one kelvo writes, decipher it back, compare the bytes, quit with exit code 0.
+#
+#   tmux_round_trip.sh PROGRAM KELVO ENV LANGUAGE CONTAINER
+#   ENV: soft or x87 (kelvo's --env); LANGUAGE: de or en; CONTAINER: the build's default name.
+# Exit 77 (skipped) without tmux.
+set -euo pipefail
+
+program=$1 kelvo=$2 environment=$3 language=$4 container=$5
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+
+case $language in
+  de) menu="Auswahl (Nummer des Menüpunkts)" password_prompt="Passwort(<Enter> für Abbruch)"
+      hisec="Hochsicherheitsmodus (j/n) ?" done_text="Entschlüsselung beendet." ;;
+  en) menu="Your Choice :" password_prompt="Password (<Return> for cancel)"
+      hisec="High security mode (y/n) ?" done_text="Encoding finished." ;;
+  *) echo "unknown language $language"; exit 2 ;;
+esac
+
+export LANG=C.UTF-8 LC_ALL=C.UTF-8  # the pane shows, and capture-pane gives, UTF-8
+socket="kelvo-textmenu-$$"
+directory=$(mktemp -d)
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() { tmux_ kill-server 2>/dev/null || true; rm -rf "$directory"; }
+trap cleanup EXIT
+
+pane() { tmux_ capture-pane -p -t menu; }
+# Polls the pane for a text, for at most 10 seconds.
+wait_for() {
+  for _ in $(seq 200); do
+    pane | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  echo "timed out waiting for: $1"
+  echo "--- the pane:"
+  pane
+  exit 1
+}
+keys() { tmux_ send-keys -t menu "$@"; }
+
+cd "$directory"
+head -c 5000 /dev/urandom > "KELVOED!.TXT"
+cp "KELVOED!.TXT" original
+printf 'Müller\n' > password
+
+# The pane's shell keeps the program's exit code; the program itself ignores its argument.
+tmux_ new-session -d -s menu -x 80 -y 25 -c "$directory" \
+  "sh -c '\"\$0\" ignored-argument; echo \$? > exit-code; sleep 60' '$program'"
+wait_for "$menu"
+
+keys 3
+wait_for "$password_prompt"
+keys "Müller" Enter
+wait_for "$hisec"
+keys n
+wait_for "$menu"
+[ -f "$container" ] || { echo "no container $container"; ls -la; exit 1; }
+
+"$kelvo" encipher --env "$environment" --password-file password "KELVOED!.TXT" kelvo.klv
+cmp "$container" kelvo.klv || { echo "the container differs from kelvo's"; exit 1; }
+
+rm "KELVOED!.TXT"
+keys 4
+wait_for "$password_prompt"
+keys "Müller" Enter
+wait_for "$done_text"
+keys x
+wait_for "$menu"
+cmp original "KELVOED!.TXT" || { echo "the deciphered file differs"; exit 1; }
+
+keys 0
+for _ in $(seq 200); do
+  [ -s exit-code ] && break
+  sleep 0.05
+done
+[ "$(cat exit-code 2>/dev/null)" = 0 ] || { echo "the program did not end with exit code 0"; exit 1; }
+echo "ok"

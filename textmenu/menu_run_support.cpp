@@ -1,0 +1,31 @@
+#include "textmenu/menu_run_support.h"
+
+namespace kelvo {
+
+char ReadEitherKey(Console& console, char first, char second) {
+  for (;;) {
+    uint8_t key = console.ReadKey();
+    if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
+    if (key == first || key == second) return static_cast<char>(key);
+  }
+}
+
+void ShowNameLine(Console& console, int row, std::string_view label, std::string_view name,
+                  std::string_view end) {
+  console.GotoXY(15, row);
+  console.TextColor(kCyan);
+  console.Write(label);
+  console.TextColor(kLightGreen);
+  console.Write(name);
+  console.TextColor(kCyan);
+  console.Write(end);
+}
+
+void ShowRunFailure(Console& console, int column, std::string_view message) {
+  console.GotoXY(column, kRunFailureRow);
+  console.TextColor(kLightMagenta);
+  console.Write(message);
+  console.ReadKey();
+}
+
+}  // namespace kelvo

@@ -1,0 +1,21 @@
+#include "textmenu/menu_screens.h"
+
+namespace kelvo {
+
+int ReadChoice(MenuContext& menu) {
+  Console& console = menu.console;
+  const int row = console.WhereY();
+  for (;;) {
+    console.TextColor(kLightRed);
+    console.GotoXY(menu.edition().choice_prompt_column, row);
+    console.Write(menu.messages().MsgChoicePrompt);
+    console.TextColor(kWhite);
+    console.GotoXY(menu.edition().choice_key_column, row);
+    // Only a digit converts to a number; 7, 8 and 9 are no choice either. The second half of
+    // an extended key comes as a key of its own.
+    const uint8_t key = console.ReadKey();
+    if (key >= '0' && key <= '6') return key - '0';
+  }
+}
+
+}  // namespace kelvo

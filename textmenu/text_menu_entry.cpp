@@ -1,0 +1,49 @@
+#include <stdexcept>
+
+#include "cipher/coprocessor_startup.h"
+#include "platform/child_process.h"
+#include "platform/ncurses_terminal.h"
+#include "platform/secret.h"
+#include "textmenu/text_menu_program.h"
+
+namespace kelvo {
+namespace {
+
+constexpr int kNoTerminalExitCode = 1;
+
+// The menu on the terminal; a keyboard that goes away ends it with the terminal's message.
+int RunOnTerminal(const BuildVariant& variant, NcursesTerminal& terminal, std::string& lost) {
+  Console console(terminal, terminal);
+  // The viewer's exit code, and a failure to start it, are not reported.
+  MenuContext menu(variant, console,
+                   [](const std::vector<std::string>& argv) { (void)RunChildProgram(argv); });
+  try {
+    return RunTextMenu(menu);
+  } catch (const std::runtime_error& gone) {
+    lost = gone.what();
+    return kNoTerminalExitCode;
+  }
+}
+
+}  // namespace
+
+int RunTextMenuProgram(const BuildVariant& variant, const char* const* envp, std::ostream& out,
+                       std::ostream& err) {
+  if (variant.environment == ArithmeticEnvironment::kX87 && StartupCoprocessorKind(envp) == 0) {
+    out << kCoprocessorRequiredMessage << "\n";
+    return kCoprocessorRequiredExitCode;
+  }
+  Outcome<std::unique_ptr<NcursesTerminal>> terminal = NcursesTerminal::Open(variant.program_name);
+  if (!terminal) {
+    err << terminal.failure().message << "\n";
+    return kNoTerminalExitCode;
+  }
+  DisableCoreDumps();  // passwords pass through memory from here on
+  std::string lost;
+  const int exit_code = RunOnTerminal(variant, **terminal, lost);
+  terminal->reset();  // the terminal as it was, before anything more is said
+  if (!lost.empty()) err << lost << "\n";
+  return exit_code;
+}
+
+}  // namespace kelvo

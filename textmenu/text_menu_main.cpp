@@ -1,0 +1,12 @@
+// One source for the four text-menu programs: KELVO_TEXTMENU_VARIANT names the build.
+
+#include <clocale>
+#include <iostream>
+
+#include "textmenu/text_menu_program.h"
+
+int main(int, char**, char** envp) {
+  // Keys are decoded in the user's locale. The program takes no arguments.
+  std::setlocale(LC_ALL, "");
+  return kelvo::RunTextMenuProgram(kelvo::KELVO_TEXTMENU_VARIANT, envp, std::cout, std::cerr);
+}
