@@ -3,7 +3,10 @@
 // Every operation is bit-exact: the cipher's bytes depend on each rounding rule here.
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "cipher/arithmetic_faults.h"
 
@@ -41,21 +44,106 @@ struct SixByteReal {
 // operation returns 0.
 ArithmeticFaults& SixByteFaults();
 
-SixByteReal SixByteAdd(SixByteReal a, SixByteReal b);
-SixByteReal SixByteSub(SixByteReal a, SixByteReal b);
-SixByteReal SixByteMul(SixByteReal a, SixByteReal b);
-SixByteReal SixByteDiv(SixByteReal a, SixByteReal b);
-SixByteReal SixByteNeg(SixByteReal a);
-SixByteReal SixByteAbs(SixByteReal a);
+// The operations below are inline wrappers over functions on the six bytes as one word, so
+// that a caller's chain of operations keeps each value in a register. Passed and returned as
+// a 6-byte struct, GCC moves the value through memory byte by byte at every call, and the
+// reload that follows stalls: the generator step ran at about 60% of its speed that way.
+namespace sixbyte {
+
+// The six bytes as one little-endian word: exponent in bits 0..7, fraction in bits 8..46, sign
+// in bit 47, bits 48..63 zero. Copied as a 4-byte and a 2-byte piece, which GCC keeps in
+// registers (a 6-byte copy it does byte by byte).
+inline uint64_t ToWord(SixByteReal a) {
+  if constexpr (std::endian::native == std::endian::little) {
+    uint32_t low;
+    uint16_t high;
+    std::memcpy(&low, a.bytes.data(), sizeof low);
+    std::memcpy(&high, a.bytes.data() + sizeof low, sizeof high);
+    return low | uint64_t{high} << 32;
+  } else {
+    uint64_t word = 0;
+    for (size_t i = a.bytes.size(); i-- > 0;) word = word << 8 | a.bytes[i];
+    return word;
+  }
+}
+
+// word must fit in 48 bits.
+inline SixByteReal FromWord(uint64_t word) {
+  SixByteReal a;
+  if constexpr (std::endian::native == std::endian::little) {
+    const auto low = static_cast<uint32_t>(word);
+    const auto high = static_cast<uint16_t>(word >> 32);
+    std::memcpy(a.bytes.data(), &low, sizeof low);
+    std::memcpy(a.bytes.data() + sizeof low, &high, sizeof high);
+  } else {
+    for (auto& byte : a.bytes) byte = static_cast<uint8_t>(word), word >>= 8;
+  }
+  return a;
+}
+
+constexpr uint64_t kWordSign = uint64_t{1} << 47;
+
+// Every produced zero is the word 0, so that byte equality is value equality.
+constexpr uint64_t NegWord(uint64_t a) { return (a & 0xFF) == 0 ? 0 : a ^ kWordSign; }
+constexpr uint64_t AbsWord(uint64_t a) { return (a & 0xFF) == 0 ? 0 : a & ~kWordSign; }
+
+uint64_t AddWords(uint64_t a, uint64_t b);
+uint64_t MulWords(uint64_t a, uint64_t b);
+uint64_t DivWords(uint64_t a, uint64_t b);
+int CompareWords(uint64_t a, uint64_t b);
+uint64_t FromIntWord(int32_t n);
+uint64_t IntWord(uint64_t a);
+uint64_t FracWord(uint64_t a);
+int32_t TruncWord(uint64_t a);
+uint64_t SqrtWord(uint64_t a);
+uint64_t SinWord(uint64_t x);
+uint64_t CosWord(uint64_t x);
+uint64_t LnWord(uint64_t x);
+
+}  // namespace sixbyte
+
+inline SixByteReal SixByteAdd(SixByteReal a, SixByteReal b) {
+  return sixbyte::FromWord(sixbyte::AddWords(sixbyte::ToWord(a), sixbyte::ToWord(b)));
+}
+inline SixByteReal SixByteSub(SixByteReal a, SixByteReal b) {
+  return sixbyte::FromWord(
+      sixbyte::AddWords(sixbyte::ToWord(a), sixbyte::NegWord(sixbyte::ToWord(b))));
+}
+inline SixByteReal SixByteMul(SixByteReal a, SixByteReal b) {
+  return sixbyte::FromWord(sixbyte::MulWords(sixbyte::ToWord(a), sixbyte::ToWord(b)));
+}
+inline SixByteReal SixByteDiv(SixByteReal a, SixByteReal b) {
+  return sixbyte::FromWord(sixbyte::DivWords(sixbyte::ToWord(a), sixbyte::ToWord(b)));
+}
+inline SixByteReal SixByteNeg(SixByteReal a) {
+  return sixbyte::FromWord(sixbyte::NegWord(sixbyte::ToWord(a)));
+}
+inline SixByteReal SixByteAbs(SixByteReal a) {
+  return sixbyte::FromWord(sixbyte::AbsWord(sixbyte::ToWord(a)));
+}
 // -1, 0 or 1: by sign, then exponent, then significand; 0 equals only 0.
-int SixByteCompare(SixByteReal a, SixByteReal b);
-SixByteReal SixByteFromInt(int32_t n);
-SixByteReal SixByteInt(SixByteReal a);
-SixByteReal SixByteFrac(SixByteReal a);
-int32_t SixByteTrunc(SixByteReal a);
-SixByteReal SixByteSqrt(SixByteReal a);
-SixByteReal SixByteSin(SixByteReal x);
-SixByteReal SixByteCos(SixByteReal x);
-SixByteReal SixByteLn(SixByteReal x);
+inline int SixByteCompare(SixByteReal a, SixByteReal b) {
+  return sixbyte::CompareWords(sixbyte::ToWord(a), sixbyte::ToWord(b));
+}
+inline SixByteReal SixByteFromInt(int32_t n) { return sixbyte::FromWord(sixbyte::FromIntWord(n)); }
+inline SixByteReal SixByteInt(SixByteReal a) {
+  return sixbyte::FromWord(sixbyte::IntWord(sixbyte::ToWord(a)));
+}
+inline SixByteReal SixByteFrac(SixByteReal a) {
+  return sixbyte::FromWord(sixbyte::FracWord(sixbyte::ToWord(a)));
+}
+inline int32_t SixByteTrunc(SixByteReal a) { return sixbyte::TruncWord(sixbyte::ToWord(a)); }
+inline SixByteReal SixByteSqrt(SixByteReal a) {
+  return sixbyte::FromWord(sixbyte::SqrtWord(sixbyte::ToWord(a)));
+}
+inline SixByteReal SixByteSin(SixByteReal x) {
+  return sixbyte::FromWord(sixbyte::SinWord(sixbyte::ToWord(x)));
+}
+inline SixByteReal SixByteCos(SixByteReal x) {
+  return sixbyte::FromWord(sixbyte::CosWord(sixbyte::ToWord(x)));
+}
+inline SixByteReal SixByteLn(SixByteReal x) {
+  return sixbyte::FromWord(sixbyte::LnWord(sixbyte::ToWord(x)));
+}
 
 }  // namespace kelvo

@@ -1,0 +1,7 @@
+#include "cipher/sixbyte_add.h"
+
+namespace kelvo::sixbyte {
+
+uint64_t AddWords(uint64_t a, uint64_t b) { return Pack(AddUnpacked(Unpack(a), Unpack(b))); }
+
+}  // namespace kelvo::sixbyte
