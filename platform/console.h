@@ -72,6 +72,26 @@ struct Key {
   friend bool operator==(const Key&, const Key&) = default;
 };
 
+// A mouse button press at a screen position (1-based, as the console's). `buttons`: a bit for
+// each button held, kLeftButton, kRightButton, kMiddleButton.
+struct MouseClick {
+  int column = 1;
+  int row = 1;
+  uint8_t buttons = 0;
+  friend bool operator==(const MouseClick&, const MouseClick&) = default;
+};
+inline constexpr uint8_t kLeftButton = 1;
+inline constexpr uint8_t kRightButton = 2;
+inline constexpr uint8_t kMiddleButton = 4;
+
+// What the keyboard or the mouse delivered.
+struct InputEvent {
+  enum class Kind { kKey, kMouse };
+  Kind kind = Kind::kKey;
+  Key key;           // for kKey
+  MouseClick mouse;  // for kMouse
+};
+
 // Common keys by their BIOS codes.
 inline constexpr uint8_t kEnterCharacter = 0x0D;
 inline constexpr uint8_t kEscapeCharacter = 0x1B;
@@ -88,6 +108,8 @@ class DisplayAdapter {
   // Resume the next Show redraws every cell.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
+  // Shows or hides the cursor; displays that cannot hide it ignore this.
+  virtual void SetCursorVisible(bool) {}
 };
 
 // Delivers keys: the terminal's, or a script in tests.
@@ -98,6 +120,9 @@ class InputAdapter {
   virtual Key ReadKey() = 0;
   // True when a key is waiting; never blocks.
   virtual bool KeyWaiting() = 0;
+  // Waits for the next key or mouse press. Adapters without a mouse deliver keys only; those
+  // with one still give ReadKey and KeyWaiting keys only, dropping mouse presses.
+  virtual InputEvent ReadEvent() { return InputEvent{InputEvent::Kind::kKey, ReadKey(), {}}; }
 };
 
 // The DOS text console, as the Crt unit of the old compiler offered it. Positions inside the

@@ -3,17 +3,12 @@
 #include <curses.h>
 
 #include "platform/code_page.h"
+#include "platform/key_codes.h"
 
 namespace kelvo {
 namespace {
 
 constexpr Key Extended(uint8_t scan_code) { return Key{0, scan_code}; }
-
-// BIOS scan codes of Alt+A .. Alt+Z.
-constexpr uint8_t kAltLetterScanCodes[26] = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,  // A..M
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // N..Z
-};
 
 constexpr uint8_t kF1ScanCode = 0x3B;
 
@@ -78,9 +73,10 @@ std::optional<Key> KeyFromCurses(int status, wint_t code) {
 
 std::optional<Key> AltKeyFromCurses(int status, wint_t code) {
   if (status != OK) return std::nullopt;
-  if (code >= 'a' && code <= 'z') return Extended(kAltLetterScanCodes[code - 'a']);
-  if (code >= 'A' && code <= 'Z') return Extended(kAltLetterScanCodes[code - 'A']);
-  return std::nullopt;
+  if (code > 0x7F) return std::nullopt;
+  const uint8_t scan_code = AltLetterScanCode(static_cast<char>(code));
+  if (scan_code == 0) return std::nullopt;
+  return Extended(scan_code);
 }
 
 }  // namespace kelvo

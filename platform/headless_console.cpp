@@ -9,14 +9,32 @@ void MemoryDisplay::Show(const CellScreen& screen, int cursor_column, int cursor
 }
 
 void ScriptedInput::Type(std::string_view cp437) {
-  for (char c : cp437) keys_.push_back(Key{static_cast<uint8_t>(c), 0});
+  for (char c : cp437) Press(Key{static_cast<uint8_t>(c), 0});
+}
+
+void ScriptedInput::Press(Key key) { events_.push_back(InputEvent{InputEvent::Kind::kKey, key, {}}); }
+
+void ScriptedInput::Click(int column, int row, uint8_t buttons) {
+  events_.push_back(InputEvent{InputEvent::Kind::kMouse, {}, MouseClick{column, row, buttons}});
 }
 
 Key ScriptedInput::ReadKey() {
-  if (keys_.empty()) throw ScriptExhausted();
-  const Key key = keys_.front();
-  keys_.pop_front();
-  return key;
+  for (;;) {
+    const InputEvent event = ReadEvent();
+    if (event.kind == InputEvent::Kind::kKey) return event.key;
+  }
+}
+
+bool ScriptedInput::KeyWaiting() {
+  while (!events_.empty() && events_.front().kind == InputEvent::Kind::kMouse) events_.pop_front();
+  return !events_.empty();
+}
+
+InputEvent ScriptedInput::ReadEvent() {
+  if (events_.empty()) throw ScriptExhausted();
+  const InputEvent event = events_.front();
+  events_.pop_front();
+  return event;
 }
 
 }  // namespace kelvo

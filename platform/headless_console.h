@@ -17,6 +17,7 @@ class MemoryDisplay : public DisplayAdapter {
   void Bell() override { ++bells_; }
   void Suspend() override { ++suspends_; }
   void Resume() override { ++resumes_; }
+  void SetCursorVisible(bool visible) override { cursor_visible_ = visible; }
 
   // The last screen shown and its cursor (screen positions).
   const CellScreen& screen() const { return screen_; }
@@ -25,11 +26,13 @@ class MemoryDisplay : public DisplayAdapter {
   int bells() const { return bells_; }
   int suspends() const { return suspends_; }
   int resumes() const { return resumes_; }
+  bool cursor_visible() const { return cursor_visible_; }
 
  private:
   CellScreen screen_;
   int cursor_column_ = 1, cursor_row_ = 1;
   int bells_ = 0, suspends_ = 0, resumes_ = 0;
+  bool cursor_visible_ = true;
 };
 
 // Thrown by ScriptedInput::ReadKey when the script has run out, so a test can leave a program's
@@ -43,14 +46,18 @@ class ScriptedInput : public InputAdapter {
  public:
   // Each CP437 byte as one key.
   void Type(std::string_view cp437);
-  void Press(Key key) { keys_.push_back(key); }
-  void PressExtended(uint8_t scan_code) { keys_.push_back(Key{0, scan_code}); }
+  void Press(Key key);
+  void PressExtended(uint8_t scan_code) { Press(Key{0, scan_code}); }
+  // A mouse press at a screen position; ReadKey and KeyWaiting pass over it, as a terminal's
+  // keyboard reading does.
+  void Click(int column, int row, uint8_t buttons = kLeftButton);
 
   Key ReadKey() override;
-  bool KeyWaiting() override { return !keys_.empty(); }
+  bool KeyWaiting() override;
+  InputEvent ReadEvent() override;
 
  private:
-  std::deque<Key> keys_;
+  std::deque<InputEvent> events_;
 };
 
 }  // namespace kelvo

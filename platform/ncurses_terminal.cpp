@@ -125,6 +125,18 @@ void NcursesTerminal::Show(const CellScreen& screen, int cursor_column, int curs
 
 void NcursesTerminal::Bell() { beep(); }
 
+void NcursesTerminal::SetCursorVisible(bool visible) {
+  if (visible == cursor_visible_) return;
+  cursor_visible_ = visible;
+  curs_set(visible ? 1 : 0);
+}
+
+void NcursesTerminal::EnableMouse() {
+  // Presses, not clicks: ncurses would otherwise wait to tell a click from a press.
+  mouseinterval(0);
+  mousemask(BUTTON1_PRESSED | BUTTON2_PRESSED | BUTTON3_PRESSED, nullptr);
+}
+
 void NcursesTerminal::Suspend() {
   def_prog_mode();
   endwin();
@@ -172,7 +184,18 @@ void NcursesTerminal::Draw() {
   refresh();
 }
 
+InputEvent NcursesTerminal::ReadEvent() {
+  if (waiting_) return InputEvent{InputEvent::Kind::kKey, ReadKey(), {}};
+  return *NextEvent(true, true);
+}
+
 std::optional<Key> NcursesTerminal::NextKey(bool wait) {
+  const std::optional<InputEvent> event = NextEvent(wait, false);
+  if (!event) return std::nullopt;
+  return event->key;
+}
+
+std::optional<InputEvent> NcursesTerminal::NextEvent(bool wait, bool with_mouse) {
   for (;;) {
     timeout(wait ? -1 : 0);
     wint_t code = 0;
@@ -188,9 +211,19 @@ std::optional<Key> NcursesTerminal::NextKey(bool wait) {
       Draw();
       continue;
     }
+    if (status == KEY_CODE_YES && code == KEY_MOUSE) {
+      MEVENT mouse;
+      if (getmouse(&mouse) != OK || !with_mouse || TooSmall()) continue;
+      const uint8_t buttons = static_cast<uint8_t>(
+          ((mouse.bstate & BUTTON1_PRESSED) != 0 ? kLeftButton : 0) |
+          ((mouse.bstate & BUTTON3_PRESSED) != 0 ? kRightButton : 0) |
+          ((mouse.bstate & BUTTON2_PRESSED) != 0 ? kMiddleButton : 0));
+      if (buttons == 0 || mouse.x >= kScreenColumns || mouse.y >= kScreenRows) continue;
+      return InputEvent{InputEvent::Kind::kMouse, {}, MouseClick{mouse.x + 1, mouse.y + 1, buttons}};
+    }
     std::optional<Key> key = KeyFromCurses(status, code);
     if (key && key->character == kEscapeCharacter) key = EscapeOrAlt();
-    if (key && !TooSmall()) return key;
+    if (key && !TooSmall()) return InputEvent{InputEvent::Kind::kKey, *key, {}};
     beep();
   }
 }

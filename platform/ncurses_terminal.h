@@ -29,12 +29,17 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
   void Bell() override;
   void Suspend() override;
   void Resume() override;
+  void SetCursorVisible(bool visible) override;
+
+  // Reports left, right and middle button presses from now on, through ReadEvent.
+  void EnableMouse();
 
   // Keys without a CP437 form are refused with a beep. ESC and a letter within the escape
   // delay are Alt+letter. While the terminal is too small to show the screen, keys are refused.
   // Throws std::runtime_error when the keyboard is gone (end of input).
   Key ReadKey() override;
   bool KeyWaiting() override;
+  InputEvent ReadEvent() override;
 
  private:
   NcursesTerminal(::screen* terminal, std::string program_name);
@@ -44,6 +49,8 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
   void Draw();
   // The next key the programs can receive; with `wait` false, nullopt when none is there.
   std::optional<Key> NextKey(bool wait);
+  // The same for keys and mouse presses; mouse presses only with `with_mouse`.
+  std::optional<InputEvent> NextEvent(bool wait, bool with_mouse);
 
   ::screen* terminal_;
   std::string program_name_;
@@ -52,6 +59,7 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
   int cursor_column_ = 1, cursor_row_ = 1;
   CellScreen drawn_;  // what the terminal shows, when redraw_due_ is false
   bool redraw_due_ = true;
+  bool cursor_visible_ = true;
   std::optional<Key> waiting_;  // a key KeyWaiting took from ncurses
 };
 

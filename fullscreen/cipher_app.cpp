@@ -1,0 +1,134 @@
+#include "fullscreen/cipher_app.h"
+
+#include "fullscreen/commands.h"
+#include "fullscreen/message_box.h"
+#include "platform/help.h"
+#include "platform/menus.h"
+
+namespace kelvo {
+namespace {
+
+#ifndef KELVO_DATA_DIR
+#define KELVO_DATA_DIR "/usr/local/share/kelvo"
+#endif
+constexpr char kHelpFileName[] = "kelvo21d.hlp";
+
+// The runs and the command-line-independent commands come with the next version.
+constexpr char kNotYet[] = "   Diese Funktion folgt in einer\r   sp\x84teren Version.";
+
+}  // namespace
+
+TCipherApp::TCipherApp(DisplayAdapter& display, InputAdapter& input, const Options& options,
+                       BlockBuffer read_buffer, BlockBuffer write_buffer)
+    : Program(display, input),
+      ReadBuffer(std::move(read_buffer)),
+      WriteBuffer(std::move(write_buffer)),
+      Settings(options),
+      HelpFilePaths{kHelpFileName, std::string(KELVO_DATA_DIR) + "/" + kHelpFileName} {
+  Init();
+  BuildMainWindow();
+  BuildDialogs();
+  HelpOpen = false;
+  PresetControls();
+  desktop().Insert(*MainWindow);
+  StartupDone = true;
+  WipeModeButtons->selected = WipeModeButtons->value;
+}
+
+TCipherApp::~TCipherApp() = default;
+
+std::string_view TCipherApp::GetPalette() const {
+  static const std::string palette = std::string(kApplicationColourPalette) + std::string(kHelpColourEntries);
+  return palette;
+}
+
+void TCipherApp::GetEvent(Event& event) {
+  Program::GetEvent(event);
+  if (event.what == Event::Kind::kCommand && event.command == cmHelp && !HelpOpen) {
+    if (ShowHelp(CurrentHelpCtx())) event.Clear();
+  } else if (event.what == Event::Kind::kMouseDown && event.buttons != kLeftButton) {
+    event.Clear();
+  }
+}
+
+void TCipherApp::HandleEvent(Event& event) {
+  Program::HandleEvent(event);
+  // On every event, so the wipe-mode buttons follow the check box at once.
+  FollowDeleteBox();
+  if (event.what != Event::Kind::kCommand) return;
+  DoCommand(event.command);
+  event.Clear();
+}
+
+void TCipherApp::DoCommand(uint16_t command) {
+  switch (command) {
+    case cmAbout:
+      ExecView(*this, *AboutDialog);
+      break;
+    case cmHelpIntro:
+      ShowHelp(hcNoContext);
+      break;
+    case cmHelpCommandLine:
+      ShowHelp(hcCommandLine);
+      break;
+    case cmChooseOriginal:
+    case cmChooseEnciphered:
+    case cmChooseDeciphered:
+    case cmEncipher:
+    case cmDecipher:
+    case cmSetPassword:
+    case cmViewOriginal:
+    case cmViewEnciphered:
+    case cmViewDeciphered:
+    case cmViewOther:
+    case cmChooseViewer:
+      MessageBox(kNotYet, mfInformation | mfOKButton);
+      break;
+  }
+}
+
+bool TCipherApp::ShowHelp(uint16_t context) {
+  HelpOpen = true;
+  std::optional<HelpFile> file;
+  for (const std::string& path : HelpFilePaths) {
+    if ((file = HelpFile::Open(path))) break;
+  }
+  if (!file) {
+    MessageBox("Could not open help file.", mfError | mfOKButton);
+  } else {
+    HelpWindow window(*file, context);
+    ExecView(*this, window);
+  }
+  HelpOpen = false;
+  return file.has_value();
+}
+
+void TCipherApp::ProgressStep() {
+  while (ProgressCount > ProgressNextMark) {
+    ProgressNextMark = RunLength / 20 + ProgressCount;
+    if (ProgressColumn >= 1 && ProgressColumn <= kScreenColumns && ProgressRow >= 1 &&
+        ProgressRow <= kScreenRows) {
+      screen().At(ProgressColumn, ProgressRow) = Cell{' ', ConsoleAttribute};
+    }
+    ++ProgressColumn;
+    ShowScreen();
+    if (input().KeyWaiting()) {
+      LastKey = input().ReadKey().character;
+      if (LastKey == kEscapeCharacter) {
+        AbortFlag = true;
+        ProgressCount = RunLength;
+      }
+    }
+  }
+}
+
+void TCipherApp::ClearForExit() {
+  ConsoleAttribute = 0x07;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) screen().At(column, row) = Cell{' ', 0x07};
+  }
+  display().SetCursorVisible(true);
+  display().Show(screen(), 1, 1);
+}
+
+}  // namespace kelvo

@@ -1,0 +1,85 @@
+#pragma once
+// TCipherApp: kelvopro's application, its main window and its dialogs, and the services the
+// runs use: message boxes, help and the progress bar.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fullscreen/options.h"
+#include "platform/app.h"
+#include "platform/dialogs.h"
+
+namespace kelvo {
+
+inline constexpr size_t kBlockBufferSize = 65535;
+using BlockBuffer = std::unique_ptr<uint8_t[]>;
+
+class TCipherApp : public Program {
+ public:
+  // Builds the desktop, the main window and every dialog, fills the main window from the
+  // options and puts it on the desktop. The adapters must outlive the application.
+  TCipherApp(DisplayAdapter& display, InputAdapter& input, const Options& options,
+             BlockBuffer read_buffer, BlockBuffer write_buffer);
+  ~TCipherApp() override;
+
+  void GetEvent(Event& event) override;  // the help key and the mouse filter
+  std::string_view GetPalette() const override;
+  void HandleEvent(Event& event) override;
+
+  // Shows a topic of the help file modally; true when the help window was shown.
+  bool ShowHelp(uint16_t context);
+  // One step of a run's progress, after ProgressCount grew by one: a blue cell every
+  // twentieth of RunLength, and ESC then ends the run.
+  void ProgressStep();
+  // The screen as the program leaves it: light grey on black, empty.
+  void ClearForExit();
+
+  bool HelpOpen = false;
+  std::unique_ptr<Dialog> MainWindow;
+  std::unique_ptr<Dialog> PasswordDialog;
+  std::unique_ptr<Dialog> EncipherProgressDialog;
+  std::unique_ptr<Dialog> DecipherProgressDialog;
+  std::unique_ptr<Dialog> VerifyDialog;
+  std::unique_ptr<Dialog> AboutDialog;
+  std::unique_ptr<Dialog> DeleteProgressDialog;
+  CheckBoxes* DeleteBox = nullptr;  // the controls are MainWindow's
+  CheckBoxes* HiSecBox = nullptr;
+  std::unique_ptr<RadioButtons> WipeModeButtons;  // on MainWindow only while DeleteBox is ticked
+  InputLine* OriginalNameLine = nullptr;
+  InputLine* EncipheredNameLine = nullptr;
+  InputLine* DecipheredNameLine = nullptr;
+  Button* EncipherButton = nullptr;
+  Button* DecipherButton = nullptr;
+  Button* PasswordButton = nullptr;
+
+  bool StartupDone = false;
+  uint8_t LastDeleteState = 0;
+  BlockBuffer ReadBuffer, WriteBuffer;
+  Options Settings;
+
+  // Direct screen writes (progress bar, password field) use this attribute: white on blue.
+  uint8_t ConsoleAttribute = 0x1F;
+  uint8_t ProgressColumn = 0, ProgressRow = 0;  // screen position of the next cell, 1-based
+  int32_t ProgressCount = 0, ProgressNextMark = 0, RunLength = 0;
+  bool AbortFlag = false;
+  uint8_t LastKey = 0;
+
+  // Where ShowHelp looks for the help file, in order.
+  std::vector<std::string> HelpFilePaths;
+
+ protected:
+  std::unique_ptr<MenuBar> InitMenuBar(const Rect& bounds) override;
+  std::unique_ptr<StatusLine> InitStatusLine(const Rect& bounds) override;
+
+ private:
+  void BuildMainWindow();
+  void BuildDialogs();
+  void PresetControls();
+  void FollowDeleteBox();
+  void DoCommand(uint16_t command);
+};
+
+}  // namespace kelvo

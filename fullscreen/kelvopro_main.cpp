@@ -1,0 +1,12 @@
+// kelvopro, the full-screen edition.
+
+#include <clocale>
+#include <iostream>
+
+#include "fullscreen/kelvopro_program.h"
+
+int main(int argc, char** argv, char** envp) {
+  // Keys are decoded, and the screen drawn, in the user's locale.
+  std::setlocale(LC_ALL, "");
+  return kelvo::RunKelvopro(argc - 1, argv + 1, envp, std::cout, std::cerr);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The option variables the command line sets, with their values when it sets none.
+
+#include <cstdint>
+#include <string>
+
+namespace kelvo {
+
+struct Options {
+  std::string ViewerName = "READOUT.COM";
+  std::string OriginalName = "KELVOED!.TXT";
+  std::string EncipheredName = "KELVOED!.KLV";
+  std::string DecipheredName;
+  std::string CommandLinePassword;
+  bool DeleteOption = false;
+  uint8_t WipeModeOption = 0;  // 0 delete, 1 zeros and delete, 2 security wipe and delete
+  bool HiSecOption = false;
+  uint8_t BatchCommand = 0;  // 0 none, 1 encipher, 2 decipher
+  uint8_t CommandCount = 0;
+};
+
+}  // namespace kelvo

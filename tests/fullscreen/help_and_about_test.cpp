@@ -1,0 +1,81 @@
+#include "fullscreen/commands.h"
+#include "platform/help.h"
+#include "tests/fullscreen/app_fixture.h"
+
+namespace kelvo {
+namespace {
+
+using HelpTest = AppTest;
+
+const char kPasswordTopic[] = "Pa\xE1wort setzen";
+
+TEST_F(HelpTest, F1OnThePasswordButtonOpensItsContext) {
+  Press(kbF1);
+  Run();
+  EXPECT_NE(Row(4).find(" Hilfe "), std::string::npos);
+  EXPECT_EQ(display_.screen().RowText(5, 9, 22), kPasswordTopic);
+  EXPECT_EQ(At(9, 5).attribute, 0x30) << "help text, black on cyan";
+  EXPECT_EQ(At(7, 4), (Cell{0xC9, 0x3F})) << "the help window's active frame";
+}
+
+TEST_F(HelpTest, F1InsideTheHelpWindowOpensNoSecond) {
+  Press(kbF1);
+  Press(kbF1);
+  Press(kbEsc);
+  Run();
+  EXPECT_EQ(Row(4).find(" Hilfe "), std::string::npos) << "one ESC closed the only help window";
+  EXPECT_FALSE(app_->HelpOpen);
+}
+
+TEST_F(HelpTest, HelpContextFollowsTheFocusAndTheMenu) {
+  struct Case {
+    const char* how;
+    void (*script)(AppTest&);
+    const char* topic;  // the first line of the topic
+  };
+  const Case cases[] = {
+      {"original line", [](AppTest& t) { t.Press(AltCode('O')); t.Press(kbF1); }, "Originaldatei"},
+      {"status line click", [](AppTest& t) { t.input_.Click(28, 25); }, kPasswordTopic},
+      {"open menu item", [](AppTest& t) { t.Press(AltCode('D')); t.Press(kbDown); t.Press(kbF1); },
+       "Verschl\x81sselte Datei"},
+      {"menu: command line", [](AppTest& t) { t.Press(AltCode('H')); t.input_.Type("k"); },
+       "Kommandozeilenoptionen"},
+      {"menu: introduction", [](AppTest& t) { t.Press(AltCode('H')); t.input_.Type("w"); },
+       "Was ist Kelvo! ?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Start({});
+    c.script(*this);
+    Run();
+    const std::string topic = c.topic;
+    EXPECT_EQ(display_.screen().RowText(5, 9, 8 + static_cast<int>(topic.size())), topic);
+  }
+}
+
+TEST_F(HelpTest, MissingHelpFileIsReported) {
+  app_->HelpFilePaths = {"/nonexistent/kelvo21d.hlp"};
+  Press(kbF1);
+  Run();
+  EXPECT_TRUE(ScreenShows(" Fehler "));
+  EXPECT_TRUE(ScreenShows("Could not open help file."));
+  Press(kbEnter);
+  Run();
+  EXPECT_FALSE(ScreenShows("Could not open help file."));
+}
+
+TEST(HelpFileTest, EveryContextOfTheProgramHasATopic) {
+  const std::optional<HelpFile> file = HelpFile::Open(KELVO_HELP_FILE);
+  ASSERT_TRUE(file.has_value());
+  for (uint16_t context : {0, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1011, 1012,
+                           1013, 1014, 1015, 1016, 1017, 1023, 1024}) {
+    const std::vector<std::string>* topic = file->Topic(context);
+    ASSERT_NE(topic, nullptr) << context;
+    for (const std::string& line : *topic) {
+      EXPECT_LE(line.size(), 64u) << context << ": " << line;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelvo

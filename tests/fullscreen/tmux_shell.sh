@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# kelvopro in a real terminal (tmux): every menu, the about box, help, a resize below and back
+# above 80 x 25, Alt-X with exit code 0, and SIGTERM; the terminal is restored after both.
+#
+#   tmux_shell.sh KELVOPRO HELP_FILE
+# Exit 77 (skipped) without tmux.
+set -euo pipefail
+
+program=$(realpath "$1") help_file=$2
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+
+export LANG=C.UTF-8 LC_ALL=C.UTF-8  # the pane shows, and capture-pane gives, UTF-8
+socket="kelvo-fullscreen-$$"
+directory=$(mktemp -d)
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() { tmux_ kill-server 2>/dev/null || true; rm -rf "$directory"; }
+trap cleanup EXIT
+
+pane() { tmux_ capture-pane -p -t shell; }
+fail() {
+  echo "$1"
+  echo "--- the pane:"
+  pane
+  exit 1
+}
+# Polls the pane for a text (or, with -n, for its absence), for at most 10 seconds.
+wait_for() {
+  local absent=0
+  [ "$1" = -n ] && { absent=1; shift; }
+  for _ in $(seq 200); do
+    if pane | grep -qF -- "$1"; then
+      [ $absent = 0 ] && return 0
+    else
+      [ $absent = 1 ] && return 0
+    fi
+    sleep 0.05
+  done
+  fail "timed out waiting for$([ $absent = 1 ] && echo ' the end of'): $1"
+}
+keys() { tmux_ send-keys -t shell "$@"; }
+# A lone ESC: ESC and a key within 25 ms would be Alt and that key.
+escape() { keys Escape; sleep 0.2; }
+# Waits until the program ended; its exit status. (A wrapper shell writes it: tmux's own
+# pane_dead_status is sometimes left empty when the program ends quickly.)
+wait_dead() {
+  for _ in $(seq 200); do
+    [ -s "$directory/status" ] && { cat "$directory/status"; return 0; }
+    sleep 0.05
+  done
+  fail "the program did not end"
+}
+# The terminal is given back: off the alternate screen, no mouse reports, normal keypad.
+expect_restored() {
+  local modes
+  modes=$(tmux_ display-message -p -t shell '#{alternate_on} #{mouse_any_flag} #{keypad_flag}')
+  [ "$modes" = "0 0 0" ] || fail "the terminal is not restored (alternate, mouse, keypad: $modes)"
+}
+start() {
+  rm -f "$directory/status" "$directory/pid"
+  tmux_ new-session -d -s shell -x 80 -y 25 -c "$directory" \
+    "sh -c 'echo \$\$ > pid; exec \"$program\" ignored -arguments'; echo \$? > status" \; \
+    set-option -t shell remain-on-exit on
+  wait_for "Kelvo! 2.1"
+}
+
+cp "$help_file" "$directory/kelvo21d.hlp"
+start
+wait_for "Alt-X Beenden  F10 Menü  F1 Hilfe"
+
+# Each menu by its hot key, with an item of it; ESC twice leaves it.
+for menu in "d:Programm beenden" "k:Paßwort ...      Alt-P" "b:andere Datei ..." "h:Kommandozeilenoptionen"; do
+  keys "M-${menu%%:*}"
+  wait_for "${menu#*:}"
+  escape
+  escape
+  wait_for -n "${menu#*:}"
+done
+
+keys M-a
+wait_for "» Kelvo!  v2.1 pro «"
+keys Enter
+wait_for -n "Kelvo!  v2.1 pro"
+
+keys F1  # on the password button
+wait_for "Das Paßwort wird zweimal verdeckt eingegeben"
+keys F1  # no second window: one ESC closes help
+escape
+wait_for -n "verdeckt eingegeben"
+
+# A click on the status line's F1 opens help too; the mouse reaches the program.
+tmux_ send-keys -t shell -l $'\e[M ;9'  # X10 report: left press at column 27, row 25
+wait_for "Das Paßwort wird zweimal"
+escape
+wait_for -n "Das Paßwort wird zweimal"
+
+tmux_ resize-window -t shell -x 60 -y 20
+wait_for "kelvopro needs a terminal of at least 80 x 25"
+tmux_ resize-window -t shell -x 90 -y 30
+wait_for "Kelvo! 2.1"
+wait_for -n "needs a terminal"
+
+keys M-x
+status=$(wait_dead)
+[ "$status" = 0 ] || fail "Alt-X ended with exit code $status"
+expect_restored
+
+tmux_ kill-session -t shell
+start
+kill -TERM "$(cat "$directory/pid")"
+status=$(wait_dead)
+[ "$status" != 0 ] || fail "SIGTERM ended with exit code 0"
+expect_restored
+echo "ok"
