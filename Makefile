@@ -1,4 +1,4 @@
-# make run: set up, build and start the program; make test: set up, build and run every test.
+# make run: set up, build and start kelvopro; make test: set up, build and run every test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -17,7 +17,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 run: build
-	$(BUILD)/bin/kelvo --help
+	$(BUILD)/bin/kelvopro
 
 bench: build
 	$(BUILD)/bin/kelvo_bench
