@@ -7,37 +7,7 @@
 set -euo pipefail
 
 program=$(realpath "$1") help_file=$2
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
-
-export LANG=C.UTF-8 LC_ALL=C.UTF-8  # the pane shows, and capture-pane gives, UTF-8
-socket="kelvo-fullscreen-$$"
-directory=$(mktemp -d)
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() { tmux_ kill-server 2>/dev/null || true; rm -rf "$directory"; }
-trap cleanup EXIT
-
-pane() { tmux_ capture-pane -p -t shell; }
-fail() {
-  echo "$1"
-  echo "--- the pane:"
-  pane
-  exit 1
-}
-# Polls the pane for a text (or, with -n, for its absence), for at most 10 seconds.
-wait_for() {
-  local absent=0
-  [ "$1" = -n ] && { absent=1; shift; }
-  for _ in $(seq 200); do
-    if pane | grep -qF -- "$1"; then
-      [ $absent = 0 ] && return 0
-    else
-      [ $absent = 1 ] && return 0
-    fi
-    sleep 0.05
-  done
-  fail "timed out waiting for$([ $absent = 1 ] && echo ' the end of'): $1"
-}
-keys() { tmux_ send-keys -t shell "$@"; }
+source "$(dirname "$0")/../support/tmux_session.sh" fullscreen shell
 # A lone ESC: ESC and a key within 25 ms would be Alt and that key.
 escape() { keys Escape; sleep 0.2; }
 # Waits until the program ended; its exit status. (A wrapper shell writes it: tmux's own

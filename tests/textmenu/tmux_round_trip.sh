@@ -8,8 +8,6 @@
 set -euo pipefail
 
 program=$1 kelvo=$2 environment=$3 language=$4 container=$5
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
-
 case $language in
   de) menu="Auswahl (Nummer des Menüpunkts)" password_prompt="Passwort(<Enter> für Abbruch)"
       hisec="Hochsicherheitsmodus (j/n) ?" done_text="Entschlüsselung beendet." ;;
@@ -18,26 +16,7 @@ case $language in
   *) echo "unknown language $language"; exit 2 ;;
 esac
 
-export LANG=C.UTF-8 LC_ALL=C.UTF-8  # the pane shows, and capture-pane gives, UTF-8
-socket="kelvo-textmenu-$$"
-directory=$(mktemp -d)
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() { tmux_ kill-server 2>/dev/null || true; rm -rf "$directory"; }
-trap cleanup EXIT
-
-pane() { tmux_ capture-pane -p -t menu; }
-# Polls the pane for a text, for at most 10 seconds.
-wait_for() {
-  for _ in $(seq 200); do
-    pane | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  echo "timed out waiting for: $1"
-  echo "--- the pane:"
-  pane
-  exit 1
-}
-keys() { tmux_ send-keys -t menu "$@"; }
+source "$(dirname "$0")/../support/tmux_session.sh" textmenu menu
 
 cd "$directory"
 head -c 5000 /dev/urandom > "KELVOED!.TXT"
