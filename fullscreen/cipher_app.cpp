@@ -1,5 +1,6 @@
 #include "fullscreen/cipher_app.h"
 
+#include "fullscreen/choose_file.h"
 #include "fullscreen/commands.h"
 #include "fullscreen/message_box.h"
 #include "platform/help.h"
@@ -61,6 +62,11 @@ void TCipherApp::HandleEvent(Event& event) {
 }
 
 void TCipherApp::DoCommand(uint16_t command) {
+  const auto choose_into = [](InputLine& line, bool pattern_from_extension) {
+    std::string name = line.text();
+    ChooseFile(name, pattern_from_extension);
+    line.SetText(name);
+  };
   switch (command) {
     case cmAbout:
       ExecView(*this, *AboutDialog);
@@ -72,8 +78,17 @@ void TCipherApp::DoCommand(uint16_t command) {
       ShowHelp(hcCommandLine);
       break;
     case cmChooseOriginal:
+      choose_into(*OriginalNameLine, false);
+      break;
     case cmChooseEnciphered:
+      choose_into(*EncipheredNameLine, true);
+      break;
     case cmChooseDeciphered:
+      choose_into(*DecipheredNameLine, false);
+      break;
+    case cmChooseViewer:
+      ChooseFile(Settings.ViewerName, true);
+      break;
     case cmEncipher:
     case cmDecipher:
     case cmSetPassword:
@@ -81,7 +96,6 @@ void TCipherApp::DoCommand(uint16_t command) {
     case cmViewEnciphered:
     case cmViewDeciphered:
     case cmViewOther:
-    case cmChooseViewer:
       MessageBox(kNotYet, mfInformation | mfOKButton);
       break;
   }

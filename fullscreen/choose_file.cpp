@@ -1,0 +1,34 @@
+#include "fullscreen/choose_file.h"
+
+#include <string_view>
+
+#include "platform/app.h"
+#include "platform/code_page.h"
+#include "platform/file_dialog.h"
+#include "platform/paths.h"
+
+namespace kelvo {
+namespace {
+
+constexpr size_t kLongestChosenName = 79;
+constexpr size_t kLongestExtension = 4;  // the dot and three letters
+constexpr uint8_t kChooseHistory = 100;
+
+// From the first dot of the name part, as DOS splits a name.
+std::string ExtensionOf(std::string_view name) {
+  const std::string name_part = NamePart(name);
+  const size_t dot = name_part.find('.');
+  return dot == std::string::npos ? "" : name_part.substr(dot, kLongestExtension);
+}
+
+}  // namespace
+
+void ChooseFile(std::string& name, bool pattern_from_extension) {
+  const std::string pattern = pattern_from_extension ? "*" + ExtensionOf(name) : "*.*";
+  FileDialog dialog(pattern, "Datei ausw\x84hlen", "~N~ame", kChooseHistory);
+  Program& program = *Program::application;
+  if (program.ExecView(program.desktop(), dialog) == cmCancel) return;
+  name = Utf8ToCp437Lossy(dialog.FileName()).substr(0, kLongestChosenName);
+}
+
+}  // namespace kelvo

@@ -1,0 +1,83 @@
+#include <filesystem>
+
+#include "fullscreen/commands.h"
+#include "tests/fullscreen/app_fixture.h"
+#include "tests/platform/platform_test_support.h"
+
+namespace kelvo {
+namespace {
+
+// The file dialog starts in the current directory: a scratch one for each test.
+class ChooseFileTest : public AppTest {
+ protected:
+  ChooseFileTest() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
+  ~ChooseFileTest() override { std::filesystem::current_path(previous_); }
+
+  // The dialog's name line on the screen: the dialog stands at (15,1) on the desktop.
+  std::string DialogNameLine(int length) const { return Row(6).substr(19, length); }
+
+  TemporaryDirectory dir_;
+  std::filesystem::path previous_;
+};
+
+TEST_F(ChooseFileTest, PatternFromTheExtensionOrAllFiles) {
+  const struct {
+    uint16_t command;
+    const char* enciphered_name;
+    const char* pattern;
+  } cases[] = {
+      {cmChooseOriginal, "KELVOED!.KLV", "*.*   "},     {cmChooseEnciphered, "KELVOED!.KLV", "*.KLV "},
+      {cmChooseDeciphered, "KELVOED!.KLV", "*.*   "},   {cmChooseViewer, "KELVOED!.KLV", "*.COM "},
+      {cmChooseEnciphered, "KELVOED", "*     "},        {cmChooseEnciphered, "dir.d/a.tar.gz", "*.tar "},
+  };
+  for (const auto& c : cases) {
+    Options options;
+    options.EncipheredName = c.enciphered_name;
+    Start(options);
+    app_->PutEvent(Event::Command(c.command));
+    Run();
+    EXPECT_TRUE(ScreenShows("Datei ausw\x84hlen")) << c.command;
+    EXPECT_EQ(DialogNameLine(6), c.pattern) << c.command << " on " << c.enciphered_name;
+  }
+}
+
+TEST_F(ChooseFileTest, ChosenFileFillsTheLineAsAFullPathOfAtMost79) {
+  const std::string deep = std::string(50, 'd');
+  std::filesystem::create_directory(dir_.Path(deep));
+  const struct {
+    std::string typed;
+    std::string path;
+  } cases[] = {
+      {"brief.txt", dir_.Path("brief.txt")},
+      {deep + "/neu.txt", dir_.Path(deep + "/neu.txt")},  // longer than 79
+  };
+  for (const auto& c : cases) {
+    Start({});
+    Press(kbCtrlO);
+    input_.Type(c.typed);
+    Press(kbEnter);
+    Run();
+    EXPECT_FALSE(ScreenShows("Datei ausw\x84hlen")) << c.typed;
+    const std::string name = c.path.substr(0, 79);
+    EXPECT_EQ(app_->OriginalNameLine->text(), name) << c.typed;
+    EXPECT_NE(MainText(3, 2, 32).find(name.substr(name.size() - 8)), std::string::npos)
+        << "the line is drawn anew, scrolled to the end: " << MainText(3, 2, 32);
+  }
+}
+
+TEST_F(ChooseFileTest, CancelLeavesTheNameAndAViewerCanBeChosen) {
+  Press(kbCtrlS);
+  input_.Type("x.klv");
+  Press(kbEsc);
+  Run();
+  EXPECT_EQ(app_->EncipheredNameLine->text(), "KELVOED!.KLV");
+
+  app_->PutEvent(Event::Command(cmChooseViewer));
+  input_.Type("less");
+  Press(kbEnter);
+  Run();
+  EXPECT_EQ(app_->Settings.ViewerName, dir_.Path("less"));
+}
+
+}  // namespace
+}  // namespace kelvo
