@@ -1,8 +1,9 @@
-# make run: set up, build and start kelvopro; make test: set up, build and run every test.
+# make run: set up, build and start kelvopro; make test: set up, build and run every test;
+# make install: build, then install programs, help file and manual pages (PREFIX: cmake's).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test run bench clean
+.PHONY: all deps build test run bench install clean
 
 all: build
 
@@ -21,6 +22,9 @@ run: build
 
 bench: build
 	$(BUILD)/bin/kelvo_bench
+
+install: build
+	cmake --install $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/bare_x87_step.h"
 #include "cipher/cipher_engine.h"
 #include "cipher/key_schedule.h"
 #include "cipher/software_arithmetic.h"
@@ -23,18 +24,9 @@ std::span<const uint8_t> PasswordBytes() {
   return {reinterpret_cast<const uint8_t*>(kPassword.data()), kPassword.size()};
 }
 
-// Frac(Sqrt(v) * 10000) then Trunc(v * 256), nothing else: what no x87 path can beat.
 void BM_BareX87Step(benchmark::State& state) {
-  using A = X87Arithmetic;
-  A::Real v = 0.5L;
-  for (auto _ : state) {
-    int offsets = 0;
-    for (size_t i = 0; i < kBufferSize; ++i) {
-      v = A::Frac(A::Mul(A::Sqrt(v), A::k10000));
-      offsets += A::Trunc(A::Mul(v, A::k256));
-    }
-    benchmark::DoNotOptimize(offsets);
-  }
+  X87Arithmetic::Real v = 0.5L;
+  for (auto _ : state) benchmark::DoNotOptimize(BareX87Steps(v, kBufferSize));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBufferSize));
 }
 BENCHMARK(BM_BareX87Step);

@@ -1,9 +1,13 @@
 #include "cli/container_opening.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 
 #include "cli/environment_option.h"
+#include "cli/output_target.h"
+#include "cli/standard_streams.h"
 
 namespace kelvo {
 namespace {
@@ -17,13 +21,20 @@ std::string Hex(uint8_t byte) {
 }  // namespace
 
 std::optional<OpenedContainer> OpenContainer(const std::string& path, CommandResult& failure) {
-  Outcome<InputFile> file = InputFile::Open(path);
-  if (!file) {
-    failure = CommandResult::Fail(ExitCode::kFileError, file.failure().message);
-    return std::nullopt;
+  OpenedContainer container;
+  if (path == kStandardStream) {
+    container.source = std::make_unique<FdSource>(STDIN_FILENO);
+  } else {
+    Outcome<InputFile> file = InputFile::Open(path);
+    if (!file) {
+      failure = CommandResult::Fail(ExitCode::kFileError, file.failure().message);
+      return std::nullopt;
+    }
+    container.size = file->Size();
+    container.source = std::make_unique<InputFile>(std::move(*file));
   }
   std::array<uint8_t, layout::kPlainHeaderLength> bytes{};
-  const Outcome<size_t> read = file->Read(bytes);
+  const Outcome<size_t> read = container.source->Read(bytes);
   if (!read) {
     failure = CommandResult::Fail(ExitCode::kFileError, read.failure().message);
     return std::nullopt;
@@ -34,13 +45,13 @@ std::optional<OpenedContainer> OpenContainer(const std::string& path, CommandRes
                                       " bytes, shorter than a container header");
     return std::nullopt;
   }
-  const PlainHeader header = ParsePlainHeader(bytes);
-  if (!header.SignatureOk()) {
+  container.header = ParsePlainHeader(bytes);
+  if (!container.header.SignatureOk()) {
     failure = CommandResult::Fail(ExitCode::kNotAContainer,
                                   "'" + path + "' is not a container (no \"Klv\" signature)");
     return std::nullopt;
   }
-  return OpenedContainer{std::move(*file), header};
+  return container;
 }
 
 std::optional<ArithmeticEnvironment> ChooseEnvironment(const std::string& path,

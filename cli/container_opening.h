@@ -1,6 +1,7 @@
 #pragma once
 // Opening a container for kelvo: the file, its plain header, and the arithmetic to read it in.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,11 +12,13 @@
 namespace kelvo {
 
 struct OpenedContainer {
-  InputFile file;
+  std::unique_ptr<ByteSource> source;  // after the plain header
+  std::optional<uint64_t> size;        // the whole container's; unknown for standard input
   PlainHeader header;
 };
 
-// Opens `path` and reads its plain header; a file without one is not a container.
+// Opens `path` ("-": standard input) and reads its plain header; a file without one is not a
+// container.
 std::optional<OpenedContainer> OpenContainer(const std::string& path, CommandResult& failure);
 
 // The arithmetic to decipher in: the container's own ("auto"), or the one named, which must

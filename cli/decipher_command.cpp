@@ -1,109 +1,206 @@
 #include "cli/decipher_command.h"
 
+#include <memory>
+
+#include "cli/batch_run.h"
 #include "cli/container_opening.h"
+#include "cli/input_list.h"
+#include "cli/key_ring.h"
+#include "cli/output_target.h"
+#include "cli/overlapped_io.h"
+#include "cli/standard_streams.h"
 #include "container/container_stream.h"
 #include "platform/code_page.h"
-#include "platform/output_file.h"
 #include "platform/paths.h"
 
 namespace kelvo {
 namespace {
 
-// The output path: the one given, or the stored name beside the container.
-std::optional<std::string> ChooseOutput(const DecipherOptions& options, const PlainHeader& header,
-                                        CommandResult& failure) {
-  if (!options.output.empty()) return options.output;
-  Outcome<std::string> name = StoredNameToCreate(header.stored_name);
-  if (!name) {
-    failure = CommandResult::Fail(ExitCode::kFileError,
-                                  "'" + options.input + "': " + name.failure().message,
-                                  "give the output name: kelvo decipher IN OUT");
-    return std::nullopt;
+struct DecipherRun {
+  std::shared_ptr<OpenedContainer> container;
+  std::string input;
+  OutputKind kind;
+  std::string output;
+  bool force;
+  std::optional<FileAttributes> keep;
+  const CipherKey* key;
+  bool overlap;
+
+  CommandResult operator()(std::atomic<uint64_t>& progress) const {
+    ContainerReader reader(*key, container->header);
+    CountingSource source(*container->source, progress);
+    std::array<uint8_t, layout::kCheckBytesLength> check_bytes{};
+    const std::span<uint8_t> checks(check_bytes.data(), reader.CheckBytesLength());
+    const Outcome<size_t> read = source.Read(checks);
+    if (!read) return CommandResult::Fail(ExitCode::kFileError, read.failure().message);
+    const std::string changed = "changed container: '" + input + "' ";
+    if (*read < checks.size()) {
+      return CommandResult::Fail(ExitCode::kChangedContainer, changed + "ends inside its header");
+    }
+    if (!reader.CheckPassword(checks)) {
+      return CommandResult::Fail(ExitCode::kWrongPassword, "wrong password for '" + input + "'");
+    }
+
+    Outcome<std::unique_ptr<OutputTarget>> out = OpenOutputTarget(kind, output, force, keep);
+    if (!out) return CommandResult::Fail(ExitCode::kFileError, out.failure().message);
+    const Outcome<PayloadResult> payload = WithOverlap<PayloadResult>(
+        overlap, source, (*out)->sink(),
+        [&](ByteSource& in, ByteSink& sink) { return DecipherPayload(reader, in, sink); });
+    if (!payload) return CommandResult::Fail(ExitCode::kFileError, payload.failure().message);
+    const char* nothing = kind == OutputKind::kNothing ? "" : "; nothing written";
+    if (payload->truncated) {
+      return CommandResult::Fail(ExitCode::kChangedContainer,
+                                 changed + "ends before its checksum" + nothing);
+    }
+    if (!reader.verdict().sum_ok) {
+      return CommandResult::Fail(ExitCode::kChangedContainer,
+                                 changed + "fails its checksum" + nothing);
+    }
+    if (Status committed = (*out)->Commit(); !committed) {
+      return CommandResult::Fail(ExitCode::kFileError, committed.failure().message);
+    }
+    CommandResult done;
+    if (reader.hisec()) {
+      done.notes.push_back("'" + input +
+                           "' is a HiSec container: nothing could confirm the password");
+    }
+    return done;
   }
-  return JoinDirectoryPart(DirectoryPart(options.input), Cp437ToUtf8(*name));
+};
+
+class DecipherPlanner {
+ public:
+  explicit DecipherPlanner(const DecipherOptions& options)
+      : options_(options), keys_(options.password, false) {}
+
+  PlannedFile Plan(const std::string& input) {
+    CommandResult failure;
+    std::optional<OpenedContainer> container = OpenContainer(input, failure);
+    if (!container) return failure;
+    const std::optional<ArithmeticEnvironment> environment =
+        ChooseEnvironment(input, container->header, options_.environment, failure);
+    if (!environment) return failure;
+
+    OutputKind kind = OutputKind::kNothing;
+    std::string output;
+    if (!options_.verify) {
+      const std::optional<std::string> chosen = ChooseOutput(input, container->header, failure);
+      if (!chosen) return failure;
+      output = *chosen;
+      kind = output == kStandardStream ? OutputKind::kHeldStandardOutput : OutputKind::kFile;
+      if (kind == OutputKind::kFile) {
+        if (CommandResult refused = CheckOutput(input, output); !refused.ok()) return refused;
+      }
+    }
+    const CipherKey* key = keys_.Key(*environment, failure);
+    if (!key) return failure;
+
+    const std::optional<FileAttributes> keep =
+        options_.batch.preserve && kind == OutputKind::kFile ? AttributesOf(input) : std::nullopt;
+    const uint64_t size = container->size.value_or(0);
+    const bool overlap = !container->size || size >= kOverlapThreshold;
+    DecipherRun run{std::make_shared<OpenedContainer>(std::move(*container)),
+                    input,
+                    kind,
+                    output,
+                    options_.force,
+                    keep,
+                    key,
+                    overlap};
+    return PlannedRun{
+        size, std::move(run),
+        options_.verify ? input + ": password and checksum are right" : input + " -> " + output};
+  }
+
+  void Done() { keys_.ForgetPassword(); }
+
+ private:
+  // The output path: the one given, standard output for standard input, or the stored name
+  // beside the container.
+  std::optional<std::string> ChooseOutput(const std::string& input, const PlainHeader& header,
+                                          CommandResult& failure) {
+    if (!options_.batch.output.empty()) return options_.batch.output;
+    if (input == kStandardStream) return kStandardStream;
+    Outcome<std::string> name = StoredNameToCreate(header.stored_name);
+    if (!name) {
+      failure =
+          CommandResult::Fail(ExitCode::kFileError, "'" + input + "': " + name.failure().message,
+                              "give the output name: kelvo decipher -o OUT IN");
+      return std::nullopt;
+    }
+    return JoinDirectoryPart(DirectoryPart(input), Cp437ToUtf8(*name));
+  }
+
+  CommandResult CheckOutput(const std::string& input, const std::string& output) {
+    if (IsSameFile(input, output)) {
+      return CommandResult::Fail(ExitCode::kUsage,
+                                 "input and output are the same file: '" + output + "'",
+                                 "give another output name");
+    }
+    if (EntryExists(output) && !options_.force) {
+      return CommandResult::Fail(ExitCode::kOutputExists, "'" + output + "' already exists",
+                                 "use --force to overwrite it, or give another output name");
+    }
+    if (const std::string owner = claims_.Claim(output, input); !owner.empty()) {
+      return CommandResult::Fail(ExitCode::kOutputExists,
+                                 "'" + output + "' is already the output of '" + owner + "'",
+                                 "decipher one of them with -o OUT");
+    }
+    return CommandResult::Ok();
+  }
+
+  const DecipherOptions& options_;
+  KeyRing keys_;
+  OutputClaims claims_;
+};
+
+void AddContainerOptions(CLI::App& command, DecipherOptions& options, bool writes) {
+  command
+      .add_option("--env", options.environment,
+                  "arithmetic: auto (from the container's code), soft or x87")
+      ->check(CLI::IsMember({"auto", "soft", "x87"}))
+      ->capture_default_str();
+  if (writes) {
+    command.add_flag("--force", options.force, "overwrite existing output files");
+    command.add_flag("--keep")->description("keep the containers (the default)");
+  }
+  AddPasswordOptions(command, options.password);
+  AddBatchOptions(command, options.batch, writes);
+  command.add_option("FILE", options.batch.arguments, "containers (\"-\": standard input)")
+      ->required();
 }
 
 }  // namespace
 
 void AddDecipherCommand(CLI::App& app, DecipherOptions& options) {
-  CLI::App* command = app.add_subcommand("decipher", "decipher a container");
-  command
-      ->add_option("--env", options.environment,
-                   "arithmetic: auto (from the container's code), soft or x87")
-      ->check(CLI::IsMember({"auto", "soft", "x87"}))
-      ->capture_default_str();
-  command->add_flag("--force", options.force, "overwrite an existing output file");
-  AddPasswordOptions(*command, options.password);
-  command->add_option("IN", options.input, "the container")->required();
-  command->add_option("OUT", options.output,
-                      "the deciphered file (default: the stored name, beside IN)");
+  CLI::App* command = app.add_subcommand(
+      "decipher", "decipher containers; each output gets the stored name, beside its container");
+  AddContainerOptions(*command, options, true);
 }
 
-CommandResult RunDecipher(const DecipherOptions& options) {
-  CommandResult failure;
-  std::optional<OpenedContainer> container = OpenContainer(options.input, failure);
-  if (!container) return failure;
-  const std::optional<ArithmeticEnvironment> environment =
-      ChooseEnvironment(options.input, container->header, options.environment, failure);
-  if (!environment) return failure;
-  const std::optional<std::string> output = ChooseOutput(options, container->header, failure);
-  if (!output) return failure;
-  if (IsSameFile(options.input, *output)) {
-    return CommandResult::Fail(ExitCode::kUsage,
-                               "input and output are the same file: '" + *output + "'",
-                               "give another output name");
-  }
-  if (EntryExists(*output) && !options.force) {
-    return CommandResult::Fail(ExitCode::kOutputExists, "'" + *output + "' already exists",
-                               "use --force to overwrite it, or give another output name");
-  }
+void AddVerifyCommand(CLI::App& app, DecipherOptions& options) {
+  CLI::App* command =
+      app.add_subcommand("verify", "check password and checksum of containers, writing nothing");
+  AddContainerOptions(*command, options, false);
+  options.verify = true;
+}
 
-  std::optional<Secret> password = ObtainPassword(options.password, false, failure);
-  if (!password) return failure;
-  const std::optional<CipherKey> key =
-      CipherKey::Schedule(*environment, {password->data(), password->size()});
-  password.reset();
-  if (!key) {
-    return CommandResult::Fail(
-        ExitCode::kPasswordRefused,
-        "this password cannot be used: its key schedule meets a logarithm of zero");
+ExitCode RunDecipher(DecipherOptions& options, StatusOutput& status) {
+  if (!options.verify) {
+    if (CommandResult refused = SplitOutput(options.batch); !refused.ok()) {
+      status.Report(refused, "");
+      return refused.code;
+    }
   }
-
-  ContainerReader reader(*key, container->header);
-  std::array<uint8_t, layout::kCheckBytesLength> check_bytes{};
-  const std::span<uint8_t> checks(check_bytes.data(), reader.CheckBytesLength());
-  const Outcome<size_t> read = container->file.Read(checks);
-  if (!read) return CommandResult::Fail(ExitCode::kFileError, read.failure().message);
-  const std::string changed = "changed container: '" + options.input + "' ";
-  if (*read < checks.size()) {
-    return CommandResult::Fail(ExitCode::kChangedContainer, changed + "ends inside its header");
-  }
-  if (!reader.CheckPassword(checks)) {
-    return CommandResult::Fail(ExitCode::kWrongPassword,
-                               "wrong password for '" + options.input + "'");
-  }
-
-  Outcome<OutputFile> out = OutputFile::Create(*output, options.force);
-  if (!out) return CommandResult::Fail(ExitCode::kFileError, out.failure().message);
-  const Outcome<PayloadResult> payload = DecipherPayload(reader, container->file, *out);
-  if (!payload) return CommandResult::Fail(ExitCode::kFileError, payload.failure().message);
-  if (payload->truncated) {
-    return CommandResult::Fail(ExitCode::kChangedContainer,
-                               changed + "ends before its checksum; nothing written");
-  }
-  if (!reader.verdict().sum_ok) {
-    return CommandResult::Fail(ExitCode::kChangedContainer,
-                               changed + "fails its checksum; nothing written");
-  }
-  if (Status committed = out->Commit(); !committed) {
-    return CommandResult::Fail(ExitCode::kFileError, committed.failure().message);
-  }
-  CommandResult done;
-  if (reader.hisec()) {
-    done.notes.push_back("'" + options.input +
-                         "' is a HiSec container: nothing could confirm the password");
-  }
-  return done;
+  const InputList inputs =
+      ExpandInputs(options.batch.arguments, options.batch.recursive, HasContainerExtension);
+  for (const std::string& warning : inputs.warnings) status.Warn(warning);
+  DecipherPlanner planner(options);
+  std::vector<PlannedFile> plans;
+  for (const std::string& input : inputs.paths) plans.push_back(planner.Plan(input));
+  planner.Done();
+  const bool announce = options.batch.verbose || options.verify || plans.size() > 1;
+  return RunPlanned(plans, JobCount(options.batch), announce, status);
 }
 
 }  // namespace kelvo

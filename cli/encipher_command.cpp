@@ -1,10 +1,19 @@
 #include "cli/encipher_command.h"
 
+#include <unistd.h>
+
+#include <memory>
+
+#include "cli/batch_run.h"
 #include "cli/environment_option.h"
+#include "cli/input_list.h"
+#include "cli/key_ring.h"
+#include "cli/output_target.h"
+#include "cli/overlapped_io.h"
+#include "cli/standard_streams.h"
 #include "container/container_stream.h"
 #include "platform/code_page.h"
 #include "platform/input_file.h"
-#include "platform/output_file.h"
 #include "platform/paths.h"
 
 namespace kelvo {
@@ -30,9 +39,10 @@ std::optional<std::string> ConstantOffsetWarning(const CipherKey& key, bool hise
 
 // The name to store, checked as a reader will check it.
 std::optional<StoredNameField> ChooseStoredName(const EncipherOptions& options,
-                                                CommandResult& failure, bool& cut) {
+                                                const std::string& input, CommandResult& failure,
+                                                bool& cut) {
   const bool given = !options.stored_name.empty();
-  const std::string cp437 = Utf8ToCp437Lossy(given ? options.stored_name : NamePart(options.input));
+  const std::string cp437 = Utf8ToCp437Lossy(given ? options.stored_name : NamePart(input));
   const StoredNameField field = MakeStoredName(cp437);
   if (Outcome<std::string> safe = StoredNameToCreate(field); !safe) {
     failure = CommandResult::Fail(ExitCode::kUsage, safe.failure().message,
@@ -43,74 +53,168 @@ std::optional<StoredNameField> ChooseStoredName(const EncipherOptions& options,
   return field;
 }
 
+struct EncipherRun {
+  std::shared_ptr<ByteSource> input;
+  OutputKind kind;
+  std::string output;
+  bool force;
+  std::optional<FileAttributes> keep;
+  const CipherKey* key;
+  bool hisec;
+  StoredNameField stored_name;
+  CommandResult done;  // its notes
+  bool overlap;
+
+  CommandResult operator()(std::atomic<uint64_t>& progress) const {
+    Outcome<std::unique_ptr<OutputTarget>> out = OpenOutputTarget(kind, output, force, keep);
+    if (!out) return CommandResult::Fail(ExitCode::kFileError, out.failure().message);
+    ContainerWriter writer(*key, hisec, stored_name);
+    CountingSource counted(*input, progress);
+    const Outcome<uint64_t> written = WithOverlap<uint64_t>(
+        overlap, counted, (*out)->sink(),
+        [&](ByteSource& in, ByteSink& sink) { return WriteContainer(writer, in, sink); });
+    if (!written) return CommandResult::Fail(ExitCode::kFileError, written.failure().message);
+    if (Status committed = (*out)->Commit(); !committed) {
+      return CommandResult::Fail(ExitCode::kFileError, committed.failure().message);
+    }
+    return done;
+  }
+};
+
+class EncipherPlanner {
+ public:
+  explicit EncipherPlanner(const EncipherOptions& options)
+      : options_(options), keys_(options.password, true) {}
+
+  PlannedFile Plan(const std::string& input) {
+    const bool from_stdin = input == kStandardStream;
+    if (from_stdin && options_.stored_name.empty()) {
+      return CommandResult::Fail(ExitCode::kUsage, "enciphering standard input needs --name",
+                                 "give the name to store: --name NAME");
+    }
+    const std::string& given = options_.batch.output;
+    const std::string output = !given.empty() ? given
+                               : from_stdin   ? kStandardStream
+                                              : input + kContainerExtension;
+    const bool to_stdout = output == kStandardStream;
+    if (to_stdout && isatty(STDOUT_FILENO)) {
+      return CommandResult::Fail(ExitCode::kUsage, "will not write a container to a terminal",
+                                 "redirect standard output to a file, or give an output name");
+    }
+
+    std::shared_ptr<ByteSource> source;
+    uint64_t size = 0;
+    if (from_stdin) {
+      source = std::make_shared<FdSource>(STDIN_FILENO);
+    } else {
+      Outcome<InputFile> file = InputFile::Open(input);
+      if (!file) return CommandResult::Fail(ExitCode::kFileError, file.failure().message);
+      size = file->Size();
+      source = std::make_shared<InputFile>(std::move(*file));
+    }
+    if (!to_stdout) {
+      if (CommandResult refused = CheckOutput(input, output); !refused.ok()) return refused;
+    }
+    CommandResult failure;
+    bool cut = false;
+    const std::optional<StoredNameField> stored_name =
+        ChooseStoredName(options_, input, failure, cut);
+    if (!stored_name) return failure;
+    const CipherKey* key = keys_.Key(*ParseEnvironmentName(options_.environment), failure);
+    if (!key) return failure;
+
+    CommandResult done;
+    if (std::optional<std::string> warning = ConstantOffsetWarning(*key, options_.hisec)) {
+      done.notes.push_back(*warning);
+    }
+    if (cut) {
+      done.notes.push_back(
+          "the container holds only 12 bytes of the name: '" +
+          Cp437ToUtf8({reinterpret_cast<const char*>(stored_name->data()), stored_name->size()}) +
+          "'");
+    }
+    const std::optional<FileAttributes> keep =
+        options_.batch.preserve && !to_stdout ? AttributesOf(input) : std::nullopt;
+    EncipherRun run{std::move(source),
+                    to_stdout ? OutputKind::kStandardOutput : OutputKind::kFile,
+                    output,
+                    options_.force,
+                    keep,
+                    key,
+                    options_.hisec,
+                    *stored_name,
+                    std::move(done),
+                    from_stdin || size >= kOverlapThreshold};
+    return PlannedRun{size, std::move(run), input + " -> " + output};
+  }
+
+  void Done() { keys_.ForgetPassword(); }
+
+ private:
+  CommandResult CheckOutput(const std::string& input, const std::string& output) {
+    if (IsSameFile(input, output)) {
+      return CommandResult::Fail(ExitCode::kUsage,
+                                 "input and output are the same file: '" + output + "'");
+    }
+    if (EntryExists(output) && !options_.force) {
+      return CommandResult::Fail(ExitCode::kOutputExists, "'" + output + "' already exists",
+                                 "use --force to overwrite it");
+    }
+    if (const std::string owner = claims_.Claim(output, input); !owner.empty()) {
+      return CommandResult::Fail(ExitCode::kOutputExists,
+                                 "'" + output + "' is already the output of '" + owner + "'");
+    }
+    return CommandResult::Ok();
+  }
+
+  const EncipherOptions& options_;
+  KeyRing keys_;
+  OutputClaims claims_;
+};
+
 }  // namespace
 
 void AddEncipherCommand(CLI::App& app, EncipherOptions& options) {
-  CLI::App* command = app.add_subcommand("encipher", "encipher a file into a container");
+  CLI::App* command = app.add_subcommand("encipher", "encipher files into containers");
   command->add_flag("--hisec", options.hisec,
                     "HiSec mode: no check bytes and no checksum, so nothing confirms a guess");
   command->add_option("--env", options.environment, "arithmetic: x87 (0x47) or soft (0x44)")
       ->check(CLI::IsMember({"soft", "x87"}))
       ->capture_default_str();
   command->add_option("--name", options.stored_name,
-                      "name stored in the container (default: the input's name)");
-  command->add_flag("--force", options.force, "overwrite an existing output file");
+                      "name stored in the container (default: the input's name); one input only");
+  command->add_flag("--force", options.force, "overwrite existing output files");
+  command->add_flag("--keep")->description("keep the originals (the default)");
   AddPasswordOptions(*command, options.password);
-  command->add_option("IN", options.input, "the file to encipher")->required();
-  command->add_option("OUT", options.output, "the container (default: IN.klv)");
+  AddBatchOptions(*command, options.batch, true);
+  command
+      ->add_option("FILE", options.batch.arguments,
+                   "files to encipher (\"-\": standard input); each gives FILE.klv")
+      ->required();
 }
 
-CommandResult RunEncipher(const EncipherOptions& options) {
-  const std::string output =
-      options.output.empty() ? options.input + kContainerExtension : options.output;
-  Outcome<InputFile> input = InputFile::Open(options.input);
-  if (!input) return CommandResult::Fail(ExitCode::kFileError, input.failure().message);
-  if (IsSameFile(options.input, output)) {
-    return CommandResult::Fail(ExitCode::kUsage,
-                               "input and output are the same file: '" + output + "'");
+ExitCode RunEncipher(EncipherOptions& options, StatusOutput& status) {
+  if (CommandResult refused = SplitOutput(options.batch); !refused.ok()) {
+    status.Report(refused, "");
+    return refused.code;
   }
-  if (EntryExists(output) && !options.force) {
-    return CommandResult::Fail(ExitCode::kOutputExists, "'" + output + "' already exists",
-                               "use --force to overwrite it");
+  const InputList inputs =
+      ExpandInputs(options.batch.arguments, options.batch.recursive,
+                   [](const std::string& name) { return !HasContainerExtension(name); });
+  for (const std::string& warning : inputs.warnings) status.Warn(warning);
+  if (!options.stored_name.empty() && inputs.paths.size() > 1) {
+    const CommandResult refused =
+        CommandResult::Fail(ExitCode::kUsage, "--name is for one input only",
+                            "leave it out: each file stores its own name");
+    status.Report(refused, "");
+    return refused.code;
   }
-  CommandResult failure;
-  bool cut = false;
-  const std::optional<StoredNameField> stored_name = ChooseStoredName(options, failure, cut);
-  if (!stored_name) return failure;
-
-  std::optional<Secret> password = ObtainPassword(options.password, true, failure);
-  if (!password) return failure;
-  const std::optional<CipherKey> key = CipherKey::Schedule(
-      *ParseEnvironmentName(options.environment), {password->data(), password->size()});
-  password.reset();
-  if (!key) {
-    return CommandResult::Fail(
-        ExitCode::kPasswordRefused,
-        "this password cannot be used: its key schedule meets a logarithm of zero",
-        "choose another password");
-  }
-
-  CommandResult done;
-  if (std::optional<std::string> warning = ConstantOffsetWarning(*key, options.hisec)) {
-    done.notes.push_back(*warning);
-  }
-
-  Outcome<OutputFile> out = OutputFile::Create(output, options.force);
-  if (!out) return CommandResult::Fail(ExitCode::kFileError, out.failure().message);
-  ContainerWriter writer(*key, options.hisec, *stored_name);
-  if (Outcome<uint64_t> written = WriteContainer(writer, *input, *out); !written) {
-    return CommandResult::Fail(ExitCode::kFileError, written.failure().message);
-  }
-  if (Status committed = out->Commit(); !committed) {
-    return CommandResult::Fail(ExitCode::kFileError, committed.failure().message);
-  }
-  if (cut) {
-    done.notes.push_back(
-        "the container holds only 12 bytes of the name: '" +
-        Cp437ToUtf8({reinterpret_cast<const char*>(stored_name->data()), stored_name->size()}) +
-        "'");
-  }
-  return done;
+  EncipherPlanner planner(options);
+  std::vector<PlannedFile> plans;
+  for (const std::string& input : inputs.paths) plans.push_back(planner.Plan(input));
+  planner.Done();
+  const bool announce = options.batch.verbose || plans.size() > 1;
+  return RunPlanned(plans, JobCount(options.batch), announce, status);
 }
 
 }  // namespace kelvo

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "cli/batch_options.h"
 #include "cli/exit_codes.h"
 #include "cli/password_options.h"
+#include "cli/status_output.h"
 
 namespace kelvo {
 
@@ -12,12 +14,11 @@ struct EncipherOptions {
   std::string environment = "x87";
   std::string stored_name;  // empty: the input's own name
   bool force = false;
-  std::string input;
-  std::string output;  // empty: the input's path with ".klv" added
+  BatchOptions batch;  // default output: the input's path with ".klv" added
   PasswordOptions password;
 };
 
 void AddEncipherCommand(CLI::App& app, EncipherOptions& options);
-CommandResult RunEncipher(const EncipherOptions& options);
+ExitCode RunEncipher(EncipherOptions& options, StatusOutput& status);
 
 }  // namespace kelvo

@@ -2,8 +2,10 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/exit_codes.h"
+#include "cli/status_output.h"
 
 namespace CLI {
 class App;
@@ -12,10 +14,14 @@ class App;
 namespace kelvo {
 
 struct InfoOptions {
-  std::string input;
+  std::vector<std::string> inputs;
+  bool recursive = false;
+  bool json = false;
 };
 
 void AddInfoCommand(CLI::App& app, InfoOptions& options);
-CommandResult RunInfo(const InfoOptions& options, std::ostream& out);
+// Shows each container's plain header on `out`; 0 when every file was a container, else the
+// first failure's code.
+ExitCode RunInfo(const InfoOptions& options, std::ostream& out, StatusOutput& status);
 
 }  // namespace kelvo

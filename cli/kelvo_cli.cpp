@@ -1,10 +1,14 @@
 #include "cli/kelvo_cli.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <iostream>
 
 #include "cli/decipher_command.h"
 #include "cli/encipher_command.h"
 #include "cli/info_command.h"
+#include "cli/status_output.h"
 #include "platform/secret.h"
 
 namespace kelvo {
@@ -18,12 +22,20 @@ constexpr char kDescription[] =
 constexpr char kFooter[] = R"(examples:
   kelvo encipher --password-file key.txt report.txt        writes report.txt.klv
   kelvo decipher --password-fd 3 report.txt.klv 3<key.txt   writes the stored name
-  kelvo info report.txt.klv
+  kelvo decipher --password-env KEY -r archive/             every .klv beneath archive/
+  kelvo encipher --name notes.txt - < notes.txt > n.klv      filter mode
+  kelvo verify --password-file key.txt *.klv
+  kelvo info --json *.klv
 
-The password comes from --password-file, --password-fd or the terminal (asked twice
-when enciphering); never from the command line, where other users could read it.
+The password comes from --password-file, --password-fd, --password-env or the terminal
+(asked twice when enciphering, unless --once); never from the command line, where other
+users could read it. It is read once for all the files of a call.
 
-exit codes:
+Several files are worked on at once (--jobs), each reported on its own line in the order
+given. An output name (-o OUT, or IN OUT while OUT does not exist) is for one input.
+
+exit codes (with several files: 0 when all succeeded, else the code of the first file
+that failed, in the order given):
   0  success
   1  usage: bad arguments, or input and output the same file
   2  a file cannot be read, created or written (missing, not a regular file, full disk,
@@ -35,13 +47,6 @@ exit codes:
   7  --env names another arithmetic than the container's environment code
   8  password refused: empty, unreadable, or one the key schedule cannot take)";
 
-void Report(const CommandResult& result, std::ostream& err) {
-  for (const std::string& note : result.notes) err << "kelvo: note: " << note << "\n";
-  if (result.ok()) return;
-  err << "kelvo: " << result.message << "\n";
-  if (!result.hint.empty()) err << "kelvo: hint: " << result.hint << "\n";
-}
-
 }  // namespace
 
 int RunKelvo(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -49,10 +54,11 @@ int RunKelvo(int argc, const char* const* argv, std::ostream& out, std::ostream&
   app.footer(kFooter);
   app.require_subcommand(1);
   EncipherOptions encipher;
-  DecipherOptions decipher;
+  DecipherOptions decipher, verify;
   InfoOptions info;
   AddEncipherCommand(app, encipher);
   AddDecipherCommand(app, decipher);
+  AddVerifyCommand(app, verify);
   AddInfoCommand(app, info);
 
   if (argc <= 1) {
@@ -79,16 +85,23 @@ int RunKelvo(int argc, const char* const* argv, std::ostream& out, std::ostream&
   }
 
   DisableCoreDumps();
-  CommandResult result;
+  const BatchOptions& batch = app.got_subcommand("encipher")   ? encipher.batch
+                              : app.got_subcommand("decipher") ? decipher.batch
+                                                               : verify.batch;
+  // The bar only where a person watches: our own standard error, on a terminal.
+  const bool meter = &err == &std::cerr && isatty(STDERR_FILENO);
+  StatusOutput status(err, batch.quiet, meter);
+  ExitCode code;
   if (app.got_subcommand("encipher")) {
-    result = RunEncipher(encipher);
+    code = RunEncipher(encipher, status);
   } else if (app.got_subcommand("decipher")) {
-    result = RunDecipher(decipher);
+    code = RunDecipher(decipher, status);
+  } else if (app.got_subcommand("verify")) {
+    code = RunDecipher(verify, status);
   } else {
-    result = RunInfo(info, out);
+    code = RunInfo(info, out, status);
   }
-  Report(result, err);
-  return static_cast<int>(result.code);
+  return static_cast<int>(code);
 }
 
 }  // namespace kelvo

@@ -1,6 +1,6 @@
 #pragma once
-// Where a command takes its password from: a file, a descriptor or the terminal; never the
-// command line, where other users could read it.
+// Where a command takes its password from: a file, a descriptor, an environment variable or the
+// terminal; never the command line, where other users could read it.
 
 #include <CLI/CLI.hpp>
 #include <optional>
@@ -14,12 +14,14 @@ namespace kelvo {
 struct PasswordOptions {
   std::string file;
   std::optional<int> fd;
+  std::string variable;  // --password-env
+  bool once = false;     // ask only once on the terminal, also when enciphering
 };
 
 void AddPasswordOptions(CLI::App& command, PasswordOptions& options);
 
-// The password as code page 437 bytes; asked twice on the terminal when `confirm`. Fills
-// `failure` and returns nullopt when there is none to use.
+// The password as code page 437 bytes; asked twice on the terminal when `confirm` and not
+// --once. Fills `failure` and returns nullopt when there is none to use.
 std::optional<Secret> ObtainPassword(const PasswordOptions& options, bool confirm,
                                      CommandResult& failure);
 

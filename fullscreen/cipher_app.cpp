@@ -3,6 +3,8 @@
 #include "fullscreen/choose_file.h"
 #include "fullscreen/commands.h"
 #include "fullscreen/message_box.h"
+#include "fullscreen/password_entry.h"
+#include "fullscreen/view_file.h"
 #include "platform/help.h"
 #include "platform/menus.h"
 
@@ -13,9 +15,6 @@ namespace {
 #define KELVO_DATA_DIR "/usr/local/share/kelvo"
 #endif
 constexpr char kHelpFileName[] = "kelvo21d.hlp";
-
-// The runs and the command-line-independent commands come with the next version.
-constexpr char kNotYet[] = "   Diese Funktion folgt in einer\r   sp\x84teren Version.";
 
 }  // namespace
 
@@ -90,13 +89,25 @@ void TCipherApp::DoCommand(uint16_t command) {
       ChooseFile(Settings.ViewerName, true);
       break;
     case cmEncipher:
+      EncipherCommand();
+      break;
     case cmDecipher:
+      DecipherCommand();
+      break;
     case cmSetPassword:
+      PasswordEntry(*this);
+      break;
     case cmViewOriginal:
+      ViewFile(*this, OriginalNameLine->text());
+      break;
     case cmViewEnciphered:
+      ViewFile(*this, EncipheredNameLine->text());
+      break;
     case cmViewDeciphered:
+      ViewFile(*this, DecipheredNameLine->text());
+      break;
     case cmViewOther:
-      MessageBox(kNotYet, mfInformation | mfOKButton);
+      ViewFile(*this, "*.*");
       break;
   }
 }

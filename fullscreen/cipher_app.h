@@ -4,18 +4,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cipher/cipher_key.h"
+#include "container/block_buffer.h"
 #include "fullscreen/options.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
 
 namespace kelvo {
-
-inline constexpr size_t kBlockBufferSize = 65535;
-using BlockBuffer = std::unique_ptr<uint8_t[]>;
 
 class TCipherApp : public Program {
  public:
@@ -63,9 +63,11 @@ class TCipherApp : public Program {
   // Direct screen writes (progress bar, password field) use this attribute: white on blue.
   uint8_t ConsoleAttribute = 0x1F;
   uint8_t ProgressColumn = 0, ProgressRow = 0;  // screen position of the next cell, 1-based
-  int32_t ProgressCount = 0, ProgressNextMark = 0, RunLength = 0;
+  int64_t ProgressCount = 0, ProgressNextMark = 0, RunLength = 0;
   bool AbortFlag = false;
   uint8_t LastKey = 0;
+  // The accepted password's cipher state; none until one was accepted (Ready false).
+  std::optional<CipherKey> Key;
 
   // Where ShowHelp looks for the help file, in order.
   std::vector<std::string> HelpFilePaths;
@@ -80,6 +82,9 @@ class TCipherApp : public Program {
   void PresetControls();
   void FollowDeleteBox();
   void DoCommand(uint16_t command);
+  // The runs with the main window's names and choices.
+  void EncipherCommand();
+  void DecipherCommand();
 };
 
 }  // namespace kelvo

@@ -7,18 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "container/run_screen.h"  // the flags
 #include "platform/views.h"
 
 namespace kelvo {
-
-inline constexpr uint16_t mfWarning = 0x0000;
-inline constexpr uint16_t mfError = 0x0001;
-inline constexpr uint16_t mfInformation = 0x0002;
-inline constexpr uint16_t mfConfirmation = 0x0003;
-inline constexpr uint16_t mfYesButton = 0x0100;
-inline constexpr uint16_t mfNoButton = 0x0200;
-inline constexpr uint16_t mfCancelButton = 0x0400;
-inline constexpr uint16_t mfOKButton = 0x0800;
 
 // In a 40 x 9 box centred on the desktop. `text` is CP437; a carriage return breaks a line.
 uint16_t MessageBox(std::string_view text, uint16_t flags);

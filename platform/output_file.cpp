@@ -23,21 +23,16 @@ constexpr char kTemporarySuffix[] = ".kelvo-XXXXXX";
 // fits in one directory entry.
 constexpr size_t kTemporaryStemLimit = NAME_MAX - 1 - (sizeof kTemporarySuffix - 1);
 
-mode_t NewFileMode() {
+// umask() can only be read by setting it, which races with files other threads create; so it
+// is read once, while the program starts and has only one thread.
+mode_t ReadUmask() {
   const mode_t mask = umask(0);
   umask(mask);
-  return 0666 & ~mask;
+  return mask;
 }
+const mode_t kProcessUmask = ReadUmask();
 
-// Moves `from` to `to` only if no entry of that name exists, atomically.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // The file system cannot refuse a rename; link() refuses an existing name just as well.
-  if (link(from.c_str(), to.c_str()) != 0) return errno;
-  unlink(from.c_str());
-  return 0;
-}
+mode_t NewFileMode() { return 0666 & ~kProcessUmask; }
 
 // Makes the new directory entry durable. A file system that cannot sync a directory (EINVAL) or
 // a directory we may not open for reading leaves nothing more to do.
@@ -83,7 +78,9 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       temporary_(std::move(other.temporary_)),
       fd_(std::exchange(other.fd_, -1)),
       replace_existing_(other.replace_existing_),
-      pending_(std::exchange(other.pending_, false)) {}
+      pending_(std::exchange(other.pending_, false)),
+      permission_bits_(other.permission_bits_),
+      modified_(other.modified_) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
@@ -93,6 +90,8 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     replace_existing_ = other.replace_existing_;
     pending_ = std::exchange(other.pending_, false);
+    permission_bits_ = other.permission_bits_;
+    modified_ = other.modified_;
   }
   return *this;
 }
@@ -112,11 +111,20 @@ Status OutputFile::Write(std::span<const uint8_t> bytes) {
   return {};
 }
 
+void OutputFile::KeepAttributes(mode_t permission_bits, timespec modified) {
+  permission_bits_ = permission_bits & 0777;
+  modified_ = modified;
+}
+
 Status OutputFile::Commit() {
   RequirePending("Commit");
+  // Best effort: some file systems (FAT) refuse modes and times, and 0600 is the safe side.
+  fchmod(fd_, permission_bits_.value_or(NewFileMode()));
+  if (modified_) {
+    const timespec times[2] = {{0, UTIME_OMIT}, *modified_};
+    futimens(fd_, times);
+  }
   if (fsync(fd_) != 0) return Fail(SystemFailure("cannot write " + Quoted(target_), errno));
-  // Best effort: some file systems (FAT) refuse modes, and 0600 is the safe side of it.
-  fchmod(fd_, NewFileMode());
   const int closed = close(std::exchange(fd_, -1));
   if (closed != 0) return Fail(SystemFailure("cannot write " + Quoted(target_), errno));
   if (Status moved = MoveIntoPlace(); !moved) return Fail(moved.failure());

@@ -4,7 +4,11 @@
 // being committed, removes the temporary and leaves an existing target exactly as it was.
 // Write or Commit after a commit, a discard or a failure is a caller's bug (std::logic_error).
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -29,9 +33,13 @@ class OutputFile final : public ByteSink {
   // Writes all of it. A failure discards the output.
   Status Write(std::span<const uint8_t> bytes) override;
 
-  // Flushes the data to disk, gives the file the mode a new file would get (0666 less the
-  // umask) and renames it over the target. Without replace_existing a file that appeared at the
-  // target meanwhile is never replaced. A failure discards the output.
+  // The permission bits and modification time Commit gives the file, instead of the mode a new
+  // file would get and the time of writing.
+  void KeepAttributes(mode_t permission_bits, timespec modified);
+
+  // Gives the file its mode (by default the one a new file would get: 0666 less the umask),
+  // flushes it to disk and renames it over the target. Without replace_existing a file that
+  // appeared at the target meanwhile is never replaced. A failure discards the output.
   Status Commit();
 
   // Removes the temporary; nothing to do once committed or discarded.
@@ -50,6 +58,8 @@ class OutputFile final : public ByteSink {
   int fd_ = -1;  // open while pending, until Commit closes it
   bool replace_existing_ = false;
   bool pending_ = false;  // the temporary exists and is ours to remove
+  std::optional<mode_t> permission_bits_;
+  std::optional<timespec> modified_;
 };
 
 }  // namespace kelvo

@@ -7,7 +7,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/code_page.h"
@@ -120,7 +122,8 @@ class HiddenEntry {
 };
 
 Failure NoTerminal() {
-  return Failure{"no terminal to ask for the password (use --password-file or --password-fd)"};
+  return Failure{
+      "no terminal to ask for the password (use --password-file, --password-fd or --password-env)"};
 }
 
 int WriteAll(int fd, std::string_view text) {
@@ -179,6 +182,19 @@ Outcome<Secret> ReadPasswordFile(const std::string& path) {
   const int error = ReadLine(fd, line);
   close(fd);
   if (error != 0) return SystemFailure("cannot read password file " + Quoted(path), error);
+  return ToSecret(line);
+}
+
+Outcome<Secret> TakePasswordFromEnvironment(const std::string& variable) {
+  char* value = getenv(variable.c_str());
+  if (value == nullptr) return Failure{"the environment variable " + variable + " is not set"};
+  RawLine line;
+  const size_t length = strlen(value);
+  const size_t end = std::min(std::string_view(value, length).find('\n'), length);
+  line.size = std::min(end, line.bytes.size());
+  memcpy(line.bytes.data(), value, line.size);
+  explicit_bzero(value, length);
+  unsetenv(variable.c_str());
   return ToSecret(line);
 }
 

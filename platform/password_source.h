@@ -18,6 +18,10 @@ Outcome<Secret> ReadPasswordFile(const std::string& path);
 // is consumed.
 Outcome<Secret> ReadPasswordFd(int fd);
 
+// The value of an environment variable, up to a newline; the value is cleared and the variable
+// removed from the environment, so child programs never see it. Call it before any thread starts.
+Outcome<Secret> TakePasswordFromEnvironment(const std::string& variable);
+
 // Asks on /dev/tty with echo off, twice with confirm ("repeat password: "). The terminal mode
 // comes back even when SIGHUP, SIGINT, SIGQUIT or SIGTERM ends the wait: the signal then takes
 // its default action once the mode is restored.

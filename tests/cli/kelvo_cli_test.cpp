@@ -1,5 +1,6 @@
 // kelvo as a script meets it: arguments in, files, exit code and messages out.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 
 #include "tests/cli/process_runner.h"
 
@@ -154,15 +156,21 @@ TEST_F(KelvoCli, FailuresTable) {
   };
   const std::vector<Case> cases = {
       {{}, 1, "Usage"},
-      {{"encipher"}, 1, "IN is required"},
+      {{"encipher"}, 1, "FILE is required"},
+      {{"encipher", "--password-file", "pw", "-o", "x.klv", "plain.txt", "pw"},
+       1,
+       "one input only"},
+      {{"encipher", "--password-file", "pw", "-"}, 1, "standard input needs --name"},
       {{"encipher", "--password", "x", "plain.txt"}, 1, "--password"},
       {{"encipher", "--env", "fpu", "plain.txt"}, 1, "fpu"},
       {{"encipher", "--password-file", "pw", "--password-fd", "3", "plain.txt"}, 1, "excludes"},
       {{"encipher", "--password-file", "pw", "missing.txt"}, 2, "missing.txt"},
       {{"encipher", "--password-file", "pw", "dir"}, 2, "is a directory"},
       {{"encipher", "--password-file", "pw", "fifo", "f.klv"}, 2, "not a regular file"},
-      {{"encipher", "--password-file", "pw", "plain.txt", "plain.txt"}, 1, "same file"},
-      {{"encipher", "--password-file", "pw", "plain.txt", "dir/../good.klv"}, 6, "already exists"},
+      {{"encipher", "--password-file", "pw", "plain.txt", "-o", "plain.txt"}, 1, "same file"},
+      {{"encipher", "--password-file", "pw", "plain.txt", "-o", "dir/../good.klv"},
+       6,
+       "already exists"},
       {{"encipher", "--password-file", "empty-pw", "plain.txt", "e.klv"}, 8, "empty password"},
       {{"encipher", "--password-file", "missing-pw", "plain.txt", "e.klv"}, 8, "missing-pw"},
       {{"encipher", "plain.txt", "e.klv"}, 8, "no terminal"},
@@ -177,6 +185,8 @@ TEST_F(KelvoCli, FailuresTable) {
        3,
        "unknown environment code 0x40"},
       {{"decipher", "--password-file", "other-pw", "good.klv", "out"}, 4, "wrong password"},
+      {{"verify", "--password-file", "other-pw", "good.klv"}, 4, "wrong password"},
+      {{"verify", "--password-file", "pw", "changed.klv"}, 5, "fails its checksum"},
       {{"decipher", "--password-file", "pw", "changed.klv", "out"}, 5, "fails its checksum"},
       {{"decipher", "--password-file", "pw", "truncated.klv", "out"},
        5,
@@ -189,7 +199,14 @@ TEST_F(KelvoCli, FailuresTable) {
        2,
        "'../evil.txt' is not a plain file name"},
       {{"decipher", "--password-file", "pw", "good.klv", "dir/nothere/out"}, 2, "nothere"},
+      // Root may write anywhere its permission bits say, so the unwritable directories are ones
+      // no permission opens: sysfs refuses new files, and a regular file holds no entries.
+      {{"decipher", "--password-file", "pw", "good.klv", "/sys/out"},
+       2,
+       "cannot create '/sys/out'"},
+      {{"decipher", "--password-file", "pw", "good.klv", "plain.txt/out"}, 2, "not a directory"},
       {{"info", "dir"}, 2, "is a directory"},
+      {{"decipher", "--password-env", "KELVO_UNSET_VARIABLE", "good.klv", "out"}, 8, "not set"},
   };
   const std::vector<std::string> before = Entries();
   for (const Case& c : cases) {
@@ -212,10 +229,14 @@ TEST_F(KelvoCli, FullDiskLeavesNothingBehind) {
   const std::string limited = "trap '' XFSZ; ulimit -f 16; exec \"$0\" \"$@\"";
   ProcessOptions in_directory;
   in_directory.working_directory = directory_;
+  in_directory.stdin_input = Read("plain.txt");
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"encipher", "--force", "--password-file", "pw", "plain.txt",
+       {std::vector<std::string>{"encipher", "--force", "--password-file", "pw", "plain.txt", "-o",
                                  "big.txt.klv"},
-        std::vector<std::string>{"decipher", "--password-file", "pw", "good.klv", "big.txt"}}) {
+        std::vector<std::string>{"decipher", "--password-file", "pw", "good.klv", "big.txt"},
+        // Standard input goes through the threads that read ahead and write behind.
+        std::vector<std::string>{"encipher", "--force", "--password-file", "pw", "--name",
+                                 "plain.txt", "-", "-o", "big.txt.klv"}}) {
     std::vector<std::string> shell_args = {"-c", limited, ProgramPath("kelvo")};
     shell_args.insert(shell_args.end(), args.begin(), args.end());
     const ProcessResult result = RunProgram("/bin/sh", shell_args, in_directory);
@@ -231,6 +252,156 @@ TEST_F(KelvoCli, HelpListsTheExitCodes) {
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_NE(result.out.find("8  password refused"), std::string::npos);
   EXPECT_NE(result.out.find("not modern"), std::string::npos);
+}
+
+// Results come back in argument order whatever finishes first; the exit code is the first
+// failure's, and the files after a failure are still done.
+TEST_F(KelvoCli, SeveralFilesReportInOrder) {
+  Write("big.txt", std::string(3 << 20, 'b'));  // finishes last with several jobs
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "big.txt", "plain.txt"}).exit_code, 0);
+  fs::create_directory(Path("out"));
+  for (const char* name : {"big.txt.klv", "plain.txt.klv"}) {
+    fs::rename(Path(name), Path("out/"s + name));
+  }
+  Write("out/not.klv", "no container here");
+  const ProcessResult result =
+      Kelvo({"decipher", "--jobs", "3", "--password-file", "pw", "out/big.txt.klv", "out/not.klv",
+             "out/missing.klv", "out/plain.txt.klv"});
+  EXPECT_EQ(result.exit_code, 3) << result.err;
+  EXPECT_EQ(result.err,
+            "kelvo: out/big.txt.klv -> out/big.txt\n"
+            "kelvo: 'out/not.klv' is not a container (no \"Klv\" signature)\n"
+            "kelvo: cannot open 'out/missing.klv': no such file or directory\n"
+            "kelvo: out/plain.txt.klv -> out/plain.txt\n");
+  EXPECT_EQ(Read("out/big.txt"), Read("big.txt"));
+  EXPECT_EQ(Read("out/plain.txt"), Read("plain.txt"));
+
+  // verify checks without writing, and two containers of one stored name do not race for it.
+  fs::copy_file(Path("out/plain.txt.klv"), Path("out/copy.klv"));
+  const std::vector<std::string> before = Entries();
+  const ProcessResult verified = Kelvo({"verify", "--password-file", "pw", "--recursive", "out"});
+  EXPECT_EQ(verified.exit_code, 3) << verified.err;
+  EXPECT_NE(verified.err.find("kelvo: out/copy.klv: password and checksum are right\n"),
+            std::string::npos)
+      << verified.err;
+  EXPECT_EQ(Entries(), before);
+  fs::remove(Path("out/plain.txt"));
+  const ProcessResult same_name =
+      Kelvo({"decipher", "--password-file", "pw", "out/copy.klv", "out/plain.txt.klv"});
+  EXPECT_EQ(same_name.exit_code, 6) << same_name.err;
+  EXPECT_NE(same_name.err.find("'out/plain.txt' is already the output of 'out/copy.klv'"),
+            std::string::npos)
+      << same_name.err;
+}
+
+// One job or many, the same bytes: the files share one key and its offset recording.
+TEST_F(KelvoCli, JobsDoNotChangeTheOutput) {
+  for (const char* sub : {"one", "many"}) {
+    fs::create_directories(Path(sub) + "/deep");
+    for (int i = 0; i < 6; ++i) {
+      const std::string name = std::string(sub) + (i % 2 ? "/deep/f" : "/f") + std::to_string(i);
+      Write(name, std::string(size_t{37000} * i * i + 5, static_cast<char>('a' + i)));
+    }
+  }
+  fs::create_symlink("f0", Path("many/link"));
+  mkfifo(Path("many/fifo").c_str(), 0600);
+  for (const char* environment : {"x87", "soft"}) {
+    SCOPED_TRACE(environment);
+    ProcessResult one = Kelvo({"encipher", "--force", "--env", environment, "-j", "1",
+                               "--password-file", "pw", "-r", "one"});
+    ASSERT_EQ(one.exit_code, 0) << one.err;
+    ProcessResult many = Kelvo({"encipher", "--force", "--env", environment, "-j", "6",
+                                "--password-file", "pw", "--recursive", "many"});
+    ASSERT_EQ(many.exit_code, 0) << many.err;
+    EXPECT_NE(many.err.find("kelvo: warning: skipped 'many/link': a symbolic link\n"),
+              std::string::npos)
+        << many.err;
+    EXPECT_NE(many.err.find("kelvo: warning: skipped 'many/fifo': not a regular file\n"),
+              std::string::npos)
+        << many.err;
+    for (int i = 0; i < 6; ++i) {
+      const std::string name = std::string(i % 2 ? "/deep/f" : "/f") + std::to_string(i) + ".klv";
+      EXPECT_EQ(Read("one" + name), Read("many" + name)) << name;
+    }
+  }
+}
+
+TEST_F(KelvoCli, FilterModeBothWays) {
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt"}).exit_code, 0);
+  ProcessOptions piped;
+  piped.stdin_input = Read("plain.txt");
+  ProcessResult result =
+      Kelvo({"encipher", "--password-file", "pw", "--name", "plain.txt", "-"}, piped);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, Read("plain.txt.klv"));
+
+  piped.stdin_input = Read("plain.txt.klv");
+  result = Kelvo({"decipher", "--password-file", "pw", "-"}, piped);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, Read("plain.txt"));
+
+  // A changed container lets no plaintext out, not even to a pipe.
+  piped.stdin_input = WithByte(Read("plain.txt.klv"), 25, 'X');
+  result = Kelvo({"decipher", "--password-file", "pw", "-"}, piped);
+  EXPECT_EQ(result.exit_code, 5) << result.err;
+  EXPECT_EQ(result.out, "");
+
+  // A file to standard output.
+  result = Kelvo({"decipher", "--password-file", "pw", "plain.txt.klv", "-"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, Read("plain.txt"));
+}
+
+TEST_F(KelvoCli, PasswordFromTheEnvironment) {
+  ProcessOptions with_variable;
+  with_variable.environment = {"KELVO_PW=Kelvo"};
+  ProcessResult result =
+      Kelvo({"encipher", "--password-env", "KELVO_PW", "plain.txt", "env.klv"}, with_variable);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "file.klv"}).exit_code, 0);
+  EXPECT_EQ(Read("env.klv"), Read("file.klv"));
+}
+
+TEST_F(KelvoCli, OutputKeepsModeAndTime) {
+  const auto mode_and_time = [&](const std::string& name) {
+    struct stat info;
+    EXPECT_EQ(stat(Path(name).c_str(), &info), 0) << name;
+    return std::pair<mode_t, time_t>(info.st_mode & 07777, info.st_mtim.tv_sec);
+  };
+  const timespec in_2001[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+  chmod(Path("plain.txt").c_str(), 0640);
+  utimensat(AT_FDCWD, Path("plain.txt").c_str(), in_2001, 0);
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "kept.klv"}).exit_code, 0);
+  EXPECT_EQ(mode_and_time("kept.klv"), mode_and_time("plain.txt"));
+  ASSERT_EQ(Kelvo({"decipher", "--password-file", "pw", "kept.klv", "kept.txt"}).exit_code, 0);
+  EXPECT_EQ(mode_and_time("kept.txt"), mode_and_time("plain.txt"));
+
+  ASSERT_EQ(Kelvo({"encipher", "--no-preserve", "--password-file", "pw", "plain.txt", "new.klv"})
+                .exit_code,
+            0);
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(mode_and_time("new.klv").first, 0666 & ~mask);
+  EXPECT_GT(mode_and_time("new.klv").second, 1000000000);
+}
+
+TEST_F(KelvoCli, InfoJsonReadsBack) {
+  ASSERT_EQ(Kelvo({"encipher", "--hisec", "--env", "soft", "--password-file", "pw", "plain.txt"})
+                .exit_code,
+            0);
+  const ProcessResult result = Kelvo({"info", "--json", "plain.txt.klv", "pw"});
+  EXPECT_EQ(result.exit_code, 3) << result.err;
+  const nlohmann::json list = nlohmann::json::parse(result.out);
+  ASSERT_EQ(list.size(), 2u) << result.out;
+  EXPECT_EQ(list[0]["file"], "plain.txt.klv");
+  EXPECT_EQ(list[0]["environment_code"], 0x44);
+  EXPECT_EQ(list[0]["environment"], "soft");
+  EXPECT_EQ(list[0]["hisec"], true);
+  EXPECT_EQ(list[0]["stored_name"], "plain.txt");
+  EXPECT_EQ(list[0]["payload_bytes"], 14);
+  EXPECT_EQ(list[1]["file"], "pw");
+  EXPECT_EQ(list[1]["exit_code"], 3);
+  EXPECT_NE(list[1]["error"].get<std::string>().find("not a container"), std::string::npos);
 }
 
 }  // namespace

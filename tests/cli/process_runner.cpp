@@ -55,7 +55,8 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
   const std::string out_path = TemporaryFileWith(""), err_path = TemporaryFileWith("");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  const std::string in_path = TemporaryFileWith(options.stdin_input);
+  posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_TRUNC, 0);
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_TRUNC, 0);
   std::string fd3_path;
@@ -70,8 +71,17 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);  // no controlling terminal
 
+  std::vector<char*> environment;
+  for (char** variable = environ; *variable != nullptr; ++variable)
+    environment.push_back(*variable);
+  for (const std::string& variable : options.environment) {
+    environment.push_back(const_cast<char*>(variable.c_str()));
+  }
+  environment.push_back(nullptr);
+
   pid_t pid = 0;
-  if (posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ) != 0) {
+  if (posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environment.data()) !=
+      0) {
     throw std::runtime_error("cannot start " + path);
   }
   posix_spawn_file_actions_destroy(&actions);
@@ -83,6 +93,7 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = ReadAll(open(out_path.c_str(), O_RDONLY));
   result.err = ReadAll(open(err_path.c_str(), O_RDONLY));
+  unlink(in_path.c_str());
   unlink(out_path.c_str());
   unlink(err_path.c_str());
   if (!fd3_path.empty()) unlink(fd3_path.c_str());

@@ -1,6 +1,6 @@
 #pragma once
-// Runs a built program as a script would: arguments, an optional extra descriptor, no
-// controlling terminal; collects exit code, stdout and stderr.
+// Runs a built program as a script would: arguments, standard input, extra variables, an
+// optional extra descriptor, no controlling terminal; collects exit code, stdout and stderr.
 
 #include <string>
 #include <vector>
@@ -15,7 +15,9 @@ struct ProcessResult {
 
 struct ProcessOptions {
   std::string working_directory;
-  std::string fd3_input;  // when not empty, readable on descriptor 3
+  std::string fd3_input;                 // when not empty, readable on descriptor 3
+  std::string stdin_input;               // standard input (else /dev/null)
+  std::vector<std::string> environment;  // "NAME=value" added to the test's own
 };
 
 // The path of a built program: $KELVO_BIN (set by the test build), else build/bin.

@@ -100,7 +100,7 @@ TEST_F(PasswordSourceTest, NoTerminalSaysWhatToUseInstead) {
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(0),
-      "fail no terminal to ask for the password \\(use --password-file or --password-fd\\)");
+      "fail no terminal to ask for the password \\(use --password-file, --password-fd or --password-env\\)");
 }
 
 // A child that asks for the password on a pseudo-terminal of its own, which the test types

@@ -1,0 +1,48 @@
+#include "cli/batch_options.h"
+
+#include <thread>
+
+#include "cli/output_target.h"
+#include "platform/paths.h"
+
+namespace kelvo {
+
+void AddBatchOptions(CLI::App& command, BatchOptions& options, bool writes) {
+  if (writes) {
+    command
+        .add_option("-o,--output", options.output,
+                    "the output, for one input (\"-\": standard output)")
+        ->type_name("OUT");
+    command.add_flag("!--no-preserve", options.preserve,
+                     "do not give the output the input's permission bits and modification time");
+  }
+  command.add_flag("-r,--recursive", options.recursive,
+                   "take the files in directories, at any depth");
+  command.add_option("-j,--jobs", options.jobs, "files worked on at once (default: the cores)")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber);
+  CLI::Option* quiet = command.add_flag("-q,--quiet", options.quiet, "say only what failed");
+  CLI::Option* verbose = command.add_flag("-v,--verbose", options.verbose, "a line for every file");
+  quiet->excludes(verbose);
+}
+
+unsigned JobCount(const BatchOptions& options) {
+  if (options.jobs != 0) return options.jobs;
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+CommandResult SplitOutput(BatchOptions& options) {
+  std::vector<std::string>& arguments = options.arguments;
+  if (options.output.empty() && arguments.size() == 2 && !options.recursive &&
+      (arguments[1] == kStandardStream || !EntryExists(arguments[1]))) {
+    options.output = arguments[1];
+    arguments.pop_back();
+  }
+  if (!options.output.empty() && (arguments.size() > 1 || options.recursive)) {
+    return CommandResult::Fail(ExitCode::kUsage, "an output name is for one input only",
+                               "leave out the output: each file then gets its own default name");
+  }
+  return CommandResult::Ok();
+}
+
+}  // namespace kelvo

@@ -1,0 +1,33 @@
+#pragma once
+// What every file command shares: its files, where the output goes, and how it runs them.
+
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/exit_codes.h"
+
+namespace kelvo {
+
+struct BatchOptions {
+  std::vector<std::string> arguments;  // the files as given ("-": standard input)
+  std::string output;                  // -o, or the second of two arguments; one input only
+  bool recursive = false;
+  unsigned jobs = 0;  // 0: one per processor core
+  bool quiet = false;
+  bool verbose = false;
+  bool preserve = true;  // the input's permission bits and modification time on the output
+};
+
+// `writes`: the command writes outputs (-o, --no-preserve).
+void AddBatchOptions(CLI::App& command, BatchOptions& options, bool writes);
+
+// The threads to use.
+unsigned JobCount(const BatchOptions& options);
+
+// Takes the old form "IN OUT" apart: two arguments of which the second is "-" or names nothing
+// yet are an input and its output (a second input could not be missing). Refuses an output
+// given together with several inputs.
+CommandResult SplitOutput(BatchOptions& options);
+
+}  // namespace kelvo

@@ -1,0 +1,24 @@
+#pragma once
+// The files one command works on, in the order given.
+
+#include <string>
+#include <vector>
+
+namespace kelvo {
+
+struct InputList {
+  std::vector<std::string> paths;
+  std::vector<std::string> warnings;  // what a directory walk skipped
+};
+
+// Arguments as given; with `recursive`, a directory argument stands for the regular files
+// beneath it whose names `wanted` accepts, sorted by path. Symbolic links and special files met
+// on the walk are skipped with a warning; an argument is never skipped (a command refuses one
+// that is not a regular file).
+InputList ExpandInputs(const std::vector<std::string>& arguments, bool recursive,
+                       bool (*wanted)(const std::string& name));
+
+// "X.KLV" or "x.klv": what a directory walk takes for a container.
+bool HasContainerExtension(const std::string& name);
+
+}  // namespace kelvo

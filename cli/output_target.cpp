@@ -1,0 +1,107 @@
+#include "cli/output_target.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "cli/standard_streams.h"
+#include "platform/output_file.h"
+#include "platform/system_failure.h"
+
+namespace kelvo {
+namespace {
+
+class FileTarget final : public OutputTarget {
+ public:
+  explicit FileTarget(OutputFile file) : file_(std::move(file)) {}
+  ByteSink& sink() override { return file_; }
+  Status Commit() override { return file_.Commit(); }
+
+ private:
+  OutputFile file_;
+};
+
+class StreamTarget final : public OutputTarget {
+ public:
+  ByteSink& sink() override { return out_; }
+  Status Commit() override { return {}; }
+
+ private:
+  FdSink out_{STDOUT_FILENO};
+};
+
+class NoTarget final : public OutputTarget {
+ public:
+  ByteSink& sink() override { return nothing_; }
+  Status Commit() override { return {}; }
+
+ private:
+  NullSink nothing_;
+};
+
+// Spools into an unlinked file, then copies it to standard output on Commit.
+class HeldStreamTarget final : public OutputTarget {
+ public:
+  explicit HeldStreamTarget(int fd) : fd_(fd), spool_(fd) {}
+  ~HeldStreamTarget() override { close(fd_); }
+  ByteSink& sink() override { return spool_; }
+  Status Commit() override {
+    if (lseek(fd_, 0, SEEK_SET) != 0) return SystemFailure("cannot read the spool file", errno);
+    FdSource spooled(fd_);
+    FdSink out(STDOUT_FILENO);
+    std::vector<uint8_t> block(size_t{1} << 16);
+    for (;;) {
+      const Outcome<size_t> read = spooled.Read(block);
+      if (!read) return read.failure();
+      if (*read == 0) return {};
+      if (Status written = out.Write({block.data(), *read}); !written) return written;
+    }
+  }
+
+ private:
+  int fd_;
+  FdSink spool_;
+};
+
+Outcome<int> OpenSpoolFile() {
+  const char* directory = getenv("TMPDIR");
+  if (directory == nullptr || *directory == '\0') directory = "/tmp";
+  const int fd = open(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) return SystemFailure("cannot create a spool file in " + Quoted(directory), errno);
+  return fd;
+}
+
+}  // namespace
+
+std::optional<FileAttributes> AttributesOf(const std::string& path) {
+  struct stat info;
+  if (path == kStandardStream || stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileAttributes{info.st_mode & 0777, info.st_mtim};
+}
+
+Outcome<std::unique_ptr<OutputTarget>> OpenOutputTarget(OutputKind kind, const std::string& path,
+                                                        bool force,
+                                                        const std::optional<FileAttributes>& keep) {
+  switch (kind) {
+    case OutputKind::kStandardOutput:
+      return std::unique_ptr<OutputTarget>(new StreamTarget());
+    case OutputKind::kNothing:
+      return std::unique_ptr<OutputTarget>(new NoTarget());
+    case OutputKind::kHeldStandardOutput: {
+      Outcome<int> fd = OpenSpoolFile();
+      if (!fd) return fd.failure();
+      return std::unique_ptr<OutputTarget>(new HeldStreamTarget(*fd));
+    }
+    case OutputKind::kFile:
+      break;
+  }
+  Outcome<OutputFile> file = OutputFile::Create(path, force);
+  if (!file) return file.failure();
+  if (keep) file->KeepAttributes(keep->permission_bits, keep->modified);
+  return std::unique_ptr<OutputTarget>(new FileTarget(std::move(*file)));
+}
+
+}  // namespace kelvo

@@ -1,0 +1,43 @@
+#pragma once
+// Where a run's bytes go: a file that appears only once the run has succeeded, standard output
+// ("-"), or nowhere (verify). Deciphered text for standard output is held back in an unlinked
+// temporary file until its checksum has passed, so a changed container never lets plaintext
+// through; a container goes out as it is written.
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/byte_stream.h"
+#include "platform/outcome.h"
+
+namespace kelvo {
+
+inline constexpr char kStandardStream[] = "-";
+
+struct FileAttributes {
+  mode_t permission_bits = 0;
+  timespec modified{};
+};
+
+// The attributes of an input to give its output; nullopt for standard input.
+std::optional<FileAttributes> AttributesOf(const std::string& path);
+
+class OutputTarget {
+ public:
+  virtual ~OutputTarget() = default;
+  virtual ByteSink& sink() = 0;
+  // Makes the output final; without it nothing appears (standard output excepted for
+  // containers).
+  virtual Status Commit() = 0;
+};
+
+enum class OutputKind { kFile, kStandardOutput, kHeldStandardOutput, kNothing };
+
+Outcome<std::unique_ptr<OutputTarget>> OpenOutputTarget(OutputKind kind, const std::string& path,
+                                                        bool force,
+                                                        const std::optional<FileAttributes>& keep);
+
+}  // namespace kelvo

@@ -1,0 +1,43 @@
+#include "cli/standard_streams.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+#include "platform/system_failure.h"
+
+namespace kelvo {
+namespace {
+
+std::string DescriptorName(int fd) {
+  return fd == STDIN_FILENO    ? "standard input"
+         : fd == STDOUT_FILENO ? "standard output"
+                               : "descriptor " + std::to_string(fd);
+}
+
+}  // namespace
+
+Outcome<size_t> FdSource::Read(std::span<uint8_t> buffer) {
+  size_t filled = 0;
+  while (filled < buffer.size()) {
+    const ssize_t got = read(fd_, buffer.data() + filled, buffer.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return SystemFailure("cannot read " + DescriptorName(fd_), errno);
+    if (got == 0) break;
+    filled += static_cast<size_t>(got);
+  }
+  return filled;
+}
+
+Status FdSink::Write(std::span<const uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      return SystemFailure("cannot write " + DescriptorName(fd_), written < 0 ? errno : ENOSPC);
+    }
+    bytes = bytes.subspan(static_cast<size_t>(written));
+  }
+  return {};
+}
+
+}  // namespace kelvo

@@ -1,0 +1,55 @@
+#pragma once
+// What kelvo says on standard error while it works: one voice ("kelvo: ..."), one line per
+// file, and a progress bar (bytes, rate, time left) for work that takes longer than about a
+// second when standard error is a terminal. Lines may come from any thread.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include "cli/exit_codes.h"
+
+namespace kelvo {
+
+class StatusOutput {
+ public:
+  // `err` must outlive this object. `quiet` keeps everything but failures to itself.
+  StatusOutput(std::ostream& err, bool quiet, bool meter);
+  StatusOutput(const StatusOutput&) = delete;
+  StatusOutput& operator=(const StatusOutput&) = delete;
+  ~StatusOutput();  // stops and clears the bar
+
+  // A warning, as "kelvo: warning: ...".
+  void Warn(const std::string& text);
+  // A command's end: its notes, its failure and hint, or on success `done` when not empty.
+  void Report(const CommandResult& result, const std::string& done);
+
+  // Shows the bar over `total` bytes once the work has run for a second; the work adds what it
+  // has read to progress().
+  void StartMeter(uint64_t total);
+  std::atomic<uint64_t>& progress() { return progress_; }
+
+ private:
+  void Line(const std::string& text);  // clears the bar first
+  void MeterLoop();
+  void DrawBar();  // with mutex_ held
+
+  std::ostream& err_;
+  const bool quiet_;
+  const bool meter_;
+  std::mutex mutex_;
+  std::condition_variable stop_signal_;
+  bool stopping_ = false;   // guarded by mutex_
+  bool bar_shown_ = false;  // guarded by mutex_
+  std::atomic<uint64_t> progress_{0};
+  uint64_t total_ = 0;
+  std::chrono::steady_clock::time_point start_;
+  std::thread meter_thread_;
+};
+
+}  // namespace kelvo

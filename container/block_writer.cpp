@@ -1,0 +1,29 @@
+#include "container/block_writer.h"
+
+#include "container/run_messages.h"
+
+namespace kelvo {
+
+BlockWriter::BlockWriter(ByteSink& file, BlockSpan buffer, RunScreen& screen)
+    : file_(file), buffer_(buffer), screen_(screen) {}
+
+void BlockWriter::WriteByte(uint8_t byte) {
+  buffer_[write_position_++] = byte;
+  if (write_position_ == kBlockBufferSize) WriteBlock(kBlockBufferSize);
+}
+
+void BlockWriter::FinishWrite(bool aborted) {
+  if (!aborted) WriteBlock(write_position_);
+}
+
+void BlockWriter::WriteBlock(size_t length) {
+  write_position_ = 0;
+  // The sink discards the output on a failure, so nothing later can be written.
+  if (failed_ || length == 0) return;
+  if (!file_.Write(buffer_.first(length))) {
+    failed_ = true;
+    screen_.Message(WriteErrorMessage());
+  }
+}
+
+}  // namespace kelvo

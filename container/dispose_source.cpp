@@ -1,0 +1,124 @@
+#include "container/dispose_source.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/code_page.h"
+#include "platform/paths.h"
+
+namespace kelvo {
+namespace {
+
+constexpr uint64_t kWipeGranule = 16384;
+constexpr int kBarCells = 20;
+constexpr std::array<uint8_t, 7> kSecurityWipeFills = {0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0xF6};
+
+// The file behind the name, opened for writing, if it is still the run's source; else -1.
+int OpenSource(const SourceFile& source, struct stat& info) {
+  // Non-blocking, so that a FIFO put in its place does not hang the open.
+  const int fd = open(source.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -1;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_dev != source.device ||
+      info.st_ino != source.inode) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool WriteAt(int fd, const uint8_t* bytes, size_t length, uint64_t offset) {
+  while (length > 0) {
+    const ssize_t written = pwrite(fd, bytes, length, static_cast<off_t>(offset));
+    if (written <= 0) return false;
+    bytes += written;
+    length -= static_cast<size_t>(written);
+    offset += static_cast<uint64_t>(written);
+  }
+  return true;
+}
+
+// The names the file may move to, first the byte 255 of the DOS form.
+std::vector<std::string> OneCharacterNames() {
+  std::vector<std::string> names = {Cp437ToUtf8("\xFF")};
+  for (char c = '0'; c <= '9'; ++c) names.emplace_back(1, c);
+  for (char c = 'a'; c <= 'z'; ++c) names.emplace_back(1, c);
+  return names;
+}
+
+}  // namespace
+
+uint64_t WipeLength(uint64_t length) {
+  return length == 0 ? kWipeGranule : ((length - 1) / kWipeGranule + 1) * kWipeGranule;
+}
+
+void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, RunScreen& screen,
+              WipeState& state) {
+  std::fill(buffer.begin(), buffer.end(), fill);
+  const long double scale = state.bar_scale;
+  state.bar_scale += 1.0L / 7;
+  if (state.aborted) return;
+  struct stat info;
+  const int fd = OpenSource(source, info);
+  if (fd < 0) return;
+  const uint64_t length = static_cast<uint64_t>(info.st_size);
+  const uint64_t wipe_length = WipeLength(length);
+  uint64_t offset = 0;
+  bool ok = true;
+  for (uint64_t i = 1; ok && i <= wipe_length / kBlockBufferSize && !state.aborted; ++i) {
+    ok = WriteAt(fd, buffer.data(), kBlockBufferSize, offset);
+    offset += kBlockBufferSize;
+    const long double cells = i * scale * kBlockBufferSize / length * kBarCells;
+    screen.DrawWipeBar(static_cast<int>(std::min<long double>(cells, kBarCells)));
+    // ESC stops the passes; the file is deleted all the same.
+    if (screen.EscapePressed()) state.aborted = true;
+  }
+  if (ok && !state.aborted) WriteAt(fd, buffer.data(), wipe_length % kBlockBufferSize, offset);
+  screen.DrawWipeBar(static_cast<int>(scale * kBarCells));
+  fdatasync(fd);
+  close(fd);
+}
+
+void TruncateRenameErase(const SourceFile& source) {
+  struct stat info;
+  const int fd = OpenSource(source, info);
+  if (fd < 0) return;
+  const int truncated = ftruncate(fd, 0);
+  if (truncated == 0) fdatasync(fd);
+  close(fd);
+  std::string name = source.path;
+  const std::string directory = DirectoryPart(source.path);
+  for (const std::string& candidate : OneCharacterNames()) {
+    const std::string moved = JoinDirectoryPart(directory, candidate);
+    const int error = RenameNoReplace(source.path, moved);
+    if (error == 0) name = moved;
+    if (error != EEXIST) break;
+  }
+  unlink(name.c_str());
+}
+
+void DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
+                   RunScreen& screen) {
+  if (mode == WipeMode::kKeep) return;
+  if (mode == WipeMode::kDeleteOnly) {
+    TruncateRenameErase(source);
+    return;
+  }
+  WipeState state;
+  screen.ShowProgress(ProgressDialogKind::kDelete, 0);
+  if (mode == WipeMode::kZeroFill) {
+    WipePass(source, 0x00, write_buffer, screen, state);
+  } else {
+    state.bar_scale = 1.0L / 7;
+    for (uint8_t fill : kSecurityWipeFills) WipePass(source, fill, write_buffer, screen, state);
+  }
+  TruncateRenameErase(source);
+  screen.HideProgress();
+}
+
+}  // namespace kelvo

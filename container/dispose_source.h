@@ -1,0 +1,45 @@
+#pragma once
+// DisposeSource: after a clean run, the run's source is kept, deleted, zero-filled or wiped in
+// seven passes, then truncated, moved to a one-character name and deleted.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+#include "container/block_buffer.h"
+#include "container/run_screen.h"
+
+namespace kelvo {
+
+enum class WipeMode { kKeep, kDeleteOnly, kZeroFill, kSecurityWipe };
+
+// The file the run read. Every step first checks that the name still leads to this very
+// regular file, so nothing else is ever overwritten or deleted.
+struct SourceFile {
+  std::string path;  // as on disk (UTF-8)
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+// The length rounded up to a multiple of 16384; 16384 for an empty file.
+uint64_t WipeLength(uint64_t length);
+
+// The state one disposal carries from pass to pass.
+struct WipeState {
+  long double bar_scale = 1;  // the fraction of the bar full when the pass ends
+  bool aborted = false;       // ESC: no further block is written
+};
+
+// Overwrites the first WipeLength bytes with `fill` in place, flushed to disk, drawing the bar.
+// Fails silently: a file that cannot be written is left as far as the pass got.
+void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, RunScreen& screen,
+              WipeState& state);
+// Truncates the file, renames it to a free one-character name in its own directory (never
+// replacing another file; without one it keeps its name) and deletes it. Fails silently.
+void TruncateRenameErase(const SourceFile& source);
+
+void DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
+                   RunScreen& screen);
+
+}  // namespace kelvo

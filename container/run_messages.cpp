@@ -1,0 +1,63 @@
+#include "container/run_messages.h"
+
+#include "cipher/environment_code.h"
+
+namespace kelvo {
+namespace {
+
+constexpr uint16_t kErrorBox = mfError | mfOKButton;
+constexpr uint16_t kInformationBox = mfInformation | mfOKButton;
+constexpr char kAbandonOrGoOn[] = "            Abbrechen oder trotzdem weitermachen ?";
+
+}  // namespace
+
+RunMessage NoPasswordMessage() { return {"   Bitte erst Pa\xE1wort eingeben !", kInformationBox, {}}; }
+RunMessage WriteErrorMessage() { return {"     Fehler beim Schreiben !!", kErrorBox, {}}; }
+RunMessage ReadErrorMessage() { return {"     Fehler beim Lesen !!", kErrorBox, {}}; }
+RunMessage EncipherDoneMessage() { return {"         Codierung beendet.", kInformationBox, {}}; }
+RunMessage EncipherAbortedMessage() { return {"       Codierung abgebrochen.", kInformationBox, {}}; }
+
+RunMessage EnvironmentMessage(uint8_t stored_code, uint8_t own_code) {
+  const std::string text =
+      "Achtung : Datei wurde mit anderer Umgebung verschl\x81sselt !!\r\r" +
+      VersionText(VersionTextForm::kFullScreen, "verschl\x81sselte Datei", stored_code) + "\r" +
+      VersionText(VersionTextForm::kFullScreen, "aktuelle Umgebung   ", own_code) + "\r\r" +
+      kAbandonOrGoOn;
+  return {text, mfWarning | mfCancelButton | mfOKButton, BoxBounds{7, 6, 73, 18}};
+}
+
+RunMessage SignatureMessage() {
+  return {std::string("  Achtung : Datei scheint keint Kelvo! - Datei zu sein !\r\r") + kAbandonOrGoOn,
+          mfWarning | mfCancelButton | mfOKButton, BoxBounds{8, 7, 73, 16}};
+}
+
+RunMessage HiSecMessage() {
+  return {"HINWEIS : Diese Datei ist im Hochsicherheitsmodus ver-  schl\x81sselt worden. Deshalb ist "
+          "es nicht m\x94glich zu \x81" "ber-  pr\x81" "fen, ob das Pa\xE1wort korrekt ist. Ist es falsch, "
+          "dann  wird eine unbrauchbare Datei erzeugt !",
+          kInformationBox, BoxBounds{7, 6, 72, 16}};
+}
+
+RunMessage BadStoredNameMessage() {
+  return {"  Der gespeicherte Name ist kein\r  zul\x84ssiger Dateiname !\r  Bitte Zielnamen angeben.",
+          kErrorBox, {}};
+}
+
+RunMessage DecipherAbortedMessage() {
+  return {"     Decodierung abgebrochen.", mfInformation | mfCancelButton, {}};
+}
+
+RunMessage WrongPasswordMessage() {
+  return {"     Das Pa\xE1wort ist falsch !\r\r     Decodierung abgebrochen.", mfWarning | mfCancelButton,
+          {}};
+}
+
+RunMessage NotAuthenticMessage() {
+  return {" Die verschl\x81sselte Datei befindet sich\r NICHT im Originalzustand !\r\r Soll die (nicht "
+          "authentische) ent-\r schl\x81sselte Datei gel\x94scht werden ?",
+          mfConfirmation | mfYesButton | mfNoButton, BoxBounds{17, 7, 63, 18}};
+}
+
+RunMessage DecipherDoneMessage() { return {"       Decodierung beendet.", kInformationBox, {}}; }
+
+}  // namespace kelvo

@@ -1,0 +1,28 @@
+#pragma once
+// The boxes of the enciphering and deciphering runs: text (CP437), kind and buttons, and the
+// rectangle of the longer ones.
+
+#include <cstdint>
+
+#include "container/run_screen.h"
+
+namespace kelvo {
+
+RunMessage NoPasswordMessage();
+RunMessage WriteErrorMessage();
+// A read that fails after the open, or a source that shrinks while it is read.
+RunMessage ReadErrorMessage();
+RunMessage EncipherDoneMessage();
+RunMessage EncipherAbortedMessage();
+
+RunMessage EnvironmentMessage(uint8_t stored_code, uint8_t own_code);
+RunMessage SignatureMessage();
+RunMessage HiSecMessage();
+// A stored name that would leave the container's directory or is no file name at all.
+RunMessage BadStoredNameMessage();
+RunMessage DecipherAbortedMessage();
+RunMessage WrongPasswordMessage();
+RunMessage NotAuthenticMessage();
+RunMessage DecipherDoneMessage();
+
+}  // namespace kelvo

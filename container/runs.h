@@ -1,0 +1,54 @@
+#pragma once
+// The full-screen edition's enciphering and deciphering runs. They read the main window's
+// values from a request, talk to the user only through a RunScreen, and write their output
+// through a temporary file that replaces the target only when the run has succeeded.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "cipher/cipher_key.h"
+#include "container/block_buffer.h"
+#include "container/dispose_source.h"
+#include "container/run_screen.h"
+
+namespace kelvo {
+
+struct RunBuffers {
+  BlockSpan read;   // ReadBuffer
+  BlockSpan write;  // WriteBuffer, also the wipe's fill bytes
+};
+
+// Names are CP437, as the main window's lines hold them.
+struct EncipherRequest {
+  std::string original_name;
+  std::string enciphered_name;
+  bool hisec = false;
+  WipeMode wipe = WipeMode::kKeep;
+  bool batch = false;  // started from the command line: no final message on success
+};
+
+struct DecipherRequest {
+  std::string enciphered_name;
+  std::string deciphered_name;  // empty: the stored name, in the container's directory
+  WipeMode wipe = WipeMode::kKeep;
+  bool batch = false;
+};
+
+enum class EncipherEnd { kNotStarted, kDone, kAborted };
+
+// `key` is null until a password was accepted (Ready false).
+EncipherEnd EncipherRun(const CipherKey* key, const EncipherRequest& request, RunBuffers buffers,
+                        RunScreen& screen);
+
+// RunResult bits: 4 aborted (ESC, a write or read error), 2 wrong password, 1 checksum differs.
+inline constexpr int kRunAborted = 4;
+inline constexpr int kRunWrongPassword = 2;
+inline constexpr int kRunSumDiffers = 1;
+
+// RunResult, or nullopt when the run ended before it deciphered (no password, open error, a
+// warning or a guard said no).
+std::optional<int> DecipherRun(const CipherKey* key, const DecipherRequest& request,
+                               RunBuffers buffers, RunScreen& screen);
+
+}  // namespace kelvo

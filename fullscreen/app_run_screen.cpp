@@ -1,0 +1,80 @@
+#include "fullscreen/app_run_screen.h"
+
+#include "fullscreen/message_box.h"
+#include "fullscreen/run_guards.h"
+
+namespace kelvo {
+
+static_assert(kAnswerOk == cmOK && kAnswerCancel == cmCancel && kAnswerYes == cmYes && kAnswerNo == cmNo);
+
+uint16_t AppRunScreen::Message(const RunMessage& message) {
+  if (!message.bounds) return MessageBox(message.text, message.flags);
+  const BoxBounds& b = *message.bounds;
+  return MessageBoxRect(Rect(b.left, b.top, b.right, b.bottom), message.text, message.flags);
+}
+
+void AppRunScreen::OpenErrorMessage(const std::string& name) { kelvo::OpenErrorMessage(name); }
+
+bool AppRunScreen::ConfirmOverwrite(const std::string& target) {
+  return kelvo::ConfirmOverwrite(target) == cmOK;
+}
+
+bool AppRunScreen::SameNameCheck(const std::string& source, const std::string& target) {
+  return kelvo::SameNameCheck(source, target);
+}
+
+void AppRunScreen::ShowProgress(ProgressDialogKind kind, int64_t run_length) {
+  // Each bar starts behind the dialog's first text, on screen row 14.
+  bar_row_ = 14;
+  switch (kind) {
+    case ProgressDialogKind::kEncipher:
+      progress_ = app_.EncipherProgressDialog.get();
+      bar_column_ = 35;
+      break;
+    case ProgressDialogKind::kDecipher:
+      progress_ = app_.DecipherProgressDialog.get();
+      bar_column_ = 37;
+      break;
+    case ProgressDialogKind::kDelete:
+      progress_ = app_.DeleteProgressDialog.get();
+      bar_column_ = 35;
+      break;
+  }
+  app_.ProgressColumn = static_cast<uint8_t>(bar_column_);
+  app_.ProgressRow = static_cast<uint8_t>(bar_row_);
+  app_.ProgressNextMark = 0;
+  app_.RunLength = run_length;
+  app_.AbortFlag = false;
+  app_.desktop().Insert(*progress_);
+  app_.Redraw();
+}
+
+bool AppRunScreen::ProgressStep(int64_t count) {
+  app_.ProgressCount = count;
+  app_.ProgressStep();
+  return app_.AbortFlag;
+}
+
+void AppRunScreen::DrawWipeBar(int cells) {
+  for (int i = 0; i < cells && bar_column_ + i <= kScreenColumns; ++i) {
+    app_.screen().At(bar_column_ + i, bar_row_) = Cell{' ', app_.ConsoleAttribute};
+  }
+  app_.ShowScreen();
+}
+
+bool AppRunScreen::EscapePressed() {
+  while (app_.input().KeyWaiting()) {
+    app_.LastKey = app_.input().ReadKey().character;
+    if (app_.LastKey == kEscapeCharacter) return true;
+  }
+  return false;
+}
+
+void AppRunScreen::HideProgress() {
+  if (progress_ == nullptr) return;
+  app_.desktop().Remove(*progress_);
+  progress_ = nullptr;
+  app_.Redraw();
+}
+
+}  // namespace kelvo

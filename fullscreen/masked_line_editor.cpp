@@ -1,0 +1,56 @@
+#include "fullscreen/password_entry.h"
+
+namespace kelvo {
+namespace {
+
+constexpr size_t kLongestPassword = 30;
+constexpr int kFieldWidth = 32;
+
+}  // namespace
+
+std::string MaskedLineEditor(TCipherApp& app, Dialog& dialog, int column, int row) {
+  // Also when the keyboard goes away: the dialog leaves the screen and the focus comes back.
+  struct Shown {
+    Group& owner;
+    Dialog& dialog;
+    View* previous;
+    ~Shown() {
+      owner.Remove(dialog);
+      if (previous != nullptr && owner.Contains(*previous)) owner.SetCurrent(previous);
+    }
+  } shown{app.desktop(), dialog, app.desktop().current()};
+  app.desktop().Insert(dialog);
+  app.Redraw();
+
+  CellScreen& screen = app.screen();
+  const auto put = [&](int x, uint8_t character) {
+    if (x >= 1 && x <= kScreenColumns) screen.At(x, row) = Cell{character, app.ConsoleAttribute};
+  };
+  for (int x = column - 1; x < column - 1 + kFieldWidth; ++x) put(x, ' ');
+  app.ShowScreen();
+
+  std::string text;
+  text.reserve(kLongestPassword);  // never reallocated, so no copy is left behind
+  int x = column;
+  do {
+    const Key key = app.input().ReadKey();
+    app.LastKey = key.character;
+    if (key.IsExtended()) {
+      app.display().Bell();
+    } else if (key.character >= 0x20 && text.size() < kLongestPassword) {
+      put(x++, '*');
+      text.push_back(static_cast<char>(key.character));
+    } else if (key.character != kBackspaceCharacter && key.character != kEnterCharacter &&
+               key.character != kEscapeCharacter) {
+      app.display().Bell();
+    } else if (key.character == kBackspaceCharacter && !text.empty()) {
+      put(--x, ' ');
+      text.back() = 0;
+      text.pop_back();
+    }
+    app.ShowScreen();
+  } while (app.LastKey != kEnterCharacter && app.LastKey != kEscapeCharacter);
+  return text;
+}
+
+}  // namespace kelvo

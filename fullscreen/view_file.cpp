@@ -1,0 +1,56 @@
+#include "fullscreen/view_file.h"
+
+#include <glob.h>
+
+#include "fullscreen/choose_file.h"
+#include "fullscreen/message_box.h"
+#include "platform/child_process.h"
+#include "platform/code_page.h"
+#include "platform/paths.h"
+
+namespace kelvo {
+namespace {
+
+constexpr char kChooseFirst[] = "*.*";
+
+// Find-first with every attribute: an entry of the name, or any entry the wildcards match.
+bool AnyEntryMatches(const std::string& pattern) {
+  if (EntryExists(pattern)) return true;
+  glob_t found{};
+  const bool matched = glob(pattern.c_str(), GLOB_NOSORT, nullptr, &found) == 0 && found.gl_pathc > 0;
+  globfree(&found);
+  return matched;
+}
+
+}  // namespace
+
+void ViewFile(TCipherApp& app, std::string name) {
+  if (name == kChooseFirst) {
+    ChooseFile(name, true);
+    if (name == kChooseFirst) return;
+  }
+  const std::string& viewer = app.Settings.ViewerName;
+  if (!EntryExists(Cp437ToUtf8(viewer))) {
+    MessageBox("Betrachterprogramm  \xAF" + viewer + "\xAE nicht gefunden", mfError | mfOKButton);
+    return;
+  }
+  if (!AnyEntryMatches(Cp437ToUtf8(name))) {
+    MessageBox("Datei nicht gefunden : " + name, mfError | mfOKButton);
+    return;
+  }
+  const CellScreen saved = app.screen();
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      app.screen().At(column, row) = Cell{' ', app.ConsoleAttribute};
+    }
+  }
+  app.ShowScreen();
+  app.display().Suspend();
+  // Its exit status and a failure to start it are not looked at.
+  RunChildProgram({Cp437ToUtf8(viewer), Cp437ToUtf8(name)});
+  app.display().Resume();
+  app.screen() = saved;
+  app.ShowScreen();
+}
+
+}  // namespace kelvo

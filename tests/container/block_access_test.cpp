@@ -1,0 +1,126 @@
+#include <algorithm>
+
+#include "container/block_reader.h"
+#include "container/block_writer.h"
+#include "platform/input_file.h"
+#include "tests/container/run_test_support.h"
+
+namespace kelvo::testing {
+namespace {
+
+// Counts the reads a file gets, so a test sees the blocks.
+class CountingSource : public ByteSource {
+ public:
+  explicit CountingSource(ByteSource& inner) : inner_(inner) {}
+  Outcome<size_t> Read(std::span<uint8_t> buffer) override {
+    sizes.push_back(buffer.size());
+    return inner_.Read(buffer);
+  }
+  std::vector<size_t> sizes;
+
+ private:
+  ByteSource& inner_;
+};
+
+class BlockSink : public ByteSink {
+ public:
+  Status Write(std::span<const uint8_t> bytes) override {
+    if (fail) return Failure{"disk full"};
+    blocks.push_back(bytes.size());
+    data.insert(data.end(), bytes.begin(), bytes.end());
+    return {};
+  }
+  bool fail = false;
+  std::vector<size_t> blocks;
+  std::vector<uint8_t> data;
+};
+
+class BlockAccessTest : public ScratchDirectory {
+ protected:
+  BlockBuffer read_buffer_{new uint8_t[kBlockBufferSize]};
+  BlockBuffer write_buffer_{new uint8_t[kBlockBufferSize]};
+  ScriptedRunScreen screen_;
+};
+
+TEST_F(BlockAccessTest, ReaderDeliversEveryByteBlockByBlock) {
+  const struct {
+    size_t length;
+    std::vector<size_t> reads;
+  } cases[] = {
+      {0, {}},
+      {1, {1}},
+      {65535, {65535}},
+      {65536, {65535, 1}},
+      {2 * 65535, {65535, 65535}},
+      {2 * 65535 + 7, {65535, 65535, 7}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::vector<uint8_t> bytes = Pattern(c.length, static_cast<uint32_t>(c.length));
+    WriteFile("in", bytes);
+    Outcome<InputFile> file = InputFile::Open(Path("in"));
+    ASSERT_TRUE(file);
+    CountingSource counting(*file);
+    BlockReader reader(counting, file->Size(), SpanOf(read_buffer_));
+    std::vector<uint8_t> got;
+    for (size_t i = 0; i < c.length; ++i) got.push_back(reader.ReadByte());
+    EXPECT_TRUE(got == bytes);
+    EXPECT_EQ(counting.sizes, c.reads);
+    // Beyond the end it gives zeros and reads nothing more.
+    EXPECT_EQ(reader.ReadByte(), 0);
+    EXPECT_EQ(reader.ReadByte(), 0);
+    EXPECT_EQ(counting.sizes, c.reads);
+    EXPECT_FALSE(reader.failure());
+  }
+}
+
+TEST_F(BlockAccessTest, ReaderNotesASourceThatShrank) {
+  WriteFile("in", Pattern(70000));
+  Outcome<InputFile> file = InputFile::Open(Path("in"));
+  ASSERT_TRUE(file);
+  BlockReader reader(*file, file->Size(), SpanOf(read_buffer_));
+  truncate(Path("in").c_str(), 100);
+  for (int i = 0; i < 65535; ++i) reader.ReadByte();
+  ASSERT_TRUE(reader.failure());
+  EXPECT_EQ(reader.ReadByte(), 0);
+}
+
+TEST_F(BlockAccessTest, WriterWritesFullBuffersAndTheRestAtTheEnd) {
+  const struct {
+    size_t length;
+    bool aborted;
+    std::vector<size_t> blocks;
+  } cases[] = {
+      {0, false, {}},
+      {65534, false, {65534}},
+      {65535, false, {65535}},
+      {65536, false, {65535, 1}},
+      {2 * 65535, false, {65535, 65535}},
+      {65536, true, {65535}},  // aborted: the partial buffer stays unwritten
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.length << (c.aborted ? " aborted" : ""));
+    BlockSink sink;
+    BlockWriter writer(sink, SpanOf(write_buffer_), screen_);
+    const std::vector<uint8_t> bytes = Pattern(c.length);
+    for (uint8_t b : bytes) writer.WriteByte(b);
+    writer.FinishWrite(c.aborted);
+    EXPECT_EQ(sink.blocks, c.blocks);
+    if (!c.aborted) EXPECT_TRUE(sink.data == bytes);
+  }
+  EXPECT_TRUE(screen_.shown.empty());
+}
+
+TEST_F(BlockAccessTest, AFailedBlockIsReportedOnceAndFailsTheWriter) {
+  BlockSink sink;
+  sink.fail = true;
+  BlockWriter writer(sink, SpanOf(write_buffer_), screen_);
+  for (size_t i = 0; i < 3 * 65535; ++i) writer.WriteByte(0x41);
+  writer.FinishWrite(false);
+  EXPECT_TRUE(writer.failed());
+  EXPECT_EQ(screen_.shown, std::vector<std::string>{"     Fehler beim Schreiben !!"});
+  EXPECT_EQ(screen_.messages[0].flags, 0x0801);
+}
+
+}  // namespace
+}  // namespace kelvo::testing

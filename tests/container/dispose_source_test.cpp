@@ -1,0 +1,132 @@
+#include <fcntl.h>
+
+#include "container/dispose_source.h"
+#include "platform/code_page.h"
+#include "tests/container/run_test_support.h"
+
+namespace kelvo::testing {
+namespace {
+
+class DisposeSourceTest : public ScratchDirectory {
+ protected:
+  SourceFile Source(const std::string& name) {
+    struct stat info;
+    stat(Path(name).c_str(), &info);
+    return {Path(name), info.st_dev, info.st_ino};
+  }
+  // At the end of each pass (the bar is drawn before the file is closed): the file's length and
+  // its one fill byte, or -1 when its bytes differ.
+  struct PassEnd {
+    int bar;
+    size_t length;
+    int fill;
+    friend bool operator==(const PassEnd&, const PassEnd&) = default;
+  };
+  void RecordPassEnds(const std::string& name) {
+    screen_.on_bar = [this, name](int cells) {
+      const std::vector<uint8_t> bytes = ReadFile(name);
+      int fill = bytes.empty() ? -1 : bytes[0];
+      for (uint8_t b : bytes) {
+        if (b != bytes[0]) fill = -1;
+      }
+      passes_.push_back({cells, bytes.size(), fill});
+    };
+  }
+
+  BlockBuffer buffer_{new uint8_t[kBlockBufferSize]};
+  ScriptedRunScreen screen_;
+  std::vector<PassEnd> passes_;
+};
+
+TEST(WipeLengthTest, RoundsUpToWholeGranules) {
+  const std::pair<uint64_t, uint64_t> cases[] = {
+      {0, 16384}, {1, 16384}, {16384, 16384}, {16385, 32768}, {100000, 114688}, {uint64_t{1} << 33, uint64_t{1} << 33}};
+  for (const auto& [length, wipe] : cases) EXPECT_EQ(WipeLength(length), wipe) << length;
+}
+
+TEST_F(DisposeSourceTest, SecurityWipeWritesSevenFillsOverTheRoundedLength) {
+  WriteFile("SECRET.TXT", Pattern(10));
+  RecordPassEnds("SECRET.TXT");
+  DisposeSource(Source("SECRET.TXT"), WipeMode::kSecurityWipe, SpanOf(buffer_), screen_);
+  const std::vector<PassEnd> expected = {{2, 16384, 0x00},  {5, 16384, 0xFF},  {8, 16384, 0x00},
+                                         {11, 16384, 0xFF}, {14, 16384, 0x00}, {17, 16384, 0xFF},
+                                         {19, 16384, 0xF6}};
+  EXPECT_EQ(passes_, expected);
+  EXPECT_EQ(screen_.shown.front(), "progress 2");
+  EXPECT_EQ(screen_.shown.back(), "hide");
+  EXPECT_TRUE(Entries().empty()) << "neither the file nor its one-character name is left";
+}
+
+TEST_F(DisposeSourceTest, ZeroFillByLength) {
+  const struct {
+    size_t length;
+    std::vector<PassEnd> bars;
+  } cases[] = {
+      {0, {{20, 16384, 0}}},
+      {10, {{20, 16384, 0}}},
+      {16385, {{20, 32768, 0}}},
+      // One whole block (the bar at 65535 / 100000 of 20 cells) and a rest of 49153 bytes.
+      {100000, {{13, 100000, -1}, {20, 114688, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    WriteFile("F", Pattern(c.length, 7));
+    passes_.clear();
+    RecordPassEnds("F");
+    DisposeSource(Source("F"), WipeMode::kZeroFill, SpanOf(buffer_), screen_);
+    EXPECT_EQ(passes_, c.bars);
+    EXPECT_TRUE(Entries().empty());
+  }
+}
+
+TEST_F(DisposeSourceTest, KeepAndDeleteOnly) {
+  WriteFile("F", Pattern(100));
+  DisposeSource(Source("F"), WipeMode::kKeep, SpanOf(buffer_), screen_);
+  EXPECT_TRUE(ReadFile("F") == Pattern(100));
+  DisposeSource(Source("F"), WipeMode::kDeleteOnly, SpanOf(buffer_), screen_);
+  EXPECT_TRUE(Entries().empty());
+  EXPECT_TRUE(screen_.shown.empty()) << "no dialog, no bar";
+}
+
+TEST_F(DisposeSourceTest, EscapeStopsThePassesButTheFileIsStillDeleted) {
+  WriteFile("F", Pattern(200000));
+  RecordPassEnds("F");
+  screen_.escape_after_bars = 0;  // ESC waits at the first poll
+  DisposeSource(Source("F"), WipeMode::kSecurityWipe, SpanOf(buffer_), screen_);
+  // One block of the first pass, then the pass's closing bar; no other pass writes.
+  ASSERT_EQ(passes_.size(), 2u);
+  EXPECT_EQ(passes_[0].bar, 0);  // 65535 / 200000 of 1/7 of 20 cells
+  EXPECT_EQ(passes_[1].bar, 2);
+  EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(DisposeSourceTest, TheRenameNeverReplacesAnotherFile) {
+  const std::string taken = Cp437ToUtf8("\xFF");
+  WriteFile(taken, {1, 2, 3});
+  WriteFile("0", {4});
+  WriteFile("F", Pattern(10));
+  DisposeSource(Source("F"), WipeMode::kDeleteOnly, SpanOf(buffer_), screen_);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"0", taken}));
+  EXPECT_EQ(ReadFile(taken), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(ReadFile("0"), std::vector<uint8_t>{4});
+}
+
+TEST_F(DisposeSourceTest, OnlyTheRunsOwnRegularFileIsTouched) {
+  WriteFile("F", Pattern(10));
+  const SourceFile source = Source("F");
+  // Replaced by another file of the same name meanwhile.
+  std::filesystem::remove(Path("F"));
+  WriteFile("OTHER", Pattern(20));
+  WriteFile("F", Pattern(30));
+  DisposeSource(source, WipeMode::kSecurityWipe, SpanOf(buffer_), screen_);
+  EXPECT_TRUE(ReadFile("F") == Pattern(30));
+  // A symbolic link in its place is not followed.
+  std::filesystem::remove(Path("F"));
+  std::filesystem::create_symlink(Path("OTHER"), Path("F"));
+  DisposeSource(source, WipeMode::kZeroFill, SpanOf(buffer_), screen_);
+  EXPECT_TRUE(ReadFile("OTHER") == Pattern(20));
+  EXPECT_TRUE(Exists("F"));
+}
+
+}  // namespace
+}  // namespace kelvo::testing

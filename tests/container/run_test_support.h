@@ -1,0 +1,123 @@
+#pragma once
+// The runs on real files in a scratch directory, with a screen that records what the runs
+// show and answers from a script.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "container/run_messages.h"
+#include "container/runs.h"
+
+namespace kelvo::testing {
+
+class ScriptedRunScreen : public RunScreen {
+ public:
+  // What was shown, in order: each message's text, "open error NAME", "overwrite NAME",
+  // "same NAME", "progress N" (the dialog kind), "hide", "bar N".
+  std::vector<std::string> shown;
+  std::vector<RunMessage> messages;
+  std::deque<uint16_t> answers;  // for the boxes; kAnswerOk when none is left
+  bool overwrite = true;
+  int64_t escape_at = -1;          // ProgressStep reports ESC at this count
+  int escape_after_bars = -1;      // EscapePressed turns true after this many bars
+  std::function<void(int64_t)> on_step;  // a hook at each progress step
+  std::function<void(int)> on_bar;
+  int64_t last_run_length = -1, steps = 0;
+
+  uint16_t Message(const RunMessage& message) override {
+    shown.push_back(message.text);
+    messages.push_back(message);
+    if (answers.empty()) return kAnswerOk;
+    const uint16_t answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  void OpenErrorMessage(const std::string& name) override { shown.push_back("open error " + name); }
+  bool ConfirmOverwrite(const std::string& target) override {
+    shown.push_back("overwrite " + target);
+    return overwrite;
+  }
+  bool SameNameCheck(const std::string& source, const std::string& target) override {
+    const bool same = std::filesystem::equivalent(source, target);
+    if (same) shown.push_back("same " + target);
+    return same;
+  }
+  void ShowProgress(ProgressDialogKind kind, int64_t run_length) override {
+    shown.push_back("progress " + std::to_string(static_cast<int>(kind)));
+    last_run_length = run_length;
+  }
+  bool ProgressStep(int64_t count) override {
+    ++steps;
+    if (on_step) on_step(count);
+    return count == escape_at;
+  }
+  void DrawWipeBar(int cells) override {
+    shown.push_back("bar " + std::to_string(cells));
+    ++bars_;
+    if (on_bar) on_bar(cells);
+  }
+  bool EscapePressed() override { return escape_after_bars >= 0 && bars_ > escape_after_bars; }
+  void HideProgress() override { shown.push_back("hide"); }
+
+  bool Showed(const std::string& text) const {
+    return std::find(shown.begin(), shown.end(), text) != shown.end();
+  }
+
+ private:
+  int bars_ = 0;
+};
+
+class ScratchDirectory : public ::testing::Test {
+ public:
+  ScratchDirectory() {
+    char name[] = "/tmp/kelvo-runs-XXXXXX";
+    dir_ = mkdtemp(name);
+  }
+  ~ScratchDirectory() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    std::ofstream(Path(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                      static_cast<std::streamsize>(bytes.size()));
+  }
+  std::vector<uint8_t> ReadFile(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  bool Exists(const std::string& name) const {
+    struct stat info;
+    return lstat(Path(name).c_str(), &info) == 0;
+  }
+  // The entries of the directory, sorted.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string dir_;
+};
+
+inline std::vector<uint8_t> Pattern(size_t length, uint32_t seed = 1) {
+  std::vector<uint8_t> bytes(length);
+  for (uint8_t& b : bytes) {
+    seed = seed * 1103515245 + 12345;
+    b = static_cast<uint8_t>(seed >> 16);
+  }
+  return bytes;
+}
+
+}  // namespace kelvo::testing

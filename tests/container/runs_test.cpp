@@ -1,0 +1,382 @@
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <sys/resource.h>
+
+#include "container/container_stream.h"
+#include "platform/memory_stream.h"
+#include "tests/container/container_test_support.h"
+#include "tests/container/run_test_support.h"
+
+namespace kelvo::testing {
+namespace {
+
+constexpr char kPassword[] = "Geheim 1";
+
+class RunsTest : public ScratchDirectory {
+ public:
+  RunsTest() : key_(*CipherKey::Schedule(ArithmeticEnvironment::kX87, Bytes(kPassword))) {}
+
+  RunBuffers Buffers() { return {SpanOf(read_buffer_), SpanOf(write_buffer_)}; }
+  EncipherEnd Encipher(const std::string& original, const std::string& container,
+                       bool hisec = false, WipeMode wipe = WipeMode::kKeep, bool batch = false) {
+    return EncipherRun(&key_, {Path(original), Path(container), hisec, wipe, batch}, Buffers(),
+                       screen_);
+  }
+  std::optional<int> Decipher(const std::string& container, const std::string& output,
+                              WipeMode wipe = WipeMode::kKeep, bool batch = false) {
+    return DecipherRun(&key_, {Path(container), output.empty() ? "" : Path(output), wipe, batch},
+                       Buffers(), screen_);
+  }
+  // A container made by the library kelvo uses, for what the runs read.
+  void MakeContainer(const std::string& name, const std::vector<uint8_t>& plain, bool hisec,
+                     std::string_view stored = "ORIG.TXT") {
+    ContainerWriter writer(key_, hisec, MakeStoredName(stored));
+    MemorySource source(plain);
+    MemorySink sink;
+    ASSERT_TRUE(WriteContainer(writer, source, sink));
+    WriteFile(name, sink.bytes());
+  }
+  void Patch(const std::string& name, size_t offset, uint8_t value) {
+    std::vector<uint8_t> bytes = ReadFile(name);
+    bytes[offset] = value;
+    WriteFile(name, bytes);
+  }
+
+  CipherKey key_;
+  BlockBuffer read_buffer_{new uint8_t[kBlockBufferSize]};
+  BlockBuffer write_buffer_{new uint8_t[kBlockBufferSize]};
+  ScriptedRunScreen screen_;
+};
+
+TEST_F(RunsTest, ContainersMatchTheFormatModelAcrossBlockBoundaries) {
+  for (size_t length : {size_t{0}, size_t{1}, size_t{65535 - 19}, size_t{65535}, size_t{65536},
+                        size_t{2 * 65535}}) {
+    for (bool hisec : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << length << (hisec ? " HiSec" : ""));
+      const std::vector<uint8_t> plain = Pattern(length, static_cast<uint32_t>(length) + 3);
+      WriteFile("BRIEF.TXT", plain);
+      ASSERT_EQ(Encipher("BRIEF.TXT", "BRIEF.KLV", hisec), EncipherEnd::kDone);
+      EXPECT_TRUE(ReadFile("BRIEF.KLV") ==
+                  ModelContainer<X87Arithmetic>(kPassword, hisec, "BRIEF.TXT", plain));
+      EXPECT_EQ(screen_.last_run_length, static_cast<int64_t>(length));
+      EXPECT_EQ(screen_.steps, static_cast<int64_t>(length));
+
+      ASSERT_EQ(Decipher("BRIEF.KLV", "BACK.TXT"), 0);
+      EXPECT_TRUE(ReadFile("BACK.TXT") == plain);
+      EXPECT_EQ(screen_.shown.back(), "       Decodierung beendet.");
+      screen_ = {};
+    }
+  }
+}
+
+TEST_F(RunsTest, EncipherMessagesInTheirSituations) {
+  WriteFile("A.TXT", Pattern(100));
+  EXPECT_EQ(EncipherRun(nullptr, {Path("A.TXT"), Path("A.KLV")}, Buffers(), screen_),
+            EncipherEnd::kNotStarted);
+  EXPECT_EQ(screen_.messages.at(0), (RunMessage{"   Bitte erst Pa\xE1wort eingeben !", 0x0802, {}}));
+
+  screen_ = {};
+  EXPECT_EQ(Encipher("MISSING.TXT", "A.KLV"), EncipherEnd::kNotStarted);
+  std::filesystem::create_directory(Path("DIR"));
+  EXPECT_EQ(Encipher("DIR", "A.KLV"), EncipherEnd::kNotStarted);
+  EXPECT_EQ(screen_.shown, (std::vector<std::string>{"open error " + Path("MISSING.TXT"),
+                                                     "open error " + Path("DIR")}));
+
+  // A directory as target is asked about (it exists), then cannot be created.
+  screen_ = {};
+  EXPECT_EQ(Encipher("A.TXT", "DIR"), EncipherEnd::kNotStarted);
+  EXPECT_EQ(screen_.shown, (std::vector<std::string>{"overwrite " + Path("DIR"), "open error " + Path("DIR")}));
+
+  screen_ = {};
+  EXPECT_EQ(Encipher("A.TXT", "A.KLV"), EncipherEnd::kDone);
+  EXPECT_EQ(screen_.shown, (std::vector<std::string>{"progress 0", "hide", "         Codierung beendet."}));
+  EXPECT_EQ(screen_.messages[0].flags, 0x0802);
+
+  // Batch: no final message on success.
+  screen_ = {};
+  EXPECT_EQ(Encipher("A.TXT", "B.KLV", false, WipeMode::kKeep, true), EncipherEnd::kDone);
+  EXPECT_TRUE(screen_.messages.empty());
+}
+
+TEST_F(RunsTest, TheOverwriteGuardComesBeforeTheSameNameRefusal) {
+  const std::vector<uint8_t> plain = Pattern(50);
+  WriteFile("BRIEF.TXT", plain);
+  WriteFile("OLD.KLV", {1, 2, 3});
+  screen_.overwrite = false;
+  EXPECT_EQ(Encipher("BRIEF.TXT", "OLD.KLV"), EncipherEnd::kNotStarted);
+  EXPECT_EQ(screen_.shown, std::vector<std::string>{"overwrite " + Path("OLD.KLV")});
+  EXPECT_EQ(ReadFile("OLD.KLV"), (std::vector<uint8_t>{1, 2, 3}));
+
+  screen_ = {};
+  const std::string dotted = dir_ + "/./BRIEF.TXT";
+  EXPECT_EQ(EncipherRun(&key_, {Path("BRIEF.TXT"), dotted}, Buffers(), screen_), EncipherEnd::kNotStarted);
+  EXPECT_EQ(screen_.shown, (std::vector<std::string>{"overwrite " + dotted, "same " + dotted}));
+  EXPECT_TRUE(ReadFile("BRIEF.TXT") == plain);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"BRIEF.TXT", "OLD.KLV"})) << "no temporary left";
+}
+
+TEST_F(RunsTest, EscapeAbandonsTheRunAndKeepsTheOldTargetAndTheOriginal) {
+  const std::vector<uint8_t> plain = Pattern(100000);
+  WriteFile("BRIEF.TXT", plain);
+  WriteFile("BRIEF.KLV", {7, 7});
+  screen_.escape_at = 5001;
+  EXPECT_EQ(Encipher("BRIEF.TXT", "BRIEF.KLV", false, WipeMode::kSecurityWipe, true), EncipherEnd::kAborted);
+  EXPECT_EQ(screen_.steps, 5001);
+  EXPECT_EQ(screen_.shown, (std::vector<std::string>{"overwrite " + Path("BRIEF.KLV"), "progress 0", "hide",
+                                                     "       Codierung abgebrochen."}));
+  EXPECT_EQ(ReadFile("BRIEF.KLV"), (std::vector<uint8_t>{7, 7}));
+  EXPECT_TRUE(ReadFile("BRIEF.TXT") == plain);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"BRIEF.KLV", "BRIEF.TXT"}));
+}
+
+// The write limit of the process fails the write as a full disk would.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    old_handler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t old_handler_;
+};
+
+TEST_F(RunsTest, AFullDiskAbandonsTheRunAndLeavesTheExistingTarget) {
+  const std::vector<uint8_t> plain = Pattern(300000);
+  WriteFile("BIG.TXT", plain);
+  WriteFile("BIG.KLV", {9});
+  {
+    FileSizeLimit limit(100000);
+    EXPECT_EQ(Encipher("BIG.TXT", "BIG.KLV", false, WipeMode::kDeleteOnly), EncipherEnd::kAborted);
+  }
+  EXPECT_EQ(screen_.shown,
+            (std::vector<std::string>{"overwrite " + Path("BIG.KLV"), "progress 0", "     Fehler beim Schreiben !!",
+                                      "hide", "       Codierung abgebrochen."}));
+  EXPECT_EQ(ReadFile("BIG.KLV"), std::vector<uint8_t>{9});
+  EXPECT_TRUE(ReadFile("BIG.TXT") == plain) << "the original is not disposed of";
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"BIG.KLV", "BIG.TXT"}));
+
+  MakeContainer("C.KLV", plain, false);
+  WriteFile("OUT.TXT", {5});
+  screen_ = {};
+  {
+    FileSizeLimit limit(100000);
+    EXPECT_EQ(Decipher("C.KLV", "OUT.TXT"), kRunAborted);
+  }
+  EXPECT_TRUE(screen_.Showed("     Fehler beim Schreiben !!"));
+  EXPECT_EQ(screen_.shown.back(), "     Decodierung abgebrochen.");
+  EXPECT_EQ(ReadFile("OUT.TXT"), std::vector<uint8_t>{5});
+}
+
+// A real full disk: a 256 KiB tmpfs in a mount namespace of a child process.
+TEST_F(RunsTest, AFullFileSystemAbandonsTheRunAndLeavesTheExistingTarget) {
+  const std::vector<uint8_t> plain = Pattern(600000);
+  WriteFile("BIG.TXT", plain);
+  std::filesystem::create_directory(Path("disk"));
+  constexpr int kCannotMount = 77;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if ((getuid() != 0 && unshare(CLONE_NEWUSER) != 0) || unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", Path("disk").c_str(), "tmpfs", 0, "size=256k") != 0) {
+      _exit(kCannotMount);
+    }
+    WriteFile("disk/BIG.KLV", {9});
+    const EncipherEnd end = Encipher("BIG.TXT", "disk/BIG.KLV");
+    const bool ok = end == EncipherEnd::kAborted && screen_.Showed("     Fehler beim Schreiben !!") &&
+                    ReadFile("disk/BIG.KLV") == std::vector<uint8_t>{9} &&
+                    std::distance(std::filesystem::directory_iterator(Path("disk")), {}) == 1 &&
+                    ReadFile("BIG.TXT") == plain;
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kCannotMount) GTEST_SKIP() << "no tmpfs can be mounted here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the run in the child did not end as it should";
+}
+
+TEST_F(RunsTest, ASourceThatShrinksDuringTheRunIsAReadError) {
+  WriteFile("BIG.TXT", Pattern(200000));
+  screen_.on_step = [&](int64_t count) {
+    if (count == 1) truncate(Path("BIG.TXT").c_str(), 10);
+  };
+  EXPECT_EQ(Encipher("BIG.TXT", "BIG.KLV"), EncipherEnd::kAborted);
+  EXPECT_EQ(screen_.shown, (std::vector<std::string>{"progress 0", "hide", "     Fehler beim Lesen !!",
+                                                     "       Codierung abgebrochen."}));
+  EXPECT_FALSE(Exists("BIG.KLV"));
+}
+
+TEST_F(RunsTest, RunResultTable) {
+  const std::vector<uint8_t> plain = Pattern(3000);
+  const size_t payload = 19;  // the first payload byte of a normal container
+  struct Case {
+    const char* name;
+    std::function<void(RunsTest&)> prepare;
+    std::deque<uint16_t> answers;
+    int result;
+    std::vector<std::string> messages;
+    bool output;  // the output exists afterwards
+  };
+  const Case cases[] = {
+      {"clean", [](RunsTest&) {}, {}, 0, {"       Decodierung beendet."}, true},
+      {"changed, delete", [&](RunsTest& t) { t.Patch("C.KLV", payload + 5, 0x00); }, {kAnswerYes}, 1,
+       {NotAuthenticMessage().text}, false},
+      {"changed, keep", [&](RunsTest& t) { t.Patch("C.KLV", payload + 5, 0x00); }, {kAnswerNo}, 1,
+       {NotAuthenticMessage().text}, true},
+      {"wrong password", [](RunsTest& t) { t.Patch("C.KLV", 17, t.ReadFile("C.KLV")[17] ^ 1); }, {}, 2,
+       {"     Das Pa\xE1wort ist falsch !\r\r     Decodierung abgebrochen."}, false},
+      {"escape", [](RunsTest& t) { t.screen_.escape_at = 2; }, {}, 4, {"     Decodierung abgebrochen."}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeContainer("C.KLV", plain, false);
+    std::filesystem::remove(Path("ORIG.TXT"));
+    screen_ = {};
+    c.prepare(*this);
+    screen_.answers = c.answers;
+    EXPECT_EQ(Decipher("C.KLV", ""), c.result);
+    std::vector<std::string> texts;
+    for (const RunMessage& m : screen_.messages) texts.push_back(m.text);
+    EXPECT_EQ(texts, c.messages);
+    EXPECT_EQ(Exists("ORIG.TXT"), c.output);
+    EXPECT_EQ(Entries().size(), c.output ? 2u : 1u) << "no temporary left";
+  }
+}
+
+TEST_F(RunsTest, AKeptChangedOutputDiffersInTheChangedByteOnly) {
+  const std::vector<uint8_t> plain = Pattern(3000);
+  MakeContainer("C.KLV", plain, false);
+  Patch("C.KLV", 19 + 100, ReadFile("C.KLV")[19 + 100] ^ 0x55);
+  screen_.answers = {kAnswerNo};
+  EXPECT_EQ(Decipher("C.KLV", "OUT.TXT"), kRunSumDiffers);
+  const std::vector<uint8_t> out = ReadFile("OUT.TXT");
+  ASSERT_EQ(out.size(), plain.size());
+  for (size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(out[i] != plain[i], i == 100) << i;
+  EXPECT_EQ(screen_.messages[0].flags, 0x0303);
+  EXPECT_EQ(screen_.messages[0].bounds, (BoxBounds{17, 7, 63, 18}));
+}
+
+TEST_F(RunsTest, AWrongPasswordCreatesNothingAndKeepsAnExistingTarget) {
+  MakeContainer("C.KLV", Pattern(1000000), false);
+  WriteFile("OUT.TXT", {4, 2});
+  const CipherKey other = *CipherKey::Schedule(ArithmeticEnvironment::kX87, Bytes("falsch"));
+  EXPECT_EQ(DecipherRun(&other, {Path("C.KLV"), Path("OUT.TXT")}, Buffers(), screen_), kRunWrongPassword);
+  EXPECT_EQ(screen_.shown, (std::vector<std::string>{"overwrite " + Path("OUT.TXT"),
+                                                     WrongPasswordMessage().text}));
+  EXPECT_EQ(screen_.messages[0].flags, 0x0400);
+  EXPECT_EQ(ReadFile("OUT.TXT"), (std::vector<uint8_t>{4, 2}));
+  EXPECT_EQ(screen_.steps, 0);
+}
+
+TEST_F(RunsTest, DecipherWarningsAndNotes) {
+  const std::vector<uint8_t> plain = Pattern(500);
+  // Another environment: cancel ends the run; continuing deciphers with our arithmetic.
+  MakeContainer("C.KLV", plain, false);
+  Patch("C.KLV", 0, 0x44);
+  screen_.answers = {kAnswerCancel};
+  EXPECT_EQ(Decipher("C.KLV", "OUT.TXT"), std::nullopt);
+  ASSERT_EQ(screen_.messages.size(), 1u);
+  EXPECT_EQ(screen_.messages[0], EnvironmentMessage(0x44, 0x47));
+  EXPECT_EQ(screen_.messages[0].flags, 0x0C00);
+  EXPECT_EQ(screen_.messages[0].bounds, (BoxBounds{7, 6, 73, 18}));
+  EXPECT_NE(screen_.messages[0].text.find("\r\rverschl\x81sselte Datei"), std::string::npos);
+  screen_ = {};
+  EXPECT_EQ(Decipher("C.KLV", "OUT.TXT"), 0);
+  EXPECT_TRUE(ReadFile("OUT.TXT") == plain);
+
+  // No signature.
+  MakeContainer("C.KLV", plain, false);
+  Patch("C.KLV", 3, 'x');
+  screen_ = {};
+  screen_.answers = {kAnswerCancel};
+  EXPECT_EQ(Decipher("C.KLV", "OUT2.TXT"), std::nullopt);
+  EXPECT_EQ(screen_.messages.at(0),
+            (RunMessage{"  Achtung : Datei scheint keint Kelvo! - Datei zu sein !\r\r"
+                        "            Abbrechen oder trotzdem weitermachen ?",
+                        0x0C00, BoxBounds{8, 7, 73, 16}}));
+  EXPECT_FALSE(Exists("OUT2.TXT"));
+
+  // HiSec: the note, shown over the progress dialog, except in batch mode.
+  MakeContainer("H.KLV", plain, true);
+  screen_ = {};
+  EXPECT_EQ(Decipher("H.KLV", "OUT3.TXT"), 0);
+  EXPECT_EQ(screen_.shown.at(0), "progress 1");
+  EXPECT_EQ(screen_.messages.at(0), HiSecMessage());
+  EXPECT_EQ(screen_.messages[0].bounds, (BoxBounds{7, 6, 72, 16}));
+  EXPECT_EQ(screen_.last_run_length, 500);
+  screen_ = {};
+  EXPECT_EQ(Decipher("H.KLV", "OUT3.TXT", WipeMode::kKeep, true), 0);
+  EXPECT_EQ(screen_.messages.size(), 0u);
+}
+
+TEST_F(RunsTest, TheStoredNameLandsBesideTheContainerUnlessItIsUnsafe) {
+  std::filesystem::create_directory(Path("sub"));
+  MakeContainer("sub/C.KLV", Pattern(10), false, "NAME.TXT");
+  EXPECT_EQ(Decipher("sub/C.KLV", ""), 0);
+  EXPECT_TRUE(Exists("sub/NAME.TXT"));
+
+  for (const char* stored : {"..", "../x", ".", ""}) {
+    SCOPED_TRACE(stored);
+    MakeContainer("C.KLV", Pattern(10), false, stored);
+    const auto before = Entries();
+    screen_ = {};
+    EXPECT_EQ(Decipher("C.KLV", ""), std::nullopt);
+    EXPECT_EQ(screen_.messages.at(0), BadStoredNameMessage());
+    EXPECT_EQ(Entries(), before);
+  }
+}
+
+TEST_F(RunsTest, DecipherGuards) {
+  const std::vector<uint8_t> plain = Pattern(40);
+  EXPECT_EQ(DecipherRun(nullptr, {Path("C.KLV"), ""}, Buffers(), screen_), std::nullopt);
+  EXPECT_EQ(screen_.messages.at(0), NoPasswordMessage());
+
+  screen_ = {};
+  EXPECT_EQ(Decipher("NONE.KLV", ""), std::nullopt);
+  EXPECT_EQ(screen_.shown, std::vector<std::string>{"open error " + Path("NONE.KLV")});
+
+  MakeContainer("C.KLV", plain, false);
+  screen_ = {};
+  EXPECT_EQ(Decipher("C.KLV", "C.KLV"), std::nullopt);
+  EXPECT_EQ(screen_.shown, (std::vector<std::string>{"overwrite " + Path("C.KLV"), "same " + Path("C.KLV")}));
+
+  WriteFile("OUT.TXT", {1});
+  screen_ = {};
+  screen_.overwrite = false;
+  EXPECT_EQ(Decipher("C.KLV", "OUT.TXT"), std::nullopt);
+  EXPECT_EQ(ReadFile("OUT.TXT"), std::vector<uint8_t>{1});
+
+  // A file shorter than the header does not fail the run.
+  WriteFile("SHORT.KLV", {0x47, 'K', 'l'});
+  screen_ = {};
+  screen_.answers = {kAnswerOk};
+  EXPECT_EQ(Decipher("SHORT.KLV", "S.TXT"), kRunWrongPassword);
+}
+
+TEST_F(RunsTest, CleanRunsDisposeOfTheirSource) {
+  const std::vector<uint8_t> plain = Pattern(1234);
+  WriteFile("A.TXT", plain);
+  EXPECT_EQ(Encipher("A.TXT", "A.KLV", false, WipeMode::kZeroFill), EncipherEnd::kDone);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"A.KLV"});
+  EXPECT_EQ(screen_.shown, (std::vector<std::string>{"progress 0", "hide", "progress 2", "bar 20", "hide",
+                                                     "         Codierung beendet."}));
+  screen_ = {};
+  EXPECT_EQ(Decipher("A.KLV", "", WipeMode::kDeleteOnly), 0);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"A.TXT"});
+  EXPECT_TRUE(ReadFile("A.TXT") == plain);
+}
+
+}  // namespace
+}  // namespace kelvo::testing

@@ -1,0 +1,92 @@
+#include <filesystem>
+#include <fstream>
+
+#include "tests/container/container_test_support.h"
+#include "tests/fullscreen/app_fixture.h"
+
+namespace kelvo {
+namespace {
+
+class AppRunsTest : public AppTest {
+ protected:
+  AppRunsTest() {
+    char name[] = "/tmp/kelvo-app-XXXXXX";
+    dir_ = mkdtemp(name);
+  }
+  ~AppRunsTest() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::vector<uint8_t> Read(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    std::ofstream(Path(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                      static_cast<std::streamsize>(bytes.size()));
+  }
+  void Names(const std::string& original, const std::string& enciphered, const std::string& deciphered) {
+    app_->OriginalNameLine->SetText(Path(original));
+    app_->EncipheredNameLine->SetText(Path(enciphered));
+    app_->DecipheredNameLine->SetText(deciphered.empty() ? "" : Path(deciphered));
+  }
+  void SetPassword(const std::string& password) {
+    Press(kbAltP);
+    input_.Type(password + "\r" + password + "\r");
+  }
+
+  std::string dir_;
+};
+
+TEST_F(AppRunsTest, RunsRefuseToStartWithoutAPassword) {
+  Press(kbAltV);
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(ScreenShows("   Bitte erst Pa\xE1wort eingeben !"));
+  EXPECT_TRUE(ScreenShows(" Information "));
+}
+
+TEST_F(AppRunsTest, EncipherAndDecipherFromTheMainWindow) {
+  std::vector<uint8_t> plain(70000);
+  for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>(i * 7 + i / 300);
+  Write("BRIEF.TXT", plain);
+  Names("BRIEF.TXT", "BRIEF.KLV", "ZURUECK.TXT");
+  SetPassword("Geheim 1");
+  // Keys typed ahead are read and dropped by the progress bar: each stage ends at its last box.
+  Press(kbAltV);
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(ScreenShows("         Codierung beendet."));
+  Press(kbAltE);
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(ScreenShows("       Decodierung beendet."));
+  EXPECT_TRUE(Read("BRIEF.KLV") ==
+              testing::ModelContainer<X87Arithmetic>("Geheim 1", false, "BRIEF.TXT", plain));
+  EXPECT_TRUE(Read("ZURUECK.TXT") == plain);
+}
+
+TEST_F(AppRunsTest, TheDeleteBoxDisposesOfTheOriginal) {
+  Write("A.TXT", {1, 2, 3});
+  Names("A.TXT", "A.KLV", "");
+  app_->DeleteBox->value = 1;
+  app_->WipeModeButtons->value = 2;
+  app_->HiSecBox->value = 1;
+  SetPassword("x");
+  Press(kbAltV);
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(ScreenShows("         Codierung beendet."));
+  EXPECT_FALSE(std::filesystem::exists(Path("A.TXT")));
+  EXPECT_TRUE(Read("A.KLV") == testing::ModelContainer<X87Arithmetic>("x", true, "A.TXT", {1, 2, 3}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
+TEST_F(AppRunsTest, EscapeAbandonsTheRun) {
+  Write("BIG.TXT", std::vector<uint8_t>(200000, 0x61));
+  Names("BIG.TXT", "BIG.KLV", "");
+  SetPassword("x");
+  Press(kbAltV);
+  Press(kbEsc);  // waiting when the first cell is drawn
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(ScreenShows("       Codierung abgebrochen."));
+  EXPECT_FALSE(std::filesystem::exists(Path("BIG.KLV")));
+}
+
+}  // namespace
+}  // namespace kelvo

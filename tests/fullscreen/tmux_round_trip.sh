@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# kelvopro in a real terminal (tmux): the password set in the masked entry, the original
+# enciphered from the main window, deciphered into another name and compared; the container
+# is byte for byte what kelvo writes for the same file and password.
+#
+#   tmux_round_trip.sh KELVOPRO KELVO
+# Exit 77 (skipped) without tmux.
+set -euo pipefail
+
+program=$(realpath "$1") kelvo=$(realpath "$2")
+source "$(dirname "$0")/../support/tmux_session.sh" fullruns runs
+password='Geheim ü1'
+
+# The default names of the main window: KELVOED!.TXT into KELVOED!.KLV.
+head -c 150000 /dev/urandom > "$directory/KELVOED!.TXT"
+cp "$directory/KELVOED!.TXT" "$directory/original"
+tmux_ new-session -d -s runs -x 80 -y 25 -c "$directory" "$program; echo \$? > status; sleep 30"
+wait_for "Kelvo! 2.1"
+
+keys M-p
+wait_for "Paßwort eingeben :"
+keys -l "$password"
+wait_for "*********"
+pane | grep -qF "$password" && fail "the password is shown"
+keys Enter
+wait_for "Paßwort nochmals eingeben :"
+keys -l "$password"
+keys Enter
+wait_for -n "Paßwort nochmals"
+
+keys M-v
+wait_for "Codierung beendet."
+keys Enter
+wait_for -n "Codierung beendet."
+[ -s "$directory/KELVOED!.KLV" ] || fail "no container"
+
+# Into another name: the deciphered-file line, reached by its label's hot key.
+keys M-n
+keys -l "ZURUECK.TXT"
+keys M-e
+wait_for "Decodierung beendet."
+keys Enter
+wait_for -n "Decodierung beendet."
+
+keys M-x
+for _ in $(seq 100); do [ -s "$directory/status" ] && break; sleep 0.05; done
+[ "$(cat "$directory/status" 2>/dev/null)" = 0 ] || fail "kelvopro did not end with exit code 0"
+
+cmp "$directory/original" "$directory/ZURUECK.TXT" || fail "the deciphered file differs"
+cmp "$directory/original" "$directory/KELVOED!.TXT" || fail "the original was changed"
+(cd "$directory" && PASSWORD="$password" "$kelvo" encipher --password-env PASSWORD -o reference.klv 'KELVOED!.TXT') ||
+  fail "kelvo could not encipher"
+cmp "$directory/KELVOED!.KLV" "$directory/reference.klv" || fail "the container differs from kelvo's"
+echo "ok"
