@@ -98,7 +98,16 @@ std::optional<int> DecipherRun(const CipherKey* key, const DecipherRequest& requ
       return std::nullopt;
     }
     target_name = JoinDirectoryPart(DirectoryPart(request.enciphered_name), *stored);
+    screen.ShowStoredTarget(target_name);
   }
+  // The line the run filled is emptied on every way out from here.
+  const struct StoredTargetReset {
+    RunScreen& screen;
+    bool filled;
+    ~StoredTargetReset() {
+      if (filled) screen.ShowStoredTarget("");
+    }
+  } reset_stored_target{screen, request.deciphered_name.empty()};
 
   ContainerReader container(*key, *header);
   std::array<uint8_t, layout::kCheckBytesLength> check_bytes{};

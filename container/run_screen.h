@@ -64,6 +64,9 @@ class RunScreen {
   // True when ESC is waiting (other keys are read and dropped).
   virtual bool EscapePressed() = 0;
   virtual void HideProgress() = 0;
+  // The name a deciphering run took from the container, while that run lasts, and "" again
+  // at its end, however it ends: the window shows it in place of the empty line.
+  virtual void ShowStoredTarget(const std::string& target) = 0;
 };
 
 }  // namespace kelvo

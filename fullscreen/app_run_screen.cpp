@@ -70,6 +70,11 @@ bool AppRunScreen::EscapePressed() {
   return false;
 }
 
+void AppRunScreen::ShowStoredTarget(const std::string& target) {
+  app_.DecipheredNameLine->SetText(target);
+  app_.Redraw();
+}
+
 void AppRunScreen::HideProgress() {
   if (progress_ == nullptr) return;
   app_.desktop().Remove(*progress_);

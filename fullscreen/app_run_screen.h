@@ -21,6 +21,7 @@ class AppRunScreen : public RunScreen {
   void DrawWipeBar(int cells) override;
   bool EscapePressed() override;
   void HideProgress() override;
+  void ShowStoredTarget(const std::string& target) override;
 
  private:
   TCipherApp& app_;

@@ -106,7 +106,9 @@ TEST_F(BlockAccessTest, WriterWritesFullBuffersAndTheRestAtTheEnd) {
     for (uint8_t b : bytes) writer.WriteByte(b);
     writer.FinishWrite(c.aborted);
     EXPECT_EQ(sink.blocks, c.blocks);
-    if (!c.aborted) EXPECT_TRUE(sink.data == bytes);
+    if (!c.aborted) {
+      EXPECT_TRUE(sink.data == bytes);
+    }
   }
   EXPECT_TRUE(screen_.shown.empty());
 }

@@ -26,6 +26,7 @@ class ScriptedRunScreen : public RunScreen {
   // "same NAME", "progress N" (the dialog kind), "hide", "bar N".
   std::vector<std::string> shown;
   std::vector<RunMessage> messages;
+  std::vector<std::string> stored_targets;  // each ShowStoredTarget, in order
   std::deque<uint16_t> answers;  // for the boxes; kAnswerOk when none is left
   bool overwrite = true;
   int64_t escape_at = -1;          // ProgressStep reports ESC at this count
@@ -66,6 +67,7 @@ class ScriptedRunScreen : public RunScreen {
     ++bars_;
     if (on_bar) on_bar(cells);
   }
+  void ShowStoredTarget(const std::string& target) override { stored_targets.push_back(target); }
   bool EscapePressed() override { return escape_after_bars >= 0 && bars_ > escape_after_bars; }
   void HideProgress() override { shown.push_back("hide"); }
 

@@ -326,6 +326,17 @@ TEST_F(RunsTest, TheStoredNameLandsBesideTheContainerUnlessItIsUnsafe) {
   MakeContainer("sub/C.KLV", Pattern(10), false, "NAME.TXT");
   EXPECT_EQ(Decipher("sub/C.KLV", ""), 0);
   EXPECT_TRUE(Exists("sub/NAME.TXT"));
+  // The window shows the name while the run lasts, and the empty line again afterwards, also
+  // when the overwrite is declined.
+  const std::string shown_name = Path("sub/NAME.TXT");
+  EXPECT_EQ(screen_.stored_targets, (std::vector<std::string>{shown_name, ""}));
+  screen_ = {};
+  screen_.overwrite = false;
+  EXPECT_EQ(Decipher("sub/C.KLV", ""), std::nullopt);
+  EXPECT_EQ(screen_.stored_targets, (std::vector<std::string>{shown_name, ""}));
+  screen_ = {};
+  EXPECT_EQ(Decipher("sub/C.KLV", "OTHER.TXT"), 0);
+  EXPECT_TRUE(screen_.stored_targets.empty());
 
   for (const char* stored : {"..", "../x", ".", ""}) {
     SCOPED_TRACE(stored);
