@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "cli/output_target.h"
+#include "cli/source_disposal.h"
 #include "platform/paths.h"
 
 namespace kelvo {
@@ -15,6 +16,7 @@ void AddBatchOptions(CLI::App& command, BatchOptions& options, bool writes) {
         ->type_name("OUT");
     command.add_flag("!--no-preserve", options.preserve,
                      "do not give the output the input's permission bits and modification time");
+    AddDisposalOptions(command, options.disposal);
   }
   command.add_flag("-r,--recursive", options.recursive,
                    "take the files in directories, at any depth");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/exit_codes.h"
+#include "container/dispose_source.h"
 
 namespace kelvo {
 
@@ -17,9 +18,10 @@ struct BatchOptions {
   bool quiet = false;
   bool verbose = false;
   bool preserve = true;  // the input's permission bits and modification time on the output
+  WipeMode disposal = WipeMode::kKeep;  // what becomes of each input once its output is on disk
 };
 
-// `writes`: the command writes outputs (-o, --no-preserve).
+// `writes`: the command writes outputs (-o, --no-preserve, --keep, --delete, --zero, --wipe).
 void AddBatchOptions(CLI::App& command, BatchOptions& options, bool writes);
 
 // The threads to use.

@@ -15,8 +15,8 @@
 namespace kelvo {
 
 struct PlannedRun {
-  uint64_t size = 0;  // the bytes the run reads, for the progress bar
-  // The run itself; adds what it reads to `progress`. May run on any thread.
+  uint64_t size = 0;  // the bytes the run reads and its wipe writes, for the progress bar
+  // The run itself; adds what it reads and wipes to `progress`. May run on any thread.
   std::function<CommandResult(std::atomic<uint64_t>& progress)> run;
   std::string done;  // said on success when `announce`
 };

@@ -31,6 +31,7 @@ std::optional<OpenedContainer> OpenContainer(const std::string& path, CommandRes
       return std::nullopt;
     }
     container.size = file->Size();
+    container.file = SourceFile{path, file->device(), file->inode()};
     container.source = std::make_unique<InputFile>(std::move(*file));
   }
   std::array<uint8_t, layout::kPlainHeaderLength> bytes{};

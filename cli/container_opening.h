@@ -7,6 +7,7 @@
 
 #include "cli/exit_codes.h"
 #include "container/container_reader.h"
+#include "container/dispose_source.h"
 #include "platform/input_file.h"
 
 namespace kelvo {
@@ -14,6 +15,7 @@ namespace kelvo {
 struct OpenedContainer {
   std::unique_ptr<ByteSource> source;  // after the plain header
   std::optional<uint64_t> size;        // the whole container's; unknown for standard input
+  std::optional<SourceFile> file;      // the file opened; none for standard input
   PlainHeader header;
 };
 

@@ -8,6 +8,7 @@
 #include "cli/key_ring.h"
 #include "cli/output_target.h"
 #include "cli/overlapped_io.h"
+#include "cli/source_disposal.h"
 #include "cli/standard_streams.h"
 #include "container/container_stream.h"
 #include "platform/code_page.h"
@@ -25,6 +26,7 @@ struct DecipherRun {
   std::optional<FileAttributes> keep;
   const CipherKey* key;
   bool overlap;
+  PlannedDisposal disposal;
 
   CommandResult operator()(std::atomic<uint64_t>& progress) const {
     ContainerReader reader(*key, container->header);
@@ -64,14 +66,14 @@ struct DecipherRun {
       done.notes.push_back("'" + input +
                            "' is a HiSec container: nothing could confirm the password");
     }
-    return done;
+    return disposal.Apply(std::move(done), output, progress);
   }
 };
 
 class DecipherPlanner {
  public:
   explicit DecipherPlanner(const DecipherOptions& options)
-      : options_(options), keys_(options.password, false) {}
+      : options_(options), keys_(options.password, false), disposals_(options.batch.disposal) {}
 
   PlannedFile Plan(const std::string& input) {
     CommandResult failure;
@@ -94,11 +96,26 @@ class DecipherPlanner {
     }
     const CipherKey* key = keys_.Key(*environment, failure);
     if (!key) return failure;
+    if (options_.batch.disposal != WipeMode::kKeep && container->header.HiSec()) {
+      const std::string option = DisposalOption(options_.batch.disposal);
+      return CommandResult::Fail(
+          ExitCode::kUsage,
+          "'" + input + "' is a HiSec container: nothing confirms the password, so " + option +
+              " could destroy it for a wrong one",
+          "decipher it without " + option + ", check the output, then remove the container");
+    }
+    const uint64_t size = container->size.value_or(0);
+    std::optional<PlannedDisposal> disposal =
+        disposals_.Plan(input, container->file, size, kind == OutputKind::kFile, failure);
+    if (!disposal) return failure;
 
     const std::optional<FileAttributes> keep =
         options_.batch.preserve && kind == OutputKind::kFile ? AttributesOf(input) : std::nullopt;
-    const uint64_t size = container->size.value_or(0);
     const bool overlap = !container->size || size >= kOverlapThreshold;
+    const std::string said =
+        options_.verify ? input + ": password and checksum are right"
+                        : input + " -> " + output + disposal->Said();
+    const uint64_t work = size + disposal->work;
     DecipherRun run{std::make_shared<OpenedContainer>(std::move(*container)),
                     input,
                     kind,
@@ -106,10 +123,9 @@ class DecipherPlanner {
                     options_.force,
                     keep,
                     key,
-                    overlap};
-    return PlannedRun{
-        size, std::move(run),
-        options_.verify ? input + ": password and checksum are right" : input + " -> " + output};
+                    overlap,
+                    std::move(*disposal)};
+    return PlannedRun{work, std::move(run), said};
   }
 
   void Done() { keys_.ForgetPassword(); }
@@ -152,6 +168,7 @@ class DecipherPlanner {
   const DecipherOptions& options_;
   KeyRing keys_;
   OutputClaims claims_;
+  DisposalPlanner disposals_;
 };
 
 void AddContainerOptions(CLI::App& command, DecipherOptions& options, bool writes) {
@@ -162,7 +179,6 @@ void AddContainerOptions(CLI::App& command, DecipherOptions& options, bool write
       ->capture_default_str();
   if (writes) {
     command.add_flag("--force", options.force, "overwrite existing output files");
-    command.add_flag("--keep")->description("keep the containers (the default)");
   }
   AddPasswordOptions(command, options.password);
   AddBatchOptions(command, options.batch, writes);

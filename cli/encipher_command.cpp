@@ -10,6 +10,7 @@
 #include "cli/key_ring.h"
 #include "cli/output_target.h"
 #include "cli/overlapped_io.h"
+#include "cli/source_disposal.h"
 #include "cli/standard_streams.h"
 #include "container/container_stream.h"
 #include "platform/code_page.h"
@@ -64,6 +65,7 @@ struct EncipherRun {
   StoredNameField stored_name;
   CommandResult done;  // its notes
   bool overlap;
+  PlannedDisposal disposal;
 
   CommandResult operator()(std::atomic<uint64_t>& progress) const {
     Outcome<std::unique_ptr<OutputTarget>> out = OpenOutputTarget(kind, output, force, keep);
@@ -77,14 +79,14 @@ struct EncipherRun {
     if (Status committed = (*out)->Commit(); !committed) {
       return CommandResult::Fail(ExitCode::kFileError, committed.failure().message);
     }
-    return done;
+    return disposal.Apply(done, output, progress);
   }
 };
 
 class EncipherPlanner {
  public:
   explicit EncipherPlanner(const EncipherOptions& options)
-      : options_(options), keys_(options.password, true) {}
+      : options_(options), keys_(options.password, true), disposals_(options.batch.disposal) {}
 
   PlannedFile Plan(const std::string& input) {
     const bool from_stdin = input == kStandardStream;
@@ -103,6 +105,7 @@ class EncipherPlanner {
     }
 
     std::shared_ptr<ByteSource> source;
+    std::optional<SourceFile> opened;
     uint64_t size = 0;
     if (from_stdin) {
       source = std::make_shared<FdSource>(STDIN_FILENO);
@@ -110,6 +113,7 @@ class EncipherPlanner {
       Outcome<InputFile> file = InputFile::Open(input);
       if (!file) return CommandResult::Fail(ExitCode::kFileError, file.failure().message);
       size = file->Size();
+      opened = SourceFile{input, file->device(), file->inode()};
       source = std::make_shared<InputFile>(std::move(*file));
     }
     if (!to_stdout) {
@@ -133,8 +137,13 @@ class EncipherPlanner {
           Cp437ToUtf8({reinterpret_cast<const char*>(stored_name->data()), stored_name->size()}) +
           "'");
     }
+    std::optional<PlannedDisposal> disposal =
+        disposals_.Plan(input, opened, size, !to_stdout, failure);
+    if (!disposal) return failure;
     const std::optional<FileAttributes> keep =
         options_.batch.preserve && !to_stdout ? AttributesOf(input) : std::nullopt;
+    const std::string said = input + " -> " + output + disposal->Said();
+    const uint64_t work = size + disposal->work;
     EncipherRun run{std::move(source),
                     to_stdout ? OutputKind::kStandardOutput : OutputKind::kFile,
                     output,
@@ -144,8 +153,9 @@ class EncipherPlanner {
                     options_.hisec,
                     *stored_name,
                     std::move(done),
-                    from_stdin || size >= kOverlapThreshold};
-    return PlannedRun{size, std::move(run), input + " -> " + output};
+                    from_stdin || size >= kOverlapThreshold,
+                    std::move(*disposal)};
+    return PlannedRun{work, std::move(run), said};
   }
 
   void Done() { keys_.ForgetPassword(); }
@@ -170,6 +180,7 @@ class EncipherPlanner {
   const EncipherOptions& options_;
   KeyRing keys_;
   OutputClaims claims_;
+  DisposalPlanner disposals_;
 };
 
 }  // namespace
@@ -184,7 +195,6 @@ void AddEncipherCommand(CLI::App& app, EncipherOptions& options) {
   command->add_option("--name", options.stored_name,
                       "name stored in the container (default: the input's name); one input only");
   command->add_flag("--force", options.force, "overwrite existing output files");
-  command->add_flag("--keep")->description("keep the originals (the default)");
   AddPasswordOptions(*command, options.password);
   AddBatchOptions(*command, options.batch, true);
   command

@@ -23,6 +23,7 @@ constexpr char kFooter[] = R"(examples:
   kelvo encipher --password-file key.txt report.txt        writes report.txt.klv
   kelvo decipher --password-fd 3 report.txt.klv 3<key.txt   writes the stored name
   kelvo decipher --password-env KEY -r archive/             every .klv beneath archive/
+  kelvo encipher --wipe --password-file key.txt *.txt       wipes each .txt once enciphered
   kelvo encipher --name notes.txt - < notes.txt > n.klv      filter mode
   kelvo verify --password-file key.txt *.klv
   kelvo info --json *.klv
@@ -34,12 +35,20 @@ users could read it. It is read once for all the files of a call.
 Several files are worked on at once (--jobs), each reported on its own line in the order
 given. An output name (-o OUT, or IN OUT while OUT does not exist) is for one input.
 
+The inputs are kept (--keep). --delete deletes each input once its output is safely on
+disk, and never after a failure; --zero overwrites it with zeros first, --wipe in seven
+passes. Refused: standard input, output to standard output, symbolic links, and HiSec
+containers (nothing confirms their password, so a wrong one would destroy the text).
+Overwriting cannot reach copies that journaling or copy-on-write file systems, SSDs,
+snapshots or backups keep.
+
 exit codes (with several files: 0 when all succeeded, else the code of the first file
 that failed, in the order given):
   0  success
-  1  usage: bad arguments, or input and output the same file
+  1  usage: bad arguments, a refused combination, or input and output the same file
   2  a file cannot be read, created or written (missing, not a regular file, full disk,
-     a stored name that is not a plain file name)
+     a stored name that is not a plain file name), or an input asked to be deleted
+     cannot be (its output is written)
   3  not a container: no "Klv" signature, shorter than a header, unknown environment code
   4  wrong password
   5  changed container: checksum differs or the container is truncated; nothing written

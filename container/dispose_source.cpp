@@ -16,7 +16,6 @@ namespace kelvo {
 namespace {
 
 constexpr uint64_t kWipeGranule = 16384;
-constexpr int kBarCells = 20;
 constexpr std::array<uint8_t, 7> kSecurityWipeFills = {0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0xF6};
 
 // The file behind the name, opened for writing, if it is still the run's source; else -1.
@@ -57,6 +56,19 @@ uint64_t WipeLength(uint64_t length) {
   return length == 0 ? kWipeGranule : ((length - 1) / kWipeGranule + 1) * kWipeGranule;
 }
 
+uint64_t WipeWork(WipeMode mode, uint64_t length) {
+  switch (mode) {
+    case WipeMode::kZeroFill:
+      return WipeLength(length);
+    case WipeMode::kSecurityWipe:
+      return kSecurityWipeFills.size() * WipeLength(length);
+    case WipeMode::kKeep:
+    case WipeMode::kDeleteOnly:
+      break;
+  }
+  return 0;
+}
+
 void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, RunScreen& screen,
               WipeState& state) {
   std::fill(buffer.begin(), buffer.end(), fill);
@@ -73,13 +85,13 @@ void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, RunScree
   for (uint64_t i = 1; ok && i <= wipe_length / kBlockBufferSize && !state.aborted; ++i) {
     ok = WriteAt(fd, buffer.data(), kBlockBufferSize, offset);
     offset += kBlockBufferSize;
-    const long double cells = i * scale * kBlockBufferSize / length * kBarCells;
-    screen.DrawWipeBar(static_cast<int>(std::min<long double>(cells, kBarCells)));
+    const long double cells = i * scale * kBlockBufferSize / length * kWipeBarCells;
+    screen.DrawWipeBar(static_cast<int>(std::min<long double>(cells, kWipeBarCells)));
     // ESC stops the passes; the file is deleted all the same.
     if (screen.EscapePressed()) state.aborted = true;
   }
   if (ok && !state.aborted) WriteAt(fd, buffer.data(), wipe_length % kBlockBufferSize, offset);
-  screen.DrawWipeBar(static_cast<int>(scale * kBarCells));
+  screen.DrawWipeBar(static_cast<int>(scale * kWipeBarCells));
   fdatasync(fd);
   close(fd);
 }

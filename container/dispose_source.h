@@ -22,8 +22,13 @@ struct SourceFile {
   ino_t inode = 0;
 };
 
+// The wipe bar's width in cells: DrawWipeBar draws up to this many.
+inline constexpr int kWipeBarCells = 20;
+
 // The length rounded up to a multiple of 16384; 16384 for an empty file.
 uint64_t WipeLength(uint64_t length);
+// The bytes the passes of `mode` write over a file of `length` bytes.
+uint64_t WipeWork(WipeMode mode, uint64_t length);
 
 // The state one disposal carries from pass to pass.
 struct WipeState {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "tests/cli/process_runner.h"
@@ -56,6 +57,14 @@ class KelvoCli : public ::testing::Test {
       names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
+  }
+  // The regular files at the top of the directory, with their bytes.
+  std::map<std::string, std::string> Contents() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(directory_)) {
+      if (entry.is_regular_file()) files[entry.path().filename()] = Read(entry.path().filename());
+    }
+    return files;
   }
 
   std::string directory_;
@@ -148,6 +157,10 @@ TEST_F(KelvoCli, FailuresTable) {
   Write("exists.klv", good.substr(0, 5) + "exists.txt  " + good.substr(17));
   fs::create_directory(Path("dir"));
   mkfifo(Path("fifo").c_str(), 0600);
+  fs::create_symlink("plain.txt", Path("link"));
+  ASSERT_EQ(Kelvo({"encipher", "--hisec", "--password-file", "pw", "plain.txt", "hisec.klv"})
+                .exit_code,
+            0);
 
   struct Case {
     std::vector<std::string> args;
@@ -207,8 +220,34 @@ TEST_F(KelvoCli, FailuresTable) {
       {{"decipher", "--password-file", "pw", "good.klv", "plain.txt/out"}, 2, "not a directory"},
       {{"info", "dir"}, 2, "is a directory"},
       {{"decipher", "--password-env", "KELVO_UNSET_VARIABLE", "good.klv", "out"}, 8, "not set"},
+      // The input is disposed of only after a run whose output is on disk, and only where
+      // that is safe.
+      {{"decipher", "--wipe", "--password-file", "other-pw", "good.klv", "out"},
+       4,
+       "wrong password"},
+      {{"decipher", "--delete", "--password-file", "pw", "changed.klv", "out"},
+       5,
+       "fails its checksum"},
+      {{"decipher", "--zero", "--password-file", "pw", "exists.klv"}, 6, "already exists"},
+      {{"encipher", "--wipe", "--password-file", "pw", "link", "l.klv"},
+       1,
+       "'link' is a symbolic link: --wipe is for regular files"},
+      {{"encipher", "--zero", "--password-file", "pw", "--name", "x", "-", "-o", "s.klv"},
+       1,
+       "--zero cannot dispose of standard input"},
+      {{"decipher", "--delete", "--password-file", "pw", "good.klv", "-"},
+       1,
+       "standard output is not safely on disk"},
+      {{"decipher", "--wipe", "--password-file", "pw", "hisec.klv", "out"},
+       1,
+       "'hisec.klv' is a HiSec container: nothing confirms the password"},
+      {{"encipher", "--delete", "--wipe", "--password-file", "pw", "plain.txt", "e.klv"},
+       1,
+       "excludes"},
+      {{"verify", "--wipe", "--password-file", "pw", "good.klv"}, 1, "--wipe"},
   };
   const std::vector<std::string> before = Entries();
+  const std::map<std::string, std::string> contents = Contents();
   for (const Case& c : cases) {
     const ProcessResult result = Kelvo(c.args);
     std::string command;
@@ -216,6 +255,7 @@ TEST_F(KelvoCli, FailuresTable) {
     EXPECT_EQ(result.exit_code, c.exit_code) << command << "\n" << result.err;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << command << "\n" << result.err;
     EXPECT_EQ(Entries(), before) << command << ": something was written";
+    EXPECT_TRUE(Contents() == contents) << command << ": a file was changed";
   }
   EXPECT_EQ(Read("exists.txt"), "keep me");
 }
@@ -225,6 +265,7 @@ TEST_F(KelvoCli, FullDiskLeavesNothingBehind) {
   Write("big.txt.klv", "old container");
   ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "good.klv"}).exit_code, 0);
   const std::vector<std::string> before = Entries();
+  const std::string container = Read("good.klv");
   // A file size limit makes writes past 16 KiB fail as a full disk would.
   const std::string limited = "trap '' XFSZ; ulimit -f 16; exec \"$0\" \"$@\"";
   ProcessOptions in_directory;
@@ -234,6 +275,9 @@ TEST_F(KelvoCli, FullDiskLeavesNothingBehind) {
        {std::vector<std::string>{"encipher", "--force", "--password-file", "pw", "plain.txt", "-o",
                                  "big.txt.klv"},
         std::vector<std::string>{"decipher", "--password-file", "pw", "good.klv", "big.txt"},
+        // A run that fails never reaches the disposal of its input.
+        std::vector<std::string>{"decipher", "--wipe", "--password-file", "pw", "good.klv",
+                                 "big.txt"},
         // Standard input goes through the threads that read ahead and write behind.
         std::vector<std::string>{"encipher", "--force", "--password-file", "pw", "--name",
                                  "plain.txt", "-", "-o", "big.txt.klv"}}) {
@@ -243,6 +287,7 @@ TEST_F(KelvoCli, FullDiskLeavesNothingBehind) {
     EXPECT_EQ(result.exit_code, 2) << args[0] << ": " << result.err;
     EXPECT_NE(result.err.find("too large"), std::string::npos) << result.err;
     EXPECT_EQ(Read("big.txt.klv"), "old container");
+    EXPECT_EQ(Read("good.klv"), container);
     EXPECT_EQ(Entries(), before) << args[0];
   }
 }
@@ -402,6 +447,138 @@ TEST_F(KelvoCli, InfoJsonReadsBack) {
   EXPECT_EQ(list[1]["file"], "pw");
   EXPECT_EQ(list[1]["exit_code"], 3);
   EXPECT_NE(list[1]["error"].get<std::string>().find("not a container"), std::string::npos);
+}
+
+// "N bytes of 0xXX", or "N bytes" when they differ: short enough for a failure message.
+std::string Summary(const std::string& bytes) {
+  std::string summary = std::to_string(bytes.size()) + " bytes";
+  if (!bytes.empty() && bytes.find_first_not_of(bytes[0]) == std::string::npos) {
+    char fill[16];
+    std::snprintf(fill, sizeof fill, " of 0x%02X", static_cast<uint8_t>(bytes[0]));
+    summary += fill;
+  }
+  return summary;
+}
+
+ProcessOptions WithInterposer(bool refuse_unlink = false) {
+  ProcessOptions options;
+  options.environment = {"LD_PRELOAD="s + KELVO_DISPOSAL_INTERPOSER,
+                         // A sanitized kelvo would otherwise insist on its runtime coming first.
+                         "ASAN_OPTIONS=verify_asan_link_order=0"};
+  if (refuse_unlink) options.environment.push_back("KELVO_TEST_REFUSE_UNLINK=1");
+  return options;
+}
+
+// Each mode, seen through a hard link kept to the input. Where truncation is refused (a library
+// preloaded into kelvo), the link shows what the passes left; else the emptied file.
+TEST_F(KelvoCli, EachModeDisposesOfTheInput) {
+  std::string text(100000, '\0');
+  for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 % 251);
+  Write("text", text);
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "text", "text.klv"}).exit_code, 0);
+  const std::string container = Read("text.klv");
+  fs::remove(Path("text"));
+  fs::remove(Path("text.klv"));
+  // The text (100000 bytes) and its container (100037) both round up to 114688.
+  constexpr size_t kWiped = 114688;
+  const struct {
+    const char* command;
+    const char* option;
+    bool truncation_refused;
+    std::string left;
+  } cases[] = {
+      {"encipher", "--delete", false, ""},
+      {"encipher", "--delete", true, text},
+      {"encipher", "--zero", true, std::string(kWiped, '\x00')},
+      {"encipher", "--wipe", true, std::string(kWiped, '\xF6')},
+      {"encipher", "--wipe", false, ""},
+      {"decipher", "--zero", true, std::string(kWiped, '\x00')},
+      {"decipher", "--wipe", true, std::string(kWiped, '\xF6')},
+  };
+  const std::vector<std::string> own = Entries();
+  for (const auto& c : cases) {
+    const bool enciphering = c.command == "encipher"s;
+    SCOPED_TRACE(c.command + " "s + c.option + (c.truncation_refused ? ", truncation refused" : ""));
+    const std::string input = enciphering ? "in.txt" : "in.klv";
+    const std::string output = enciphering ? "out.klv" : "out.txt";
+    Write(input, enciphering ? text : container);
+    fs::create_hard_link(Path(input), Path("link"));
+    const ProcessResult result =
+        Kelvo({c.command, c.option, "-v", "--password-file", "pw", input, "-o", output},
+              c.truncation_refused ? WithInterposer() : ProcessOptions{});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_NE(result.err.find("kelvo: note: other hard links to '" + input + "' remain"),
+              std::string::npos)
+        << result.err;
+    std::vector<std::string> expected = own;
+    expected.push_back("link");
+    expected.push_back(output);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(), expected) << "the input is gone, and no one-character name is left";
+    const std::string left = Read("link");
+    EXPECT_TRUE(left == c.left) << Summary(left) << " instead of " << Summary(c.left);
+    if (enciphering) {
+      ASSERT_EQ(Kelvo({"decipher", "--password-file", "pw", output, "-o", "back"}).exit_code, 0);
+      EXPECT_TRUE(Read("back") == text);
+      fs::remove(Path("back"));
+    } else {
+      EXPECT_TRUE(Read(output) == text);
+    }
+    fs::remove(Path("link"));
+    fs::remove(Path(output));
+  }
+}
+
+// An input that cannot be removed: the output stays, and the file's line says so with code 2.
+TEST_F(KelvoCli, AFailedDisposalIsAWarning) {
+  const ProcessResult result = Kelvo({"encipher", "--delete", "--password-file", "pw", "plain.txt"},
+                                     WithInterposer(true));
+  EXPECT_EQ(result.exit_code, 2) << result.err;
+  EXPECT_EQ(result.err,
+            "kelvo: warning: cannot delete 'plain.txt': it could not be removed after its rename "
+            "to a one-character name; 'plain.txt.klv' is written\n");
+  // Truncation is refused as well, so the whole text is still there.
+  EXPECT_EQ(Read("\u00A0"), "Hello, Kelvo!\n");  // byte 255 of code page 437
+  const ProcessResult back =
+      Kelvo({"decipher", "--password-file", "pw", "plain.txt.klv", "-o", "back.txt"});
+  ASSERT_EQ(back.exit_code, 0) << back.err;
+  EXPECT_EQ(Read("back.txt"), "Hello, Kelvo!\n");
+}
+
+// Several inputs at once: each is wiped after its own run, in parallel, and reported in order;
+// a second name of one file is refused, since its wipe would overwrite what the other run reads.
+TEST_F(KelvoCli, SeveralInputsWipedWithJobs) {
+  const std::vector<std::pair<std::string, size_t>> files = {
+      {"f0", 0}, {"f1", 1}, {"f2", 16384}, {"f3", 70000}, {"f4", size_t{3} << 20}};
+  fs::create_directory(Path("copies"));
+  for (const auto& [name, size] : files) {
+    Write(name, std::string(size, name.back()));
+    fs::copy_file(Path(name), Path("copies/" + name));
+  }
+  fs::create_hard_link(Path("f3"), Path("f3-again"));
+  const ProcessResult result =
+      Kelvo({"encipher", "--wipe", "--jobs", "3", "--password-file", "pw", "f4", "f0", "missing",
+             "f1", "f3", "f3-again", "f2"});
+  EXPECT_EQ(result.exit_code, 2) << result.err;
+  EXPECT_EQ(result.err,
+            "kelvo: f4 -> f4.klv; f4 wiped and deleted\n"
+            "kelvo: f0 -> f0.klv; f0 wiped and deleted\n"
+            "kelvo: cannot open 'missing': no such file or directory\n"
+            "kelvo: f1 -> f1.klv; f1 wiped and deleted\n"
+            "kelvo: note: other hard links to 'f3' remain and now lead to an emptied file\n"
+            "kelvo: f3 -> f3.klv; f3 wiped and deleted\n"
+            "kelvo: 'f3-again' is the same file as 'f3'\n"
+            "kelvo: hint: name each file once with --wipe\n"
+            "kelvo: f2 -> f2.klv; f2 wiped and deleted\n");
+  for (const auto& [name, size] : files) {
+    EXPECT_FALSE(Exists(name)) << name;
+    ASSERT_EQ(
+        Kelvo({"decipher", "--password-file", "pw", name + ".klv", "-o", "copies/" + name + ".back"})
+            .exit_code,
+        0);
+    EXPECT_TRUE(Read("copies/" + name + ".back") == Read("copies/" + name)) << name;
+  }
+  EXPECT_EQ(Read("f3-again"), "");
 }
 
 }  // namespace

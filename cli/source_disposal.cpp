@@ -1,0 +1,194 @@
+#include "cli/source_disposal.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "container/block_buffer.h"
+#include "container/run_screen.h"
+#include "platform/paths.h"
+#include "platform/system_failure.h"
+
+namespace kelvo {
+namespace {
+
+struct Choice {
+  WipeMode mode;
+  const char* option;
+  const char* verb;        // "cannot VERB 'IN'"
+  const char* participle;  // "IN PARTICIPLE" after a run
+  const char* help;
+};
+
+constexpr Choice kChoices[] = {
+    {WipeMode::kKeep, "--keep", "", "", "keep each input (the default)"},
+    {WipeMode::kDeleteOnly, "--delete", "delete", "deleted",
+     "delete each input once its output is safely on disk"},
+    {WipeMode::kZeroFill, "--zero", "zero-fill", "zero-filled and deleted",
+     "as --delete, overwriting the input with zeros first"},
+    {WipeMode::kSecurityWipe, "--wipe", "wipe", "wiped and deleted",
+     "as --delete, overwriting the input in seven passes first (0x00 and 0xFF three times, "
+     "then 0xF6)"},
+};
+
+const Choice& ChoiceOf(WipeMode mode) {
+  return *std::find_if(std::begin(kChoices), std::end(kChoices),
+                       [mode](const Choice& choice) { return choice.mode == mode; });
+}
+
+// The deletion bar of the full-screen edition, turned into bytes on kelvo's progress bar.
+// Nothing is drawn, and ESC never comes: a disposal once begun runs to its end.
+class WipeProgress final : public RunScreen {
+ public:
+  // `progress` must outlive this object; `work` is what the passes write in all.
+  WipeProgress(std::atomic<uint64_t>& progress, uint64_t work)
+      : progress_(progress), work_(work) {}
+
+  // A disposal shows no message and creates no file; should one ask, it is refused.
+  uint16_t Message(const RunMessage&) override { return kAnswerCancel; }
+  void OpenErrorMessage(const std::string&) override {}
+  bool ConfirmOverwrite(const std::string&) override { return false; }
+  bool SameNameCheck(const std::string&, const std::string&) override { return true; }
+  void ShowProgress(ProgressDialogKind, int64_t) override {}
+  bool ProgressStep(int64_t) override { return false; }
+  void ShowStoredTarget(const std::string&) override {}
+
+  // Each pass draws the bar from its start again up to that pass's share of the whole, so the
+  // furthest cell yet drawn never runs ahead of the work done.
+  void DrawWipeBar(int cells) override {
+    CreditUpTo(work_ * static_cast<uint64_t>(std::clamp(cells, 0, kWipeBarCells)) /
+               kWipeBarCells);
+  }
+  bool EscapePressed() override { return false; }
+  // The last pass leaves the bar a cell short of full; the work is done all the same.
+  void HideProgress() override { CreditUpTo(work_); }
+
+ private:
+  void CreditUpTo(uint64_t bytes) {
+    if (bytes <= credited_) return;
+    progress_ += bytes - credited_;
+    credited_ = bytes;
+  }
+
+  std::atomic<uint64_t>& progress_;
+  const uint64_t work_;
+  uint64_t credited_ = 0;
+};
+
+// Disposes of the source; none when its name is gone, else what went wrong. `links`: the links
+// the file had.
+std::optional<std::string> Dispose(const PlannedDisposal& plan, std::atomic<uint64_t>& progress,
+                                   nlink_t& links) {
+  const SourceFile& source = plan.source;
+  const std::string cannot = std::string("cannot ") + ChoiceOf(plan.mode).verb + " " +
+                             Quoted(source.path);
+  // A hold of our own, opened for writing as the passes open the file: it refuses at once a
+  // file they could not touch, and its link count tells afterwards whether the name went.
+  const int fd =
+      open(source.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return SystemFailure(cannot, errno).message;
+  struct stat before;
+  if (fstat(fd, &before) != 0 || before.st_dev != source.device ||
+      before.st_ino != source.inode) {
+    close(fd);
+    return cannot + ": another file has taken its name";
+  }
+  links = before.st_nlink;
+  // The passes and the truncation would otherwise empty a file that then cannot be removed.
+  const std::string directory = DirectoryPart(source.path);
+  if (access(directory.empty() ? "." : directory.c_str(), W_OK | X_OK) != 0) {
+    const int error = errno;
+    close(fd);
+    return SystemFailure(cannot + ": its directory", error).message;
+  }
+  WipeProgress screen(progress, plan.work);
+  const BlockBuffer buffer(new uint8_t[kBlockBufferSize]);
+  DisposeSource(source, plan.mode, SpanOf(buffer), screen);
+  struct stat after;
+  const bool removed = fstat(fd, &after) == 0 && after.st_nlink < before.st_nlink;
+  close(fd);
+  if (removed) return std::nullopt;
+  struct stat now;
+  const bool renamed = lstat(source.path.c_str(), &now) != 0 || now.st_dev != source.device ||
+                       now.st_ino != source.inode;
+  return cannot + ": it could not be removed" +
+         (renamed ? " after its rename to a one-character name" : "");
+}
+
+}  // namespace
+
+void AddDisposalOptions(CLI::App& command, WipeMode& mode) {
+  std::vector<CLI::Option*> added;
+  for (const Choice& choice : kChoices) {
+    CLI::Option* option = command.add_flag_callback(
+        choice.option, [&mode, chosen = choice.mode] { mode = chosen; }, choice.help);
+    for (CLI::Option* other : added) option->excludes(other);
+    added.push_back(option);
+  }
+}
+
+std::string DisposalOption(WipeMode mode) { return ChoiceOf(mode).option; }
+
+std::string PlannedDisposal::Said() const {
+  if (mode == WipeMode::kKeep) return "";
+  return "; " + source.path + " " + ChoiceOf(mode).participle;
+}
+
+CommandResult PlannedDisposal::Apply(CommandResult done, const std::string& output,
+                                     std::atomic<uint64_t>& progress) const {
+  if (mode == WipeMode::kKeep) return done;
+  nlink_t links = 0;
+  const std::optional<std::string> problem = Dispose(*this, progress, links);
+  if (!problem) {
+    // The passes and the truncation work on the file itself, which other names share.
+    if (links > 1) {
+      done.notes.push_back("other hard links to " + Quoted(source.path) +
+                           " remain and now lead to an emptied file");
+    }
+    return done;
+  }
+  done.code = ExitCode::kFileError;
+  done.message = "warning: " + *problem + "; " + Quoted(output) + " is written";
+  return done;
+}
+
+std::optional<PlannedDisposal> DisposalPlanner::Plan(const std::string& input,
+                                                     const std::optional<SourceFile>& file,
+                                                     uint64_t size, bool to_file,
+                                                     CommandResult& failure) {
+  if (mode_ == WipeMode::kKeep) return PlannedDisposal{};
+  const std::string option = DisposalOption(mode_);
+  const std::string leave_out = "leave out " + option;
+  if (!file) {
+    failure = CommandResult::Fail(ExitCode::kUsage, option + " cannot dispose of standard input",
+                                  leave_out);
+    return std::nullopt;
+  }
+  if (!to_file) {
+    failure = CommandResult::Fail(
+        ExitCode::kUsage, option + " needs an output file: standard output is not safely on disk",
+        "give an output file with -o OUT, or " + leave_out);
+    return std::nullopt;
+  }
+  struct stat info;
+  if (lstat(input.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    failure = CommandResult::Fail(
+        ExitCode::kUsage, Quoted(input) + " is a symbolic link: " + option + " is for regular files",
+        "name the file it leads to, or " + leave_out);
+    return std::nullopt;
+  }
+  const auto [earlier, inserted] = planned_.try_emplace({file->device, file->inode}, input);
+  if (!inserted) {
+    failure = CommandResult::Fail(
+        ExitCode::kUsage, Quoted(input) + " is the same file as " + Quoted(earlier->second),
+        "name each file once with " + option);
+    return std::nullopt;
+  }
+  return PlannedDisposal{mode_, *file, WipeWork(mode_, size)};
+}
+
+}  // namespace kelvo

@@ -1,0 +1,61 @@
+#pragma once
+// What becomes of each input once its output is safely on disk: kept (the default), deleted,
+// zero-filled or wiped with the passes of the full-screen edition, then deleted.
+
+#include <sys/types.h>
+
+#include <CLI/CLI.hpp>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "cli/exit_codes.h"
+#include "container/dispose_source.h"
+
+namespace kelvo {
+
+// --keep, --delete, --zero and --wipe; at most one of them.
+void AddDisposalOptions(CLI::App& command, WipeMode& mode);
+
+// The option that asks for `mode`, for messages ("--wipe").
+std::string DisposalOption(WipeMode mode);
+
+// One run's disposal, planned before the run.
+struct PlannedDisposal {
+  WipeMode mode = WipeMode::kKeep;
+  SourceFile source;  // the file the run reads
+  uint64_t work = 0;  // the bytes the passes write, for the progress bar
+
+  // Said after "IN -> OUT" on success: "" when the source is kept.
+  std::string Said() const;
+  // Once the run's output is committed: disposes of the source, adding what the passes write
+  // to `progress`. `done` when the source is gone (or kept); else `done` with a warning and
+  // exit code 2. The output stays either way.
+  CommandResult Apply(CommandResult done, const std::string& output,
+                      std::atomic<uint64_t>& progress) const;
+};
+
+// Plans the disposals of one call, refusing before anything is written what could not be
+// disposed of safely.
+class DisposalPlanner {
+ public:
+  explicit DisposalPlanner(WipeMode mode) : mode_(mode) {}
+
+  // `file`: the input as it was opened (none for standard input); `size`: its length;
+  // `to_file`: the output is a file (standard output is never safely on disk). Refuses
+  // standard input, an output to standard output, a symbolic link (what it leads to is not the
+  // argument's own file) and a file that an earlier input of the call names too (its wipe
+  // would overwrite what the other run reads).
+  std::optional<PlannedDisposal> Plan(const std::string& input,
+                                      const std::optional<SourceFile>& file, uint64_t size,
+                                      bool to_file, CommandResult& failure);
+
+ private:
+  const WipeMode mode_;
+  std::map<std::pair<dev_t, ino_t>, std::string> planned_;  // device and inode, input
+};
+
+}  // namespace kelvo
