@@ -21,21 +21,25 @@ WipeMode WipeModeOf(const TCipherApp& app) {
 
 }  // namespace
 
-void TCipherApp::EncipherCommand() {
+EncipherEnd TCipherApp::EncipherCommand() {
   AppRunScreen screen(*this);
   const EncipherRequest request{OriginalNameLine->text(), EncipheredNameLine->text(),
                                 (HiSecBox->value & 1) != 0, WipeModeOf(*this),
                                 Settings.CommandCount != 0};
-  EncipherRun(Key ? &*Key : nullptr, request, {SpanOf(ReadBuffer), SpanOf(WriteBuffer)}, screen);
+  const EncipherEnd end = EncipherRun(Key ? &*Key : nullptr, request,
+                                      {SpanOf(ReadBuffer), SpanOf(WriteBuffer)}, screen);
   AbortFlag = false;
+  return end;
 }
 
-void TCipherApp::DecipherCommand() {
+std::optional<int> TCipherApp::DecipherCommand() {
   AppRunScreen screen(*this);
   const DecipherRequest request{EncipheredNameLine->text(), DecipheredNameLine->text(),
                                 WipeModeOf(*this), Settings.CommandCount != 0};
-  DecipherRun(Key ? &*Key : nullptr, request, {SpanOf(ReadBuffer), SpanOf(WriteBuffer)}, screen);
+  const std::optional<int> result = DecipherRun(Key ? &*Key : nullptr, request,
+                                                {SpanOf(ReadBuffer), SpanOf(WriteBuffer)}, screen);
   AbortFlag = false;
+  return result;
 }
 
 }  // namespace kelvo

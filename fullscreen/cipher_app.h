@@ -11,6 +11,7 @@
 
 #include "cipher/cipher_key.h"
 #include "container/block_buffer.h"
+#include "container/runs.h"
 #include "fullscreen/options.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
@@ -36,6 +37,9 @@ class TCipherApp : public Program {
   void ProgressStep();
   // The screen as the program leaves it: light grey on black, empty.
   void ClearForExit();
+  // The end of the start-up: the key schedule on the password of -p, then with -c or -d the
+  // batch run, else the event loop until the quit command. The exit code.
+  int RunToEnd();
 
   bool HelpOpen = false;
   std::unique_ptr<Dialog> MainWindow;
@@ -83,8 +87,9 @@ class TCipherApp : public Program {
   void FollowDeleteBox();
   void DoCommand(uint16_t command);
   // The runs with the main window's names and choices.
-  void EncipherCommand();
-  void DecipherCommand();
+  EncipherEnd EncipherCommand();
+  std::optional<int> DecipherCommand();  // DecipherRun's RunResult
+  int BatchRun();
 };
 
 }  // namespace kelvo

@@ -1,5 +1,7 @@
 // kelvopro, the full-screen edition.
 
+#include <unistd.h>
+
 #include <clocale>
 #include <iostream>
 
@@ -8,5 +10,5 @@
 int main(int argc, char** argv, char** envp) {
   // Keys are decoded, and the screen drawn, in the user's locale.
   std::setlocale(LC_ALL, "");
-  return kelvo::RunKelvopro(argc - 1, argv + 1, envp, std::cout, std::cerr);
+  return kelvo::RunKelvopro(argc, argv, envp, std::cout, std::cerr, isatty(STDOUT_FILENO) != 0);
 }

@@ -1,12 +1,19 @@
 #include "fullscreen/kelvopro_program.h"
 
 #include <new>
+#include <span>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "cipher/coprocessor_startup.h"
+#include "fullscreen/batch_run.h"
 #include "fullscreen/cipher_app.h"
+#include "fullscreen/command_line.h"
+#include "fullscreen/usage_text.h"
 #include "platform/code_page.h"
 #include "platform/ncurses_terminal.h"
+#include "platform/secret.h"
 
 namespace kelvo {
 namespace {
@@ -15,29 +22,64 @@ constexpr char kOutOfMemory[] = "Zu wenig Speicher !";
 
 BlockBuffer AllocateBlockBuffer() { return BlockBuffer(new (std::nothrow) uint8_t[kBlockBufferSize]); }
 
-// The event loop on the terminal; a keyboard that goes away ends it with the terminal's message.
-int RunOnTerminal(NcursesTerminal& terminal, const Options& options, BlockBuffer read_buffer,
+// The application on the terminal; a keyboard that goes away ends it with the terminal's message.
+int RunOnTerminal(NcursesTerminal& terminal, Options& options, BlockBuffer read_buffer,
                   BlockBuffer write_buffer, std::string& lost) {
   terminal.EnableMouse();
   TCipherApp app(terminal, terminal, options, std::move(read_buffer), std::move(write_buffer));
+  Scrub(options.CommandLinePassword);  // the application holds the only copy now
+  int exit_code = 0;
   try {
-    app.Run();
+    exit_code = app.RunToEnd();
   } catch (const std::runtime_error& gone) {
     lost = gone.what();
     return kNoTerminalExitCode;
   }
   app.ClearForExit();
-  return 0;
+  return exit_code;
+}
+
+// Banner, parameters and "*" names; the options to start with, or the exit code.
+std::optional<Options> ReadCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err,
+                                       bool out_is_terminal, int& exit_code) {
+  WriteBanner(out);
+  const std::span<char*> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<std::string_view> parameters(words.begin(), words.end());
+  CommandLine command_line = ParseCommandLine(parameters);
+  ScrubPasswordParameters(words);
+  exit_code = command_line.exit_code;
+  switch (command_line.end) {
+    case CommandLine::End::kUsage:
+      WriteUsage(out, argc > 0 ? argv[0] : "kelvopro", out_is_terminal);
+      return std::nullopt;
+    case CommandLine::End::kError:
+      err << Cp437ToUtf8(command_line.line) << "\n";
+      return std::nullopt;
+    case CommandLine::End::kStart:
+      break;
+  }
+  std::optional<Options> options = command_line.options;
+  Scrub(command_line.options.CommandLinePassword);
+  return options;
 }
 
 }  // namespace
 
-int RunKelvopro(int, char**, const char* const* envp, std::ostream& out, std::ostream& err) {
+int RunKelvopro(int argc, char** argv, const char* const* envp, std::ostream& out, std::ostream& err,
+                bool out_is_terminal) {
   if (StartupCoprocessorKind(envp) == 0) {
     out << kCoprocessorRequiredMessage << "\n";
     return kCoprocessorRequiredExitCode;
   }
-  const Options options;  // the command line comes later; its defaults stand
+  int exit_code = 0;
+  std::optional<Options> options = ReadCommandLine(argc, argv, out, err, out_is_terminal, exit_code);
+  if (!options) return exit_code;
+  const struct PasswordGuard {
+    std::string& password;
+    ~PasswordGuard() { Scrub(password); }
+  } guard{options->CommandLinePassword};
+  if (!options->CommandLinePassword.empty()) DisableCoreDumps();
+
   BlockBuffer read_buffer = AllocateBlockBuffer();
   BlockBuffer write_buffer = read_buffer ? AllocateBlockBuffer() : nullptr;
   if (!write_buffer) {
@@ -50,10 +92,15 @@ int RunKelvopro(int, char**, const char* const* envp, std::ostream& out, std::os
     return kNoTerminalExitCode;
   }
   std::string lost;
-  const int exit_code =
-      RunOnTerminal(**terminal, options, std::move(read_buffer), std::move(write_buffer), lost);
+  exit_code = RunOnTerminal(**terminal, *options, std::move(read_buffer), std::move(write_buffer), lost);
   terminal->reset();  // the terminal as it was, before anything more is said
-  if (!lost.empty()) err << lost << "\n";
+  if (!lost.empty()) {
+    err << lost << "\n";
+  } else if (options->BatchCommand != 0) {
+    // As on DOS, a batch run ends with a line; one that did not succeed says why.
+    const std::string line = BatchEndLine(exit_code);
+    (line.empty() ? out : err) << Cp437ToUtf8(line) << "\n";
+  }
   return exit_code;
 }
 

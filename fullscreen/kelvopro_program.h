@@ -3,15 +3,14 @@
 
 #include <ostream>
 
+#include "fullscreen/exit_codes.h"
+
 namespace kelvo {
 
-// Exit codes of kelvopro besides those of the command line.
-inline constexpr int kOutOfMemoryExitCode = 255;
-inline constexpr int kNoTerminalExitCode = 10;  // no terminal, or one that went away
-
-// argv: the arguments after the program name; not read yet. envp: the environment block.
-// `out` takes what DOS wrote to the screen before the display started; `err` the line about a
-// missing terminal.
-int RunKelvopro(int argc, char** argv, const char* const* envp, std::ostream& out, std::ostream& err);
+// argv: the program's name and its arguments, as main has them; a -p value is overwritten in
+// place once it has been read. envp: the environment block. `out` takes the banner, the usage
+// text and the batch run's last line (in colour when `out_is_terminal`); `err` every error line.
+int RunKelvopro(int argc, char** argv, const char* const* envp, std::ostream& out, std::ostream& err,
+                bool out_is_terminal);
 
 }  // namespace kelvo

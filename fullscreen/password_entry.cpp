@@ -18,6 +18,17 @@ std::span<const uint8_t> BytesOf(const std::string& text) {
 
 }  // namespace
 
+bool SchedulePassword(TCipherApp& app, std::string& password) {
+  std::optional<CipherKey> key = CipherKey::Schedule(ArithmeticEnvironment::kX87, BytesOf(password));
+  Scrub(password);
+  if (!key) {
+    MessageBox(kUnusable, mfError | mfOKButton);
+    return false;
+  }
+  app.Key = std::move(key);
+  return true;
+}
+
 void PasswordEntry(TCipherApp& app) {
   DisableCoreDumps();
   std::string first = MaskedLineEditor(app, *app.PasswordDialog, 21, 13);
@@ -34,13 +45,7 @@ void PasswordEntry(TCipherApp& app) {
     if (!cancelled) MessageBox(kMismatch, mfError | mfOKButton);
     return;
   }
-  std::optional<CipherKey> key = CipherKey::Schedule(ArithmeticEnvironment::kX87, BytesOf(first));
-  Scrub(first);
-  if (!key) {
-    MessageBox(kUnusable, mfError | mfOKButton);
-    return;
-  }
-  app.Key = std::move(key);
+  SchedulePassword(app, first);
 }
 
 }  // namespace kelvo

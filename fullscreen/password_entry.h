@@ -14,6 +14,10 @@ namespace kelvo {
 // caller clears the result when done with it.
 std::string MaskedLineEditor(TCipherApp& app, Dialog& dialog, int column, int row);
 
+// The key schedule on `password`, which it clears: sets app.Key, or says in a message box that
+// the password cannot be used and returns false.
+bool SchedulePassword(TCipherApp& app, std::string& password);
+
 // Both entries, compared; on a match the key schedule, which sets app.Key. Every copy of the
 // password is cleared before it returns.
 void PasswordEntry(TCipherApp& app);

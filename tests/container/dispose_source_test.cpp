@@ -114,12 +114,14 @@ TEST_F(DisposeSourceTest, TheRenameNeverReplacesAnotherFile) {
 TEST_F(DisposeSourceTest, OnlyTheRunsOwnRegularFileIsTouched) {
   WriteFile("F", Pattern(10));
   const SourceFile source = Source("F");
-  // Replaced by another file of the same name meanwhile.
-  std::filesystem::remove(Path("F"));
+  // Replaced by another file of the same name meanwhile. The old one is kept under another
+  // name, so that the new file cannot get its inode number back.
+  std::filesystem::rename(Path("F"), Path("KEPT"));
   WriteFile("OTHER", Pattern(20));
   WriteFile("F", Pattern(30));
   DisposeSource(source, WipeMode::kSecurityWipe, SpanOf(buffer_), screen_);
   EXPECT_TRUE(ReadFile("F") == Pattern(30));
+  EXPECT_TRUE(ReadFile("KEPT") == Pattern(10));
   // A symbolic link in its place is not followed.
   std::filesystem::remove(Path("F"));
   std::filesystem::create_symlink(Path("OTHER"), Path("F"));

@@ -28,7 +28,7 @@ expect_restored() {
 start() {
   rm -f "$directory/status" "$directory/pid"
   tmux_ new-session -d -s shell -x 80 -y 25 -c "$directory" \
-    "sh -c 'echo \$\$ > pid; exec \"$program\" ignored -arguments'; echo \$? > status" \; \
+    "sh -c 'echo \$\$ > pid; exec \"$program\"'; echo \$? > status" \; \
     set-option -t shell remain-on-exit on
   wait_for "Kelvo! 2.1"
 }

@@ -1,0 +1,58 @@
+#include "fullscreen/batch_run.h"
+
+#include "fullscreen/cipher_app.h"
+#include "fullscreen/exit_codes.h"
+#include "fullscreen/password_entry.h"
+
+namespace kelvo {
+namespace {
+
+int ExitCodeOf(EncipherEnd end) { return end == EncipherEnd::kDone ? 0 : kRunFailedExitCode; }
+
+int ExitCodeOf(std::optional<int> run_result) {
+  if (!run_result || (*run_result & kRunAborted) != 0) return kRunFailedExitCode;
+  if ((*run_result & kRunWrongPassword) != 0) return kWrongPasswordExitCode;
+  if ((*run_result & kRunSumDiffers) != 0) return kChangedContainerExitCode;
+  return 0;
+}
+
+}  // namespace
+
+int TCipherApp::RunToEnd() {
+  const bool refused = !Settings.CommandLinePassword.empty() &&
+                       !SchedulePassword(*this, Settings.CommandLinePassword);
+  if (Settings.BatchCommand == 0) {
+    Run();
+    return 0;
+  }
+  // A password given but refused is not asked for again: the script named the wrong one.
+  return refused ? kUnusablePasswordExitCode : BatchRun();
+}
+
+int TCipherApp::BatchRun() {
+  // An empty entry or a mismatch just asks again; only ESC gives up.
+  while (!Key) {
+    PasswordEntry(*this);
+    if (!Key && LastKey == kEscapeCharacter) return kNoPasswordExitCode;
+  }
+  return Settings.BatchCommand == 1 ? ExitCodeOf(EncipherCommand()) : ExitCodeOf(DecipherCommand());
+}
+
+std::string BatchEndLine(int exit_code) {
+  switch (exit_code) {
+    case kNoPasswordExitCode:
+      return "Kein Pa\xE1wort - Programm abgebrochen.";
+    case kRunFailedExitCode:
+      return "Datei nicht bearbeitet oder Bearbeitung abgebrochen.";
+    case kWrongPasswordExitCode:
+      return "Falsches Pa\xE1wort - nichts entschl\x81sselt.";
+    case kChangedContainerExitCode:
+      return "Die verschl\x81sselte Datei wurde ver\x84ndert (Pr\x81"
+             "fsumme falsch).";
+    case kUnusablePasswordExitCode:
+      return "Das Pa\xE1wort ist nicht verwendbar.";
+  }
+  return "";
+}
+
+}  // namespace kelvo

@@ -1,0 +1,218 @@
+// The start-up's last steps: the command line's presets in the main window, the password of -p,
+// and the batch run's exit codes.
+
+#include <filesystem>
+#include <fstream>
+
+#include "fullscreen/command_line.h"
+#include "fullscreen/exit_codes.h"
+#include "tests/container/container_test_support.h"
+#include "tests/fullscreen/app_fixture.h"
+
+namespace kelvo {
+namespace {
+
+// Keys typed ahead feed the progress bar; here it sees only the first `typed_ahead` keys, so
+// the answers for the boxes after it stay for them.
+class TypedAheadInput : public ScriptedInput {
+ public:
+  bool KeyWaiting() override { return typed_ahead > 0 && ScriptedInput::KeyWaiting(); }
+  Key ReadKey() override {
+    if (typed_ahead > 0) --typed_ahead;
+    return ScriptedInput::ReadKey();
+  }
+  int typed_ahead = 0;
+};
+
+class BatchRunTest : public AppTest {
+ protected:
+  BatchRunTest() {
+    char name[] = "/tmp/kelvo-batch-XXXXXX";
+    dir_ = mkdtemp(name);
+  }
+  ~BatchRunTest() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::vector<uint8_t> Read(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    std::ofstream(Path(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
+  // The application as the command line starts it; the words as the shell passes them.
+  void StartWith(const std::vector<std::string>& words, InputAdapter* input = nullptr) {
+    const std::vector<std::string_view> views(words.begin(), words.end());
+    const CommandLine parsed = ParseCommandLine(views);
+    ASSERT_EQ(parsed.end, CommandLine::End::kStart) << parsed.line;
+    app_.reset();
+    app_ = std::make_unique<TCipherApp>(display_, input ? *input : input_, parsed.options,
+                                        BlockBuffer(new uint8_t[kBlockBufferSize]),
+                                        BlockBuffer(new uint8_t[kBlockBufferSize]));
+  }
+  // -u and -v in the scratch directory, then `more`.
+  void StartBatch(const std::string& original, const std::string& enciphered,
+                  std::vector<std::string> more) {
+    more.insert(more.begin(), {"-u" + Path(original), "-v" + Path(enciphered)});
+    StartWith(more);
+  }
+
+  const std::vector<uint8_t> plain_ = {'B', 'r', 'i', 'e', 'f', 0, 0xFF, '\n'};
+  std::string dir_;
+};
+
+TEST_F(BatchRunTest, CommandLinePresetsTheMainWindow) {
+  StartWith({"-ubrief.txt", "-v*.klv", "-e*.txt", "-xs", "-hs", "-p" + std::string(200, 'p'),
+             "-b/usr/bin/less"});
+  EXPECT_EQ(app_->OriginalNameLine->text(), "brief.txt");
+  EXPECT_EQ(app_->EncipheredNameLine->text(), "brief.klv");
+  EXPECT_EQ(app_->DecipheredNameLine->text(), "brief.txt");
+  EXPECT_EQ(app_->DeleteBox->value, 1);
+  EXPECT_EQ(app_->WipeModeButtons->value, 2);
+  EXPECT_EQ(app_->HiSecBox->value, 1);
+  EXPECT_EQ(app_->Settings.ViewerName, "/usr/bin/less");
+  EXPECT_FALSE(app_->Key) << "the key schedule comes with the end of the start-up";
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(ScreenShows("brief.klv"));
+}
+
+TEST_F(BatchRunTest, LongNamesAreCutForTheLines) {
+  StartWith({"-u" + std::string(200, 'a')});
+  EXPECT_EQ(app_->OriginalNameLine->text(), std::string(128, 'a'));
+}
+
+TEST_F(BatchRunTest, CommandLinePasswordKeysInteractiveMode) {
+  Write("A.TXT", plain_);
+  StartBatch("A.TXT", "A.KLV", {"-pGeheim 1"});
+  Press(kbAltV);
+  EXPECT_THROW(app_->RunToEnd(), ScriptExhausted);
+  ASSERT_TRUE(app_->Key);
+  EXPECT_TRUE(app_->Settings.CommandLinePassword.empty()) << "the password is cleared once used";
+  EXPECT_TRUE(ScreenShows("         Codierung beendet."));
+  EXPECT_TRUE(Read("A.KLV") ==
+              testing::ModelContainer<X87Arithmetic>("Geheim 1", false, "A.TXT", plain_));
+}
+
+TEST_F(BatchRunTest, RefusedCommandLinePasswordIsSaidInInteractiveMode) {
+  StartWith({"-p" + std::string(256, 'x')});
+  EXPECT_THROW(app_->RunToEnd(), ScriptExhausted);
+  EXPECT_TRUE(ScreenShows("   verwendbar !"));
+  EXPECT_FALSE(app_->Key);
+}
+
+TEST_F(BatchRunTest, EncipheringSucceedsSilently) {
+  Write("A.TXT", plain_);
+  StartBatch("A.TXT", "A.KLV", {"-pGeheim", "-c", "-hs", "-x"});
+  EXPECT_EQ(app_->RunToEnd(), 0);
+  EXPECT_FALSE(ScreenShows("Codierung beendet.")) << "no completion message in batch mode";
+  EXPECT_TRUE(Read("A.KLV") ==
+              testing::ModelContainer<X87Arithmetic>("Geheim", true, "A.TXT", plain_));
+  EXPECT_FALSE(std::filesystem::exists(Path("A.TXT")));
+}
+
+TEST_F(BatchRunTest, DecipheringSucceeds) {
+  Write("A.KLV", testing::ModelContainer<X87Arithmetic>("Geheim", false, "A.TXT", plain_));
+  StartBatch("X.TXT", "A.KLV", {"-pGeheim", "-d"});
+  EXPECT_EQ(app_->RunToEnd(), 0);
+  EXPECT_TRUE(Read("A.TXT") == plain_);
+}
+
+TEST_F(BatchRunTest, FailedRunShowsItsBoxThenExitsWithItsCode) {
+  std::vector<uint8_t> changed =
+      testing::ModelContainer<X87Arithmetic>("Geheim", false, "A.TXT", plain_);
+  changed[20] ^= 0x01;
+  Write("CHANGED.KLV", changed);
+  Write("RIGHT.KLV", testing::ModelContainer<X87Arithmetic>("Geheim", false, "A.TXT", plain_));
+  Write("BIG.TXT", std::vector<uint8_t>(200000, 'a'));
+  const std::string kOpenError =
+      "Fehler beim \x99"
+      "ffnen der Datei";
+  struct Case {
+    std::vector<std::string> words;
+    std::vector<uint16_t> keys;  // typed before the start
+    std::string box, button;     // the box the run waits in, and the button that answers it
+    int exit_code;
+  } cases[] = {
+      {{"-u" + Path("MISSING.TXT"), "-pGeheim", "-c"},
+       {},
+       kOpenError,
+       "Weiter",
+       kRunFailedExitCode},
+      {{"-v" + Path("MISSING.KLV"), "-pGeheim", "-d"},
+       {},
+       kOpenError,
+       "Weiter",
+       kRunFailedExitCode},
+      // ESC waiting when the progress bar draws its first cell abandons the run.
+      {{"-u" + Path("BIG.TXT"), "-v" + Path("BIG.KLV"), "-pGeheim", "-c"},
+       {kbEsc},
+       "Codierung abgebrochen.",
+       "Weiter",
+       kRunFailedExitCode},
+      {{"-v" + Path("RIGHT.KLV"), "-e" + Path("OUT.TXT"), "-pFalsch", "-d"},
+       {},
+       "Das Pa\xE1wort ist falsch !",
+       "Abbruch",
+       kWrongPasswordExitCode},
+      {{"-v" + Path("CHANGED.KLV"), "-e" + Path("OUT.TXT"), "-pGeheim", "-d"},
+       {},
+       "NICHT im Originalzustand !",
+       "Nein",
+       kChangedContainerExitCode},
+      // The key schedule takes at most 255 bytes.
+      {{"-p" + std::string(256, 'x'), "-c"}, {}, "nicht", "Weiter", kUnusablePasswordExitCode},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words[0] + " " + c.words.back());
+    StartWith(c.words);
+    for (uint16_t key : c.keys) Press(key);
+    EXPECT_THROW(app_->RunToEnd(), ScriptExhausted);
+    EXPECT_TRUE(ScreenShows(c.box));
+    int column = 0, row = 1;
+    for (; row <= kScreenRows; ++row) {
+      const size_t at = Row(row).find(" " + c.button + " ");
+      if (at != std::string::npos) {
+        column = static_cast<int>(at) + 2;
+        break;
+      }
+    }
+    EXPECT_NE(column, 0) << "no button " << c.button;
+    TypedAheadInput input;
+    for (uint16_t key : c.keys)
+      input.Press(Key{static_cast<uint8_t>(key & 0xFF), static_cast<uint8_t>(key >> 8)});
+    input.typed_ahead = static_cast<int>(c.keys.size());
+    input.Click(column, row);
+    StartWith(c.words, &input);
+    try {
+      EXPECT_EQ(app_->RunToEnd(), c.exit_code);
+    } catch (const ScriptExhausted&) {
+      ADD_FAILURE() << "still waiting";
+    }
+    app_.reset();  // before its input goes
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("BIG.KLV")));
+}
+
+TEST_F(BatchRunTest, PasswordEntryComesUntilAcceptedOrEscape) {
+  Write("A.TXT", plain_);
+  StartBatch("A.TXT", "A.KLV", {"-p\"\"", "-c"});
+  input_.Type("\r");            // empty: asked again
+  input_.Type("eins\rzwei\r");  // no match: a box, then asked again
+  Press(kbEnter);
+  input_.Type("drei\rdrei\r");
+  EXPECT_EQ(app_->RunToEnd(), 0);
+  EXPECT_TRUE(Read("A.KLV") ==
+              testing::ModelContainer<X87Arithmetic>("drei", false, "A.TXT", plain_));
+
+  for (const std::string& typed : {std::string("\x1b"), std::string("vier\r\x1b")}) {
+    StartBatch("A.TXT", "B.KLV", {"-c"});
+    input_.Type(typed);
+    EXPECT_EQ(app_->RunToEnd(), kNoPasswordExitCode);
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("B.KLV")));
+}
+
+}  // namespace
+}  // namespace kelvo
