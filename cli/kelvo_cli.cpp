@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <optional>
 
 #include "cli/decipher_command.h"
 #include "cli/encipher_command.h"
@@ -56,20 +57,28 @@ that failed, in the order given):
   7  --env names another arithmetic than the container's environment code
   8  password refused: empty, unreadable, or one the key schedule cannot take)";
 
-}  // namespace
-
-int RunKelvo(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  CLI::App app(kDescription, "kelvo");
-  app.footer(kFooter);
-  app.require_subcommand(1);
+// The commands and the options they parse into; they refer to each other, so they stay put.
+struct Commands {
+  CLI::App app{kDescription, "kelvo"};
   EncipherOptions encipher;
   DecipherOptions decipher, verify;
   InfoOptions info;
-  AddEncipherCommand(app, encipher);
-  AddDecipherCommand(app, decipher);
-  AddVerifyCommand(app, verify);
-  AddInfoCommand(app, info);
 
+  Commands() {
+    app.footer(kFooter);
+    app.require_subcommand(1);
+    AddEncipherCommand(app, encipher);
+    AddDecipherCommand(app, decipher);
+    AddVerifyCommand(app, verify);
+    AddInfoCommand(app, info);
+  }
+  Commands(const Commands&) = delete;
+  Commands& operator=(const Commands&) = delete;
+};
+
+std::optional<int> Parse(Commands& commands, int argc, const char* const* argv,
+                         std::ostream& out, std::ostream& err) {
+  CLI::App& app = commands.app;
   if (argc <= 1) {
     err << app.help() << "\n";
     return static_cast<int>(ExitCode::kUsage);
@@ -92,6 +101,24 @@ int RunKelvo(int argc, const char* const* argv, std::ostream& out, std::ostream&
         << "kelvo: hint: see 'kelvo --help'\n";
     return static_cast<int>(ExitCode::kUsage);
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> ParseKelvo(int argc, const char* const* argv, std::ostream& out,
+                              std::ostream& err) {
+  Commands commands;
+  return Parse(commands, argc, argv, out, err);
+}
+
+int RunKelvo(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  Commands commands;
+  if (const std::optional<int> end = Parse(commands, argc, argv, out, err)) return *end;
+  CLI::App& app = commands.app;
+  EncipherOptions& encipher = commands.encipher;
+  DecipherOptions &decipher = commands.decipher, &verify = commands.verify;
+  const InfoOptions& info = commands.info;
 
   DisableCoreDumps();
   const BatchOptions& batch = app.got_subcommand("encipher")   ? encipher.batch
