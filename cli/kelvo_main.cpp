@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/kelvo_cli.h"
+#include "platform/ending_signals.h"
 
 int main(int argc, char** argv) {
   // Passwords from files and the terminal are decoded in the user's locale.
@@ -14,5 +15,7 @@ int main(int argc, char** argv) {
     files.rlim_cur = files.rlim_max;
     setrlimit(RLIMIT_NOFILE, &files);
   }
+  // An interrupted run leaves no temporary output and the terminal as it was.
+  kelvo::CatchEndingSignals();
   return kelvo::RunKelvo(argc, argv, std::cout, std::cerr);
 }

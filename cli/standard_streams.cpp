@@ -1,8 +1,10 @@
 #include "cli/standard_streams.h"
 
 #include <errno.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include "platform/ending_signals.h"
 #include "platform/system_failure.h"
 
 namespace kelvo {
@@ -19,6 +21,7 @@ std::string DescriptorName(int fd) {
 Outcome<size_t> FdSource::Read(std::span<uint8_t> buffer) {
   size_t filled = 0;
   while (filled < buffer.size()) {
+    AwaitDescriptor(fd_, POLLIN);
     const ssize_t got = read(fd_, buffer.data() + filled, buffer.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return SystemFailure("cannot read " + DescriptorName(fd_), errno);
@@ -30,6 +33,7 @@ Outcome<size_t> FdSource::Read(std::span<uint8_t> buffer) {
 
 Status FdSink::Write(std::span<const uint8_t> bytes) {
   while (!bytes.empty()) {
+    AwaitDescriptor(fd_, POLLOUT);
     const ssize_t written = write(fd_, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {

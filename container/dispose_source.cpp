@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "platform/ending_signals.h"
 #include "platform/paths.h"
 
 namespace kelvo {
@@ -33,7 +34,9 @@ int OpenSource(const SourceFile& source, struct stat& info) {
 
 bool WriteAt(int fd, const uint8_t* bytes, size_t length, uint64_t offset) {
   while (length > 0) {
+    EndIfSignalled();  // the run's output is safe by now: only the wiping is cut short
     const ssize_t written = pwrite(fd, bytes, length, static_cast<off_t>(offset));
+    if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
     bytes += written;
     length -= static_cast<size_t>(written);

@@ -6,9 +6,12 @@
 #include <iostream>
 
 #include "fullscreen/kelvopro_program.h"
+#include "platform/ending_signals.h"
 
 int main(int argc, char** argv, char** envp) {
   // Keys are decoded, and the screen drawn, in the user's locale.
   std::setlocale(LC_ALL, "");
+  // An interrupted run leaves no temporary output and the terminal as it was.
+  kelvo::CatchEndingSignals();
   return kelvo::RunKelvopro(argc, argv, envp, std::cout, std::cerr, isatty(STDOUT_FILENO) != 0);
 }

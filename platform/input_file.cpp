@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include "platform/ending_signals.h"
 #include "platform/system_failure.h"
 
 namespace kelvo {
@@ -64,6 +65,7 @@ void InputFile::Close() {
 Outcome<size_t> InputFile::Read(std::span<uint8_t> buffer) {
   size_t filled = 0;
   while (filled < buffer.size()) {
+    EndIfSignalled();
     const ssize_t got = read(fd_, buffer.data() + filled, buffer.size() - filled);
     if (got == 0) break;
     if (got < 0) {

@@ -27,7 +27,8 @@ class InputFile final : public ByteSource {
   // The size when it was opened.
   uint64_t Size() const { return size_; }
 
-  // Fills the buffer unless the end of the file comes first; returns how much was read.
+  // Fills the buffer unless the end of the file comes first; returns how much was read. An
+  // ending signal (ending_signals.h) ends the program here.
   Outcome<size_t> Read(std::span<uint8_t> buffer) override;
 
   const std::string& path() const { return path_; }

@@ -9,6 +9,7 @@
 
 #include "platform/code_page.h"
 #include "platform/curses_keys.h"
+#include "platform/ending_signals.h"
 
 namespace kelvo {
 namespace {
@@ -109,7 +110,10 @@ Outcome<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::string_view
 }
 
 NcursesTerminal::NcursesTerminal(::screen* terminal, std::string program_name)
-    : terminal_(terminal), program_name_(std::move(program_name)), colours_(has_colors()) {}
+    : terminal_(terminal),
+      program_name_(std::move(program_name)),
+      colours_(has_colors()),
+      restored_on_end_([] { endwin(); }) {}
 
 NcursesTerminal::~NcursesTerminal() {
   endwin();
@@ -197,6 +201,7 @@ std::optional<Key> NcursesTerminal::NextKey(bool wait) {
 
 std::optional<InputEvent> NcursesTerminal::NextEvent(bool wait, bool with_mouse) {
   for (;;) {
+    EndIfSignalled();  // the wait below returns early with EINTR when a signal comes
     timeout(wait ? -1 : 0);
     wint_t code = 0;
     errno = 0;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/ending_signals.h"
 #include "platform/outcome.h"
 
 struct screen;  // ncurses' SCREEN
@@ -36,7 +37,8 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
 
   // Keys without a CP437 form are refused with a beep. ESC and a letter within the escape
   // delay are Alt+letter. While the terminal is too small to show the screen, keys are refused.
-  // Throws std::runtime_error when the keyboard is gone (end of input).
+  // Throws std::runtime_error when the keyboard is gone (end of input). An ending signal
+  // (ending_signals.h) ends the program while it waits.
   Key ReadKey() override;
   bool KeyWaiting() override;
   InputEvent ReadEvent() override;
@@ -61,6 +63,7 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
   bool redraw_due_ = true;
   bool cursor_visible_ = true;
   std::optional<Key> waiting_;  // a key KeyWaiting took from ncurses
+  TerminalRestoredOnEnd restored_on_end_;
 };
 
 }  // namespace kelvo

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/ending_signals.h"
 #include "platform/paths.h"
 #include "platform/system_failure.h"
 
@@ -61,7 +62,7 @@ Outcome<OutputFile> OutputFile::Create(const std::string& target, bool replace_e
   std::string temporary =
       JoinDirectoryPart(DirectoryPart(target),
                         "." + NamePart(target).substr(0, kTemporaryStemLimit) + kTemporarySuffix);
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);  // O_EXCL and mode 0600
+  const int fd = CreateTemporaryFile(temporary);  // O_EXCL and mode 0600
   if (fd < 0) return SystemFailure("cannot create " + Quoted(target), errno);
   return OutputFile(target, std::move(temporary), fd, replace_existing);
 }
@@ -101,6 +102,7 @@ OutputFile::~OutputFile() { Discard(); }
 Status OutputFile::Write(std::span<const uint8_t> bytes) {
   RequirePending("Write");
   while (!bytes.empty()) {
+    EndIfSignalled();
     const ssize_t written = write(fd_, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
@@ -127,7 +129,9 @@ Status OutputFile::Commit() {
   if (fsync(fd_) != 0) return Fail(SystemFailure("cannot write " + Quoted(target_), errno));
   const int closed = close(std::exchange(fd_, -1));
   if (closed != 0) return Fail(SystemFailure("cannot write " + Quoted(target_), errno));
+  EndIfSignalled();  // the flush may have taken long; an ending signal leaves the target alone
   if (Status moved = MoveIntoPlace(); !moved) return Fail(moved.failure());
+  ForgetTemporaryFile(temporary_);
   pending_ = false;
   if (const int error = SyncDirectoryOf(target_)) {
     return SystemFailure("cannot flush the directory of " + Quoted(target_), error);
@@ -150,6 +154,7 @@ void OutputFile::Discard() {
   if (!pending_) return;
   if (fd_ >= 0) close(std::exchange(fd_, -1));
   unlink(temporary_.c_str());
+  ForgetTemporaryFile(temporary_);
   pending_ = false;
 }
 

@@ -3,6 +3,8 @@
 // bytes go to a temporary file beside the target; any failure, or an object that goes without
 // being committed, removes the temporary and leaves an existing target exactly as it was.
 // Write or Commit after a commit, a discard or a failure is a caller's bug (std::logic_error).
+// An ending signal (ending_signals.h) ends the program at the next Write or before the rename,
+// and the temporary goes with it.
 
 #include <sys/stat.h>
 #include <time.h>

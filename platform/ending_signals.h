@@ -1,0 +1,39 @@
+#pragma once
+// How SIGHUP, SIGINT and SIGTERM end a program: cleanly, at the next block it reads or writes or
+// the next key it waits for. The handler only notes the signal; ending then removes every
+// temporary output still pending, gives the terminal back and dies of the same signal, so that
+// whoever started the program (a shell loop, a service manager) sees how it ended.
+
+#include <functional>
+#include <string>
+
+namespace kelvo {
+
+// Installs the handlers, without SA_RESTART, so that a read or wait that blocks returns early
+// and its loop gets to ask. A signal the program was started with ignored stays ignored.
+void CatchEndingSignals();
+
+// Ends the program as above once an ending signal has come; returns at once otherwise.
+void EndIfSignalled();
+
+// Waits until `fd` is ready for `events` (as poll(2) has them), or has hung up or failed; an
+// ending signal that comes meanwhile ends the program. For pipes and terminals, where a read or
+// write may block in a thread the signal was not delivered to.
+void AwaitDescriptor(int fd, short events);
+
+// mkostemp(path_template, O_CLOEXEC), the file being removed should the program end by a signal
+// before ForgetTemporaryFile(path_template). -1 with errno on failure.
+int CreateTemporaryFile(std::string& path_template);
+void ForgetTemporaryFile(const std::string& path);
+
+// While it lives, an ending signal runs `restore` (in the thread that ends the program) before
+// the process dies. One at a time: the program's terminal.
+class TerminalRestoredOnEnd {
+ public:
+  explicit TerminalRestoredOnEnd(std::function<void()> restore);
+  ~TerminalRestoredOnEnd();
+  TerminalRestoredOnEnd(const TerminalRestoredOnEnd&) = delete;
+  TerminalRestoredOnEnd& operator=(const TerminalRestoredOnEnd&) = delete;
+};
+
+}  // namespace kelvo
