@@ -107,10 +107,14 @@ std::optional<std::string> Dispose(const PlannedDisposal& plan, std::atomic<uint
   }
   WipeProgress screen(progress, plan.work);
   const BlockBuffer buffer(new uint8_t[kBlockBufferSize]);
-  DisposeSource(source, plan.mode, SpanOf(buffer), screen);
+  const int pass_error = DisposeSource(source, plan.mode, SpanOf(buffer), screen);
   struct stat after;
   const bool removed = fstat(fd, &after) == 0 && after.st_nlink < before.st_nlink;
   close(fd);
+  // Deleted, but its blocks may still hold the text: saying "wiped" would be untrue.
+  if (removed && pass_error != 0) {
+    return SystemFailure(cannot, pass_error).message + " (it is deleted, but not fully overwritten)";
+  }
   if (removed) return std::nullopt;
   struct stat now;
   const bool renamed = lstat(source.path.c_str(), &now) != 0 || now.st_dev != source.device ||

@@ -19,7 +19,8 @@ namespace {
 constexpr uint64_t kWipeGranule = 16384;
 constexpr std::array<uint8_t, 7> kSecurityWipeFills = {0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0xF6};
 
-// The file behind the name, opened for writing, if it is still the run's source; else -1.
+// The file behind the name, opened for writing, if it is still the run's source; else -1 with
+// errno (ENOENT when the name now leads elsewhere).
 int OpenSource(const SourceFile& source, struct stat& info) {
   // Non-blocking, so that a FIFO put in its place does not hang the open.
   const int fd = open(source.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -27,22 +28,24 @@ int OpenSource(const SourceFile& source, struct stat& info) {
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_dev != source.device ||
       info.st_ino != source.inode) {
     close(fd);
+    errno = ENOENT;
     return -1;
   }
   return fd;
 }
 
-bool WriteAt(int fd, const uint8_t* bytes, size_t length, uint64_t offset) {
+// 0, or the errno of the failure.
+int WriteAt(int fd, const uint8_t* bytes, size_t length, uint64_t offset) {
   while (length > 0) {
     EndIfSignalled();  // the run's output is safe by now: only the wiping is cut short
     const ssize_t written = pwrite(fd, bytes, length, static_cast<off_t>(offset));
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
+    if (written <= 0) return written < 0 ? errno : ENOSPC;
     bytes += written;
     length -= static_cast<size_t>(written);
     offset += static_cast<uint64_t>(written);
   }
-  return true;
+  return 0;
 }
 
 // The names the file may move to, first the byte 255 of the DOS form.
@@ -80,23 +83,29 @@ void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, RunScree
   if (state.aborted) return;
   struct stat info;
   const int fd = OpenSource(source, info);
-  if (fd < 0) return;
+  if (fd < 0) {
+    if (state.write_error == 0) state.write_error = errno;
+    return;
+  }
   const uint64_t length = static_cast<uint64_t>(info.st_size);
   const uint64_t wipe_length = WipeLength(length);
   uint64_t offset = 0;
-  bool ok = true;
-  for (uint64_t i = 1; ok && i <= wipe_length / kBlockBufferSize && !state.aborted; ++i) {
-    ok = WriteAt(fd, buffer.data(), kBlockBufferSize, offset);
+  int error = 0;
+  for (uint64_t i = 1; error == 0 && i <= wipe_length / kBlockBufferSize && !state.aborted; ++i) {
+    error = WriteAt(fd, buffer.data(), kBlockBufferSize, offset);
     offset += kBlockBufferSize;
     const long double cells = i * scale * kBlockBufferSize / length * kWipeBarCells;
     screen.DrawWipeBar(static_cast<int>(std::min<long double>(cells, kWipeBarCells)));
     // ESC stops the passes; the file is deleted all the same.
     if (screen.EscapePressed()) state.aborted = true;
   }
-  if (ok && !state.aborted) WriteAt(fd, buffer.data(), wipe_length % kBlockBufferSize, offset);
+  if (error == 0 && !state.aborted) {
+    error = WriteAt(fd, buffer.data(), wipe_length % kBlockBufferSize, offset);
+  }
   screen.DrawWipeBar(static_cast<int>(scale * kWipeBarCells));
-  fdatasync(fd);
+  if (fdatasync(fd) != 0 && error == 0) error = errno;
   close(fd);
+  if (state.write_error == 0) state.write_error = error;
 }
 
 void TruncateRenameErase(const SourceFile& source) {
@@ -117,12 +126,12 @@ void TruncateRenameErase(const SourceFile& source) {
   unlink(name.c_str());
 }
 
-void DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
-                   RunScreen& screen) {
-  if (mode == WipeMode::kKeep) return;
+int DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
+                  RunScreen& screen) {
+  if (mode == WipeMode::kKeep) return 0;
   if (mode == WipeMode::kDeleteOnly) {
     TruncateRenameErase(source);
-    return;
+    return 0;
   }
   WipeState state;
   screen.ShowProgress(ProgressDialogKind::kDelete, 0);
@@ -134,6 +143,7 @@ void DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buff
   }
   TruncateRenameErase(source);
   screen.HideProgress();
+  return state.write_error;
 }
 
 }  // namespace kelvo

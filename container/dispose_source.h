@@ -34,17 +34,20 @@ uint64_t WipeWork(WipeMode mode, uint64_t length);
 struct WipeState {
   long double bar_scale = 1;  // the fraction of the bar full when the pass ends
   bool aborted = false;       // ESC: no further block is written
+  int write_error = 0;        // errno of the first pass that could not write or flush
 };
 
 // Overwrites the first WipeLength bytes with `fill` in place, flushed to disk, drawing the bar.
-// Fails silently: a file that cannot be written is left as far as the pass got.
+// A file that cannot be written is left as far as the pass got, the error in the state.
 void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, RunScreen& screen,
               WipeState& state);
 // Truncates the file, renames it to a free one-character name in its own directory (never
 // replacing another file; without one it keeps its name) and deletes it. Fails silently.
 void TruncateRenameErase(const SourceFile& source);
 
-void DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
-                   RunScreen& screen);
+// The file is deleted even when a pass failed, as the editions have it; the result is the
+// first pass's error (errno), 0 when every pass wrote, so a caller can say the wipe fell short.
+int DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
+                  RunScreen& screen);
 
 }  // namespace kelvo

@@ -19,12 +19,6 @@ wait_dead() {
   done
   fail "the program did not end"
 }
-# The terminal is given back: off the alternate screen, no mouse reports, normal keypad.
-expect_restored() {
-  local modes
-  modes=$(tmux_ display-message -p -t shell '#{alternate_on} #{mouse_any_flag} #{keypad_flag}')
-  [ "$modes" = "0 0 0" ] || fail "the terminal is not restored (alternate, mouse, keypad: $modes)"
-}
 start() {
   rm -f "$directory/status" "$directory/pid"
   tmux_ new-session -d -s shell -x 80 -y 25 -c "$directory" \

@@ -36,3 +36,54 @@ wait_for() {
   fail "timed out waiting for$([ $absent = 1 ] && echo ' the end of'): $1"
 }
 keys() { tmux_ send-keys -t "$target" "$@"; }
+# The terminal is given back: off the alternate screen, no mouse reports, normal keypad.
+expect_restored() {
+  local modes
+  modes=$(tmux_ display-message -p -t "$target" '#{alternate_on} #{mouse_any_flag} #{keypad_flag}')
+  [ "$modes" = "0 0 0" ] || fail "the terminal is not restored (alternate, mouse, keypad: $modes)"
+}
+# Polls for a file to be written, for at most 10 seconds; prints what it holds.
+wait_file() {
+  for _ in $(seq 200); do
+    [ -s "$1" ] && { cat "$1"; return 0; }
+    sleep 0.05
+  done
+  fail "timed out waiting for $1" >&2
+}
+
+# For the fault tests (fault_injection.cpp), in the scratch directory:
+#   start_faulty SHIM [VAR=VALUE...] -- PROGRAM [ARGS...]
+# runs PROGRAM in a fresh pane with the shim preloaded and the variables set; its standard error
+# goes to err, its exit status to status, and the pane stays open for expect_restored.
+start_faulty() {
+  local shim=$1 variables=()
+  shift
+  while [ "$1" != -- ]; do variables+=("$1"); shift; done
+  shift
+  rm -f "$directory/status" "$directory/err" "$directory/stalled"
+  {
+    # A sanitized program would otherwise insist on its runtime coming first.
+    printf 'env %q %q ' "LD_PRELOAD=$shim" \
+      "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+    printf '%q ' "${variables[@]}" "$@"
+    printf '2> err; echo $? > status; sleep 60\n'
+  } > "$directory/run.sh"
+  tmux_ kill-session -t "$target" 2>/dev/null || true
+  tmux_ new-session -d -s "$target" -x 80 -y 25 -c "$directory" "bash run.sh"
+}
+# The variables that stall the program in a write once N bytes are written.
+stall_after() { echo "KELVO_FAULT_STALL_AFTER=$1 KELVO_FAULT_STALL_MARKER=stalled"; }
+# Once the program has stalled, sends it SIGNAME; it must die of that signal.
+signal_stalled() {
+  local pid status
+  pid=$(wait_file "$directory/stalled")
+  kill -s "$1" "$pid"
+  status=$(wait_file "$directory/status")
+  [ "$status" = $((128 + $(kill -l "$1"))) ] || fail "SIG$1 ended the program with status $status"
+}
+# No ".NAME.kelvo-XXXXXX" is left in the scratch directory.
+expect_no_temporary() {
+  local left
+  left=$(find "$directory" -maxdepth 1 -name '.*.kelvo-*')
+  [ -z "$left" ] || fail "a temporary output is left: $left"
+}

@@ -1,0 +1,285 @@
+// kelvo on real files whose I/O fails or stalls part-way, made so by a preloaded shim
+// (tests/support/fault_injection.cpp): the source and an existing target stay as they were, no
+// temporary output is left, nothing is disposed of, and the exit code and message say why.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <regex>
+
+#include "tests/cli/process_runner.h"
+
+namespace kelvo {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using testing::ProcessOptions;
+using testing::ProcessResult;
+using testing::RunProgram;
+
+constexpr char kPassword[] = "KEY=Geheim 1";
+// Four blocks of kelvo's, and more than one of the editions': mid-payload is a real middle.
+constexpr size_t kTextLength = 200000;
+constexpr size_t kMidRun = 100000;
+constexpr char kOldTarget[] = "the target as it was before the run";
+
+// One way of calling kelvo: which command, whether the target exists (then --force), and the
+// disposal asked for, which must never happen after a failure.
+struct Mode {
+  const char* command;
+  bool existing_target;
+  const char* disposal;
+};
+constexpr Mode kModes[] = {
+    {"encipher", false, "--delete"},
+    {"encipher", true, "--wipe"},
+    {"decipher", false, "--wipe"},
+    {"decipher", true, "--delete"},
+};
+
+std::string Describe(const Mode& mode) {
+  return mode.command + " "s + mode.disposal +
+         (mode.existing_target ? " --force over a target" : "");
+}
+
+class KelvoFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kelvo-faults-XXXXXX";
+    directory_ = mkdtemp(pattern);
+    marker_ = directory_ + ".stalled";  // beside the directory, whose entries are checked
+    text_.resize(kTextLength);
+    for (size_t i = 0; i < text_.size(); ++i) text_[i] = static_cast<char>(i * 7 % 251);
+    Write("letter.txt", text_);
+    const ProcessResult made = Run({"encipher", "--password-env", "KEY", "letter.txt"});
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    container_ = Read("letter.txt.klv");
+    fs::remove(Path("letter.txt"));
+    fs::remove(Path("letter.txt.klv"));
+  }
+  void TearDown() override {
+    fs::remove_all(directory_);
+    fs::remove(marker_);
+  }
+
+  std::string Path(const std::string& name) const { return directory_ + "/" + name; }
+  void Write(const std::string& name, const std::string& content) const {
+    std::ofstream(Path(name), std::ios::binary) << content;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory_))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // kelvo (or `program`) in the directory, with the shim preloaded when there are faults.
+  ProcessResult Run(const std::vector<std::string>& args,
+                    const std::vector<std::string>& faults = {},
+                    const std::string& program = "kelvo") const {
+    ProcessOptions options;
+    options.working_directory = directory_;
+    options.environment = {kPassword};
+    if (!faults.empty()) {
+      options.environment.push_back("LD_PRELOAD="s + KELVO_FAULT_INJECTION);
+      // A sanitized kelvo would otherwise insist on its runtime coming first.
+      options.environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+      options.environment.insert(options.environment.end(), faults.begin(), faults.end());
+    }
+    return RunProgram(program, args, options);
+  }
+
+  // The mode's files in place; kelvo's arguments for it.
+  std::vector<std::string> Prepare(const Mode& mode) const {
+    const bool enciphering = mode.command == "encipher"s;
+    Write(Source(mode), enciphering ? text_ : container_);
+    if (mode.existing_target) Write(Target(mode), kOldTarget);
+    std::vector<std::string> args = {mode.command, "--password-env", "KEY", mode.disposal};
+    if (mode.existing_target) args.push_back("--force");
+    args.push_back(Source(mode));
+    return args;
+  }
+  static std::string Source(const Mode& mode) {
+    return mode.command == "encipher"s ? "letter.txt" : "letter.klv";
+  }
+  static std::string Target(const Mode& mode) {
+    return mode.command == "encipher"s ? "letter.txt.klv" : "letter.txt";
+  }
+  // What a successful run of the mode writes.
+  const std::string& Output(const Mode& mode) const {
+    return mode.command == "encipher"s ? container_ : text_;
+  }
+
+  // The source unchanged, an existing target unchanged, and nothing else but `allowed`.
+  void ExpectUntouched(const Mode& mode, const std::vector<std::string>& allowed = {}) const {
+    EXPECT_TRUE(Read(Source(mode)) == (mode.command == "encipher"s ? text_ : container_))
+        << "the source was changed or disposed of";
+    std::vector<std::string> expected = allowed;
+    expected.push_back(Source(mode));
+    if (mode.existing_target) {
+      expected.push_back(Target(mode));
+      EXPECT_EQ(Read(Target(mode)), kOldTarget);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(), expected);
+  }
+  void Clear() const {
+    for (const std::string& name : Entries()) fs::remove(Path(name));
+    fs::remove(marker_);
+  }
+
+  // kelvo run with `args`, stalled in a write mid-payload, then sent `signal_number`. timeout
+  // bounds every wait: a kelvo that neither stalls nor ends is killed after 10 seconds (137),
+  // and one that dies of a signal makes timeout die of the same.
+  ProcessResult SignalledMidRun(const std::vector<std::string>& args, int signal_number) const {
+    std::vector<std::string> bounded = {"-s", "KILL", "10", testing::ProgramPath("kelvo")};
+    bounded.insert(bounded.end(), args.begin(), args.end());
+    std::future<ProcessResult> ended = std::async(std::launch::async, [&] {
+      return Run(bounded,
+                 {"KELVO_FAULT_STALL_AFTER=" + std::to_string(kMidRun),
+                  "KELVO_FAULT_STALL_MARKER=" + marker_},
+                 "/usr/bin/timeout");
+    });
+    if (const pid_t pid = AwaitStall(ended)) {
+      kill(pid, signal_number);
+    } else {
+      ADD_FAILURE() << "kelvo did not stall";
+    }
+    return ended.get();
+  }
+  // The process id the stalled kelvo wrote to the marker; 0 when it ended without stalling.
+  pid_t AwaitStall(const std::future<ProcessResult>& run) const {
+    for (;;) {
+      std::ifstream in(marker_);
+      pid_t pid = 0;
+      if (in >> pid) return pid;
+      if (run.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready) return 0;
+    }
+  }
+
+  std::string directory_;
+  std::string marker_;
+  std::string text_;
+  std::string container_;
+};
+
+TEST_F(KelvoFaults, ReadAndWriteErrorsLeaveEverythingAsItWas) {
+  // at: the byte where the fault strikes, below zero counted from the output's end; also: one
+  // more variable, as given.
+  const struct {
+    const char* fault;
+    const char* variable;
+    int64_t at;
+    const char* also;
+    bool on_read;
+    const char* reason;
+  } cases[] = {
+      {"ENOSPC at the first write (a container's header)", "KELVO_FAULT_WRITE_LIMIT", 10, "", false,
+       "no space left on device"},
+      {"ENOSPC mid-payload", "KELVO_FAULT_WRITE_LIMIT", kMidRun, "", false,
+       "no space left on device"},
+      {"ENOSPC two bytes before the end (a container's checksum)", "KELVO_FAULT_WRITE_LIMIT", -2,
+       "", false, "no space left on device"},
+      {"EIO on a write mid-payload", "KELVO_FAULT_WRITE_LIMIT", kMidRun,
+       "KELVO_FAULT_WRITE_ERRNO=EIO", false, "input/output error"},
+      {"EIO from fsync before the rename", "", 0, "KELVO_FAULT_FSYNC_ERRNO=EIO", false,
+       "input/output error"},
+      {"EIO at the first read (a container's header)", "KELVO_FAULT_READ_LIMIT", 10, "", true,
+       "input/output error"},
+      {"EIO mid-read", "KELVO_FAULT_READ_LIMIT", kMidRun, "", true, "input/output error"},
+  };
+  for (const Mode& mode : kModes) {
+    for (const auto& f : cases) {
+      SCOPED_TRACE(Describe(mode) + ": " + f.fault);
+      const std::vector<std::string> args = Prepare(mode);
+      std::vector<std::string> variables;
+      if (*f.variable != '\0') {
+        const int64_t at = f.at >= 0 ? f.at : static_cast<int64_t>(Output(mode).size()) + f.at;
+        variables.push_back(f.variable + "="s + std::to_string(at));
+      }
+      if (*f.also != '\0') variables.push_back(f.also);
+      const ProcessResult result = Run(args, variables);
+      EXPECT_EQ(result.exit_code, 2) << result.err;
+      const std::string file = f.on_read ? Source(mode) : Target(mode);
+      EXPECT_EQ(result.err, "kelvo: cannot "s + (f.on_read ? "read" : "write") + " '" + file +
+                                "': " + f.reason + "\n");
+      ExpectUntouched(mode);
+      Clear();
+    }
+  }
+}
+
+TEST_F(KelvoFaults, SigkillMidRunLeavesAtMostItsTemporaryAndANextRunWorks) {
+  for (const Mode& mode : kModes) {
+    SCOPED_TRACE(Describe(mode));
+    const std::vector<std::string> args = Prepare(mode);
+    EXPECT_EQ(SignalledMidRun(args, SIGKILL).exit_code, 128 + SIGKILL);
+    // Nothing can remove it now: at most the temporary, named for its target.
+    std::vector<std::string> left;
+    for (const std::string& name : Entries()) {
+      if (name != Source(mode) && name != Target(mode)) left.push_back(name);
+    }
+    EXPECT_LE(left.size(), 1u);
+    const std::regex temporary("\\." + std::regex_replace(Target(mode), std::regex("\\."), "\\.") +
+                               "\\.kelvo-[A-Za-z0-9]{6}");
+    for (const std::string& name : left) {
+      EXPECT_TRUE(std::regex_match(name, temporary)) << "left behind: " << name;
+    }
+    ExpectUntouched(mode, left);
+
+    const ProcessResult next = Run(args);
+    EXPECT_EQ(next.exit_code, 0) << next.err;
+    EXPECT_TRUE(Read(Target(mode)) == Output(mode)) << "the next run wrote a wrong output";
+    left.push_back(Target(mode));
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(Entries(), left) << "the next run did not dispose of its source";
+    Clear();
+  }
+}
+
+TEST_F(KelvoFaults, EndingSignalsMidRunRemoveTheTemporaryAndEndByThatSignal) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const Mode& mode : kModes) {
+      SCOPED_TRACE(Describe(mode) + ", " + strsignal(signal_number));
+      const ProcessResult result = SignalledMidRun(Prepare(mode), signal_number);
+      EXPECT_EQ(result.exit_code, 128 + signal_number) << result.err;
+      ExpectUntouched(mode);
+      Clear();
+    }
+  }
+}
+
+// The output is on disk, but the passes over the source cannot write: the source was not
+// wiped, and saying it was would be a lie about the one thing --wipe promises.
+TEST_F(KelvoFaults, WipePassesThatCannotWriteAreNotReportedAsAWipe) {
+  for (const Mode& mode : {Mode{"encipher", false, "--wipe"}, Mode{"decipher", false, "--wipe"}}) {
+    SCOPED_TRACE(Describe(mode));
+    std::vector<std::string> args = Prepare(mode);
+    args.push_back("-v");
+    const uint64_t into_first_pass = Output(mode).size() + 16384;
+    const ProcessResult result =
+        Run(args, {"KELVO_FAULT_WRITE_LIMIT=" + std::to_string(into_first_pass),
+                   "KELVO_FAULT_WRITE_ERRNO=EIO"});
+    EXPECT_TRUE(Read(Target(mode)) == Output(mode)) << "the output is not the run's";
+    EXPECT_EQ(result.exit_code, 2) << result.err;
+    EXPECT_EQ(result.err.find("wiped"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("cannot wipe '" + Source(mode) + "'"), std::string::npos)
+        << result.err;
+    Clear();
+  }
+}
+
+}  // namespace
+}  // namespace kelvo

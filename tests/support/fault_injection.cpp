@@ -1,0 +1,207 @@
+// Preloaded into a program by the fault tests (LD_PRELOAD) to make its file I/O fail, or stall,
+// at a chosen byte. Only regular files count, and only descriptors above the standard streams,
+// which a test may redirect to files of its own; terminals, pipes and sockets pass untouched.
+//
+//   KELVO_FAULT_WRITE_LIMIT=N   write/pwrite fail once N bytes have been written; a write that
+//                               crosses N is cut short there, as on a disk that fills up
+//   KELVO_FAULT_WRITE_ERRNO=E   ... with E (ENOSPC unless given; EIO, EDQUOT or EFBIG)
+//   KELVO_FAULT_READ_LIMIT=N    read/pread fail with EIO once N bytes have been read
+//   KELVO_FAULT_FSYNC_ERRNO=E   fsync fails with E (the flush before a rename)
+//   KELVO_FAULT_STALL_AFTER=N   once N bytes have been written, a write blocks until SIGHUP,
+//                               SIGINT, SIGQUIT or SIGTERM arrives with a handler installed,
+//                               then fails with EINTR; a write tried again blocks again
+//   KELVO_FAULT_STALL_MARKER=P  created, holding the process id, when a write first stalls
+//
+// A signal sent to the process may run its handler on another thread than the stalled one
+// (kelvo writes on a worker), so from the first stall on the program's handlers are wrapped:
+// each run of one, on any thread, also wakes the stalled writer.
+// The programs are built without FORTIFY (no __read_chk in nm -D), so plain read is enough.
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int kStallSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+
+int ErrnoNamed(const char* variable, int otherwise) {
+  const char* name = getenv(variable);
+  if (name == nullptr) return otherwise;
+  const struct {
+    const char* name;
+    int value;
+  } known[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO}, {"EDQUOT", EDQUOT}, {"EFBIG", EFBIG}};
+  for (const auto& entry : known) {
+    if (strcmp(name, entry.name) == 0) return entry.value;
+  }
+  fprintf(stderr, "fault_injection: %s=%s is not an errno this shim knows\n", variable, name);
+  abort();
+}
+
+std::optional<uint64_t> CountNamed(const char* variable) {
+  const char* text = getenv(variable);
+  if (text == nullptr) return std::nullopt;
+  return strtoull(text, nullptr, 10);
+}
+
+struct Faults {
+  std::optional<uint64_t> write_limit = CountNamed("KELVO_FAULT_WRITE_LIMIT");
+  int write_errno = ErrnoNamed("KELVO_FAULT_WRITE_ERRNO", ENOSPC);
+  std::optional<uint64_t> read_limit = CountNamed("KELVO_FAULT_READ_LIMIT");
+  int fsync_errno = ErrnoNamed("KELVO_FAULT_FSYNC_ERRNO", 0);
+  std::optional<uint64_t> stall_after = CountNamed("KELVO_FAULT_STALL_AFTER");
+  const char* stall_marker = getenv("KELVO_FAULT_STALL_MARKER");
+  std::atomic<uint64_t> written{0};
+  std::atomic<uint64_t> read{0};
+};
+
+Faults& TheFaults() {
+  static Faults faults;
+  return faults;
+}
+
+bool Counted(int fd) {
+  struct stat info;
+  return fd > STDERR_FILENO && fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The stall's wake-up: the program's own handlers, each run behind Relay.
+struct sigaction program_handlers[NSIG];
+std::atomic<uint64_t> relayed{0};
+int wake[2] = {-1, -1};
+
+void Relay(int signal_number, siginfo_t* info, void* context) {
+  const struct sigaction& handler = program_handlers[signal_number];
+  if (handler.sa_flags & SA_SIGINFO) {
+    handler.sa_sigaction(signal_number, info, context);
+  } else {
+    handler.sa_handler(signal_number);
+  }
+  relayed.fetch_add(1);
+  (void)!syscall(SYS_write, wake[1], "", 1);
+}
+
+// Installed once, at the first stall, over the handlers the program has then; signals without
+// a handler keep their default action, so they end the program at once.
+void WrapHandlers() {
+  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) abort();
+  for (int signal_number : kStallSignals) {
+    struct sigaction current;
+    sigaction(signal_number, nullptr, &current);
+    const bool handled = (current.sa_flags & SA_SIGINFO) ||
+                         (current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN);
+    if (!handled) continue;
+    program_handlers[signal_number] = current;
+    struct sigaction relay = current;
+    relay.sa_flags |= SA_SIGINFO;
+    relay.sa_sigaction = Relay;
+    sigaction(signal_number, &relay, nullptr);
+  }
+}
+
+void MarkStall(const char* marker) {
+  static std::once_flag once;
+  std::call_once(once, [marker] {
+    if (marker == nullptr) return;
+    const int fd = open(marker, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) abort();
+    const std::string pid = std::to_string(getpid()) + "\n";
+    (void)!syscall(SYS_write, fd, pid.data(), pid.size());
+    close(fd);
+  });
+}
+
+ssize_t Stall(Faults& faults) {
+  static std::once_flag once;
+  std::call_once(once, WrapHandlers);
+  const uint64_t seen = relayed.load();
+  MarkStall(faults.stall_marker);
+  while (relayed.load() == seen) {
+    pollfd woken{wake[0], POLLIN, 0};
+    poll(&woken, 1, -1);
+  }
+  char drained[16];
+  while (syscall(SYS_read, wake[0], drained, sizeof drained) > 0) {
+  }
+  errno = EINTR;
+  return -1;
+}
+
+// `transfer(n)` moves at most n bytes; the limits cut n so that no call crosses them.
+template <class Transfer>
+ssize_t LimitedWrite(int fd, size_t length, Transfer transfer) {
+  Faults& faults = TheFaults();
+  const bool faulty = faults.write_limit || faults.stall_after;
+  if (length == 0 || !faulty || !Counted(fd)) return transfer(length);
+  const uint64_t so_far = faults.written.load();
+  if (faults.stall_after && so_far >= *faults.stall_after) return Stall(faults);
+  if (faults.write_limit && so_far >= *faults.write_limit) {
+    errno = faults.write_errno;
+    return -1;
+  }
+  for (const std::optional<uint64_t>& limit : {faults.stall_after, faults.write_limit}) {
+    if (limit && *limit - so_far < length) length = static_cast<size_t>(*limit - so_far);
+  }
+  const ssize_t moved = transfer(length);
+  if (moved > 0) faults.written.fetch_add(static_cast<uint64_t>(moved));
+  return moved;
+}
+
+template <class Transfer>
+ssize_t LimitedRead(int fd, size_t length, Transfer transfer) {
+  Faults& faults = TheFaults();
+  if (length == 0 || !faults.read_limit || !Counted(fd)) return transfer(length);
+  const uint64_t so_far = faults.read.load();
+  if (so_far >= *faults.read_limit) {
+    errno = EIO;
+    return -1;
+  }
+  if (*faults.read_limit - so_far < length)
+    length = static_cast<size_t>(*faults.read_limit - so_far);
+  const ssize_t moved = transfer(length);
+  if (moved > 0) faults.read.fetch_add(static_cast<uint64_t>(moved));
+  return moved;
+}
+
+}  // namespace
+
+extern "C" ssize_t write(int fd, const void* bytes, size_t length) {
+  return LimitedWrite(fd, length, [&](size_t n) { return syscall(SYS_write, fd, bytes, n); });
+}
+
+extern "C" ssize_t pwrite(int fd, const void* bytes, size_t length, off_t offset) {
+  return LimitedWrite(fd, length,
+                      [&](size_t n) { return syscall(SYS_pwrite64, fd, bytes, n, offset); });
+}
+
+extern "C" ssize_t read(int fd, void* bytes, size_t length) {
+  return LimitedRead(fd, length, [&](size_t n) { return syscall(SYS_read, fd, bytes, n); });
+}
+
+extern "C" ssize_t pread(int fd, void* bytes, size_t length, off_t offset) {
+  return LimitedRead(fd, length,
+                     [&](size_t n) { return syscall(SYS_pread64, fd, bytes, n, offset); });
+}
+
+extern "C" int fsync(int fd) {
+  const int error = TheFaults().fsync_errno;
+  if (error != 0 && Counted(fd)) {
+    errno = error;
+    return -1;
+  }
+  return static_cast<int>(syscall(SYS_fsync, fd));
+}
