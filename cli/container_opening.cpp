@@ -43,7 +43,8 @@ std::optional<OpenedContainer> OpenContainer(const std::string& path, CommandRes
   if (*read < bytes.size()) {
     failure = CommandResult::Fail(ExitCode::kNotAContainer,
                                   "'" + path + "' is not a container: " + std::to_string(*read) +
-                                      " bytes, shorter than a container header");
+                                      (*read == 1 ? " byte" : " bytes") +
+                                      ", shorter than a container header");
     return std::nullopt;
   }
   container.header = ParsePlainHeader(bytes);

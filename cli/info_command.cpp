@@ -9,6 +9,7 @@
 #include "cli/environment_option.h"
 #include "cli/input_list.h"
 #include "platform/code_page.h"
+#include "platform/system_failure.h"
 
 namespace kelvo {
 namespace {
@@ -51,10 +52,10 @@ std::optional<ContainerFacts> ReadFacts(const std::string& path, CommandResult& 
 
 void PrintText(const std::string& path, const ContainerFacts& facts, bool with_name,
                std::ostream& out) {
-  if (with_name) out << "file        : " << path << "\n";
+  if (with_name) out << "file        : " << Printable(path) << "\n";
   out << "environment : " << facts.version << "\n";
   out << "mode        : " << (facts.hisec ? "HiSec" : "normal") << "\n";
-  out << "stored name : " << facts.stored_name << "\n";
+  out << "stored name : " << Printable(facts.stored_name) << "\n";
   out << "payload     : " << *facts.payload << " bytes\n";
 }
 

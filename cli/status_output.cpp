@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/system_failure.h"
+
 namespace kelvo {
 namespace {
 
@@ -69,7 +71,8 @@ void StatusOutput::StartMeter(uint64_t total) {
 void StatusOutput::Line(const std::string& text) {
   std::lock_guard lock(mutex_);
   if (bar_shown_) err_ << "\r\033[K";
-  err_ << text << "\n";
+  // Names from the command line and from containers are in the text.
+  err_ << Printable(text) << "\n";
   if (bar_shown_) DrawBar();
   err_ << std::flush;
 }

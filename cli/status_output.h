@@ -1,7 +1,8 @@
 #pragma once
 // What kelvo says on standard error while it works: one voice ("kelvo: ..."), one line per
-// file, and a progress bar (bytes, rate, time left) for work that takes longer than about a
-// second when standard error is a terminal. Lines may come from any thread.
+// file (control characters in it shown as '?'), and a progress bar (bytes, rate, time left)
+// for work that takes longer than about a second when standard error is a terminal. Lines may
+// come from any thread.
 
 #include <atomic>
 #include <chrono>

@@ -89,6 +89,12 @@ std::optional<int> DecipherRun(const CipherKey* key, const DecipherRequest& requ
   BlockReader in(*source, source_length, buffers.read);
   const std::optional<PlainHeader> header = ReadPlainHeader(in, key->environment_code(), screen);
   if (!header) return std::nullopt;
+  // Bytes beyond the end read as 0: no verdict drawn from them would be true, and a short HiSec
+  // container would even pass as a clean, empty one.
+  if (source_length < layout::OverheadLength(header->HiSec())) {
+    screen.Message(TruncatedMessage());
+    return std::nullopt;
+  }
 
   std::string target_name = request.deciphered_name;
   if (target_name.empty()) {
@@ -137,6 +143,7 @@ std::optional<int> DecipherRun(const CipherKey* key, const DecipherRequest& requ
   }
   const SourceFile disposal{source_path, source->device(), source->inode()};
   source.reset();
+  if (target && payload.aborted) target->Discard();  // nothing of it waits on disk behind the messages
   if (in.failure()) screen.Message(ReadErrorMessage());
 
   const int run_result = (payload.aborted ? kRunAborted : 0) +

@@ -61,6 +61,7 @@ EncipherEnd EncipherRun(const CipherKey* key, const EncipherRequest& request, Ru
   aborted = aborted || out.failed();  // the last block
   screen.HideProgress();
 
+  if (aborted) target->Discard();  // nothing of it waits on disk behind the messages
   if (in.failure()) screen.Message(ReadErrorMessage());
   if (!aborted && !target->Commit()) {
     screen.Message(WriteErrorMessage());

@@ -43,6 +43,12 @@ RunMessage BadStoredNameMessage() {
           kErrorBox, {}};
 }
 
+RunMessage TruncatedMessage() {
+  return {"  Die verschl\x81sselte Datei ist\r  unvollst\x84ndig !\r\r"
+          "     Decodierung abgebrochen.",
+          kErrorBox, {}};
+}
+
 RunMessage DecipherAbortedMessage() {
   return {"     Decodierung abgebrochen.", mfInformation | mfCancelButton, {}};
 }

@@ -20,6 +20,8 @@ RunMessage SignatureMessage();
 RunMessage HiSecMessage();
 // A stored name that would leave the container's directory or is no file name at all.
 RunMessage BadStoredNameMessage();
+// A file shorter than a container of its kind can be: nothing in it is worth deciphering.
+RunMessage TruncatedMessage();
 RunMessage DecipherAbortedMessage();
 RunMessage WrongPasswordMessage();
 RunMessage NotAuthenticMessage();

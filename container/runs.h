@@ -47,7 +47,7 @@ inline constexpr int kRunWrongPassword = 2;
 inline constexpr int kRunSumDiffers = 1;
 
 // RunResult, or nullopt when the run ended before it deciphered (no password, open error, a
-// warning or a guard said no).
+// warning or a guard said no, a container too short to be whole).
 std::optional<int> DecipherRun(const CipherKey* key, const DecipherRequest& request,
                                RunBuffers buffers, RunScreen& screen);
 

@@ -1,7 +1,9 @@
 #include "fullscreen/choose_file.h"
 
+#include <optional>
 #include <string_view>
 
+#include "fullscreen/message_box.h"
 #include "platform/app.h"
 #include "platform/code_page.h"
 #include "platform/file_dialog.h"
@@ -28,7 +30,16 @@ void ChooseFile(std::string& name, bool pattern_from_extension) {
   FileDialog dialog(pattern, "Datei ausw\x84hlen", "~N~ame", kChooseHistory);
   Program& program = *Program::application;
   if (program.ExecView(program.desktop(), dialog) == cmCancel) return;
-  name = Utf8ToCp437Lossy(dialog.FileName()).substr(0, kLongestChosenName);
+  // The lines hold code page 437; a '_' in place of a character would name another file.
+  const std::optional<std::string> chosen = Utf8ToCp437(dialog.FileName());
+  if (!chosen) {
+    MessageBox(
+        "  Der Dateiname enth\x84lt Zeichen\r  au\xE1"
+        "erhalb der Codepage 437 !",
+        mfError | mfOKButton);
+    return;
+  }
+  name = chosen->substr(0, kLongestChosenName);
 }
 
 }  // namespace kelvo

@@ -18,6 +18,9 @@ constexpr char kHint[] = "  (/h = Hilfe)";
 constexpr char kPasswordOutsideCodePage[] =
     "Das Pa\xE1wort enth\x84lt Zeichen au\xE1"
     "erhalb der Codepage 437 !";
+constexpr char kNameOutsideCodePage[] =
+    "Dateiname au\xE1"
+    "erhalb der Codepage 437 : ";
 
 bool IsSwitch(char c) { return c == '-' || c == '/'; }
 
@@ -36,8 +39,27 @@ CommandLine Ending(CommandLine::End end, int exit_code, std::string line) {
   return result;
 }
 
-std::string NameOption(std::string_view value) {
-  return Utf8ToCp437Lossy(value).substr(0, kLongestOptionText);
+// nullopt for a name with a character outside code page 437: a '_' in its place would name
+// another file.
+std::optional<std::string> NameOption(std::string_view value) {
+  std::optional<std::string> cp437 = Utf8ToCp437(value);
+  if (cp437) cp437->resize(std::min(cp437->size(), kLongestOptionText));
+  return cp437;
+}
+
+// The variable of a name option's letter, or nullptr.
+std::string* NameVariable(char letter, Options& options) {
+  switch (letter) {
+    case 'U':
+      return &options.OriginalName;
+    case 'V':
+      return &options.EncipheredName;
+    case 'E':
+      return &options.DecipheredName;
+    case 'B':
+      return &options.ViewerName;
+  }
+  return nullptr;
 }
 
 void SetWipeMode(std::string_view parameter, Options& options) {
@@ -80,19 +102,16 @@ CommandLine ParseCommandLine(std::span<const std::string_view> parameters) {
     }
     const char letter = parameter.size() >= 2 ? UpperCase(parameter[1]) : '\0';
     const std::string_view value = parameter.substr(std::min<size_t>(2, parameter.size()));
+    if (std::string* name = NameVariable(letter, options)) {
+      std::optional<std::string> cp437 = NameOption(value);
+      if (!cp437) {
+        return Ending(CommandLine::End::kError, kUnusableNameExitCode,
+                      QuotedError(kNameOutsideCodePage, parameter));
+      }
+      *name = std::move(*cp437);
+      continue;
+    }
     switch (letter) {
-      case 'U':
-        options.OriginalName = NameOption(value);
-        break;
-      case 'V':
-        options.EncipheredName = NameOption(value);
-        break;
-      case 'E':
-        options.DecipheredName = NameOption(value);
-        break;
-      case 'B':
-        options.ViewerName = NameOption(value);
-        break;
       case 'P':
         if (!SetPassword(value, options)) {
           return Ending(CommandLine::End::kError, kUnusablePasswordExitCode,

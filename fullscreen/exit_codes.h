@@ -17,6 +17,9 @@ inline constexpr int kChangedContainerExitCode = 8;  // batch mode, deciphering:
 // -p outside code page 437, or a password the key schedule refuses.
 inline constexpr int kUnusablePasswordExitCode = 9;
 inline constexpr int kNoTerminalExitCode = 10;  // no terminal, or one that went away
+// -u, -v, -e or -b names a file with a character outside code page 437: the main window could
+// only hold another name.
+inline constexpr int kUnusableNameExitCode = 11;
 inline constexpr int kOutOfMemoryExitCode = 255;
 
 }  // namespace kelvo

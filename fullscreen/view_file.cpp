@@ -47,7 +47,7 @@ void ViewFile(TCipherApp& app, std::string name) {
   app.ShowScreen();
   app.display().Suspend();
   // Its exit status and a failure to start it are not looked at.
-  RunChildProgram({Cp437ToUtf8(viewer), Cp437ToUtf8(name)});
+  RunChildProgram({Cp437ToUtf8(viewer), PathArgument(Cp437ToUtf8(name))});
   app.display().Resume();
   app.screen() = saved;
   app.ShowScreen();

@@ -36,6 +36,11 @@ std::string JoinDirectoryPart(std::string_view directory_part, std::string_view 
   return joined.append(name);
 }
 
+std::string PathArgument(std::string_view path) {
+  std::string argument = path.starts_with('-') ? "./" : "";
+  return argument.append(path);
+}
+
 bool EntryExists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;

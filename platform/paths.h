@@ -15,6 +15,10 @@ std::string NamePart(std::string_view path);
 // The directory part and a name, with a '/' between them when the part lacks one.
 std::string JoinDirectoryPart(std::string_view directory_part, std::string_view name);
 
+// The path as one argument for another program: a relative one that begins with '-' gets "./"
+// before it, so that the program cannot take the name for an option.
+std::string PathArgument(std::string_view path);
+
 // A directory entry of that name exists: any type, a dangling symbolic link included.
 bool EntryExists(const std::string& path);
 

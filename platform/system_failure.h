@@ -10,11 +10,21 @@
 
 namespace kelvo {
 
-// A file name as it appears inside a one-line message: quoted, control characters shown as '?'.
+// Text fit for one line on a terminal: each control character shown as '?', so that a name
+// can neither break the line nor send the terminal an escape sequence.
+inline std::string Printable(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return shown;
+}
+
+// A file name as it appears inside a one-line message: quoted and printable.
 inline std::string Quoted(std::string_view name) {
   std::string quoted = "'";
-  for (char c : name) quoted += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
-  return quoted + "'";
+  quoted += Printable(name);
+  return quoted += '\'';
 }
 
 // "what: reason", with the system's reason ("No such file or directory") begun in lower case.

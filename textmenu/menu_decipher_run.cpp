@@ -89,6 +89,7 @@ std::optional<RunResult> DecipherIntoFile(MenuContext& menu, ContainerReader& re
   }
   ProgressSink plain(*output, menu.progress, console);
   const Outcome<PayloadResult> payload = DecipherPayload(reader, container, plain);
+  if (!payload || payload->truncated) output->Discard();  // before the message waits for its key
   if (!payload) {
     ShowRunFailure(console, kOwnFailureColumn, msg.MsgFileError);
     return std::nullopt;

@@ -64,6 +64,7 @@ void MenuEncipherRun(MenuContext& menu) {
   // Until the commit the bytes sit in a temporary file: a failure leaves an existing
   // container as it was.
   if (!WriteContainer(writer, plain, *output) || !output->Commit()) {
+    output->Discard();  // before the message waits for its key
     ShowRunFailure(console, kOwnFailureColumn, msg.MsgFileError);
   }
 }

@@ -16,10 +16,11 @@ void ShortcutLine(Console& console, std::string_view shortcut, const std::string
   console.WriteLn(",");
 }
 
-// Runs the viewer on the entry and waits; it gets the terminal in normal mode meanwhile.
+// Runs the viewer on the entry and waits; it gets the terminal in normal mode meanwhile. An
+// entry beginning with '-' goes as "./-...", which the viewer cannot take for an option.
 void StartViewer(MenuContext& menu, const std::string& entry) {
   menu.console.Suspend();
-  menu.run_child({"./" + std::string(kViewerName), Cp437ToUtf8(entry)});
+  menu.run_child({"./" + std::string(kViewerName), PathArgument(Cp437ToUtf8(entry))});
   menu.console.Resume();
 }
 

@@ -15,8 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "container/container_stream.h"
 #include "container/run_messages.h"
 #include "container/runs.h"
+#include "platform/memory_stream.h"
+#include "tests/container/container_test_support.h"
 
 namespace kelvo::testing {
 
@@ -49,7 +52,8 @@ class ScriptedRunScreen : public RunScreen {
     return overwrite;
   }
   bool SameNameCheck(const std::string& source, const std::string& target) override {
-    const bool same = std::filesystem::equivalent(source, target);
+    std::error_code error;  // a dangling link is no file at all
+    const bool same = std::filesystem::equivalent(source, target, error);
     if (same) shown.push_back("same " + target);
     return same;
   }
@@ -121,5 +125,45 @@ inline std::vector<uint8_t> Pattern(size_t length, uint32_t seed = 1) {
   }
   return bytes;
 }
+
+// The runs with a key of kRunsPassword, their buffers and the recording screen; names are
+// relative to the scratch directory.
+inline constexpr char kRunsPassword[] = "Geheim 1";
+
+class RunsTest : public ScratchDirectory {
+ public:
+  RunsTest() : key_(*CipherKey::Schedule(ArithmeticEnvironment::kX87, Bytes(kRunsPassword))) {}
+
+  RunBuffers Buffers() { return {SpanOf(read_buffer_), SpanOf(write_buffer_)}; }
+  EncipherEnd Encipher(const std::string& original, const std::string& container,
+                       bool hisec = false, WipeMode wipe = WipeMode::kKeep, bool batch = false) {
+    return EncipherRun(&key_, {Path(original), Path(container), hisec, wipe, batch}, Buffers(),
+                       screen_);
+  }
+  std::optional<int> Decipher(const std::string& container, const std::string& output,
+                              WipeMode wipe = WipeMode::kKeep, bool batch = false) {
+    return DecipherRun(&key_, {Path(container), output.empty() ? "" : Path(output), wipe, batch},
+                       Buffers(), screen_);
+  }
+  // A container made by the library kelvo uses, for what the runs read.
+  void MakeContainer(const std::string& name, const std::vector<uint8_t>& plain, bool hisec,
+                     std::string_view stored = "ORIG.TXT") {
+    ContainerWriter writer(key_, hisec, MakeStoredName(stored));
+    MemorySource source(plain);
+    MemorySink sink;
+    ASSERT_TRUE(WriteContainer(writer, source, sink));
+    WriteFile(name, sink.bytes());
+  }
+  void Patch(const std::string& name, size_t offset, uint8_t value) {
+    std::vector<uint8_t> bytes = ReadFile(name);
+    bytes[offset] = value;
+    WriteFile(name, bytes);
+  }
+
+  CipherKey key_;
+  BlockBuffer read_buffer_{new uint8_t[kBlockBufferSize]};
+  BlockBuffer write_buffer_{new uint8_t[kBlockBufferSize]};
+  ScriptedRunScreen screen_;
+};
 
 }  // namespace kelvo::testing

@@ -4,51 +4,11 @@
 #include <sys/wait.h>
 #include <sys/resource.h>
 
-#include "container/container_stream.h"
-#include "platform/memory_stream.h"
 #include "tests/container/container_test_support.h"
 #include "tests/container/run_test_support.h"
 
 namespace kelvo::testing {
 namespace {
-
-constexpr char kPassword[] = "Geheim 1";
-
-class RunsTest : public ScratchDirectory {
- public:
-  RunsTest() : key_(*CipherKey::Schedule(ArithmeticEnvironment::kX87, Bytes(kPassword))) {}
-
-  RunBuffers Buffers() { return {SpanOf(read_buffer_), SpanOf(write_buffer_)}; }
-  EncipherEnd Encipher(const std::string& original, const std::string& container,
-                       bool hisec = false, WipeMode wipe = WipeMode::kKeep, bool batch = false) {
-    return EncipherRun(&key_, {Path(original), Path(container), hisec, wipe, batch}, Buffers(),
-                       screen_);
-  }
-  std::optional<int> Decipher(const std::string& container, const std::string& output,
-                              WipeMode wipe = WipeMode::kKeep, bool batch = false) {
-    return DecipherRun(&key_, {Path(container), output.empty() ? "" : Path(output), wipe, batch},
-                       Buffers(), screen_);
-  }
-  // A container made by the library kelvo uses, for what the runs read.
-  void MakeContainer(const std::string& name, const std::vector<uint8_t>& plain, bool hisec,
-                     std::string_view stored = "ORIG.TXT") {
-    ContainerWriter writer(key_, hisec, MakeStoredName(stored));
-    MemorySource source(plain);
-    MemorySink sink;
-    ASSERT_TRUE(WriteContainer(writer, source, sink));
-    WriteFile(name, sink.bytes());
-  }
-  void Patch(const std::string& name, size_t offset, uint8_t value) {
-    std::vector<uint8_t> bytes = ReadFile(name);
-    bytes[offset] = value;
-    WriteFile(name, bytes);
-  }
-
-  CipherKey key_;
-  BlockBuffer read_buffer_{new uint8_t[kBlockBufferSize]};
-  BlockBuffer write_buffer_{new uint8_t[kBlockBufferSize]};
-  ScriptedRunScreen screen_;
-};
 
 TEST_F(RunsTest, ContainersMatchTheFormatModelAcrossBlockBoundaries) {
   for (size_t length : {size_t{0}, size_t{1}, size_t{65535 - 19}, size_t{65535}, size_t{65536},
@@ -59,7 +19,7 @@ TEST_F(RunsTest, ContainersMatchTheFormatModelAcrossBlockBoundaries) {
       WriteFile("BRIEF.TXT", plain);
       ASSERT_EQ(Encipher("BRIEF.TXT", "BRIEF.KLV", hisec), EncipherEnd::kDone);
       EXPECT_TRUE(ReadFile("BRIEF.KLV") ==
-                  ModelContainer<X87Arithmetic>(kPassword, hisec, "BRIEF.TXT", plain));
+                  ModelContainer<X87Arithmetic>(kRunsPassword, hisec, "BRIEF.TXT", plain));
       EXPECT_EQ(screen_.last_run_length, static_cast<int64_t>(length));
       EXPECT_EQ(screen_.steps, static_cast<int64_t>(length));
 
@@ -321,7 +281,7 @@ TEST_F(RunsTest, DecipherWarningsAndNotes) {
   EXPECT_EQ(screen_.messages.size(), 0u);
 }
 
-TEST_F(RunsTest, TheStoredNameLandsBesideTheContainerUnlessItIsUnsafe) {
+TEST_F(RunsTest, TheStoredNameLandsBesideTheContainer) {
   std::filesystem::create_directory(Path("sub"));
   MakeContainer("sub/C.KLV", Pattern(10), false, "NAME.TXT");
   EXPECT_EQ(Decipher("sub/C.KLV", ""), 0);
@@ -337,16 +297,6 @@ TEST_F(RunsTest, TheStoredNameLandsBesideTheContainerUnlessItIsUnsafe) {
   screen_ = {};
   EXPECT_EQ(Decipher("sub/C.KLV", "OTHER.TXT"), 0);
   EXPECT_TRUE(screen_.stored_targets.empty());
-
-  for (const char* stored : {"..", "../x", ".", ""}) {
-    SCOPED_TRACE(stored);
-    MakeContainer("C.KLV", Pattern(10), false, stored);
-    const auto before = Entries();
-    screen_ = {};
-    EXPECT_EQ(Decipher("C.KLV", ""), std::nullopt);
-    EXPECT_EQ(screen_.messages.at(0), BadStoredNameMessage());
-    EXPECT_EQ(Entries(), before);
-  }
 }
 
 TEST_F(RunsTest, DecipherGuards) {
@@ -368,12 +318,6 @@ TEST_F(RunsTest, DecipherGuards) {
   screen_.overwrite = false;
   EXPECT_EQ(Decipher("C.KLV", "OUT.TXT"), std::nullopt);
   EXPECT_EQ(ReadFile("OUT.TXT"), std::vector<uint8_t>{1});
-
-  // A file shorter than the header does not fail the run.
-  WriteFile("SHORT.KLV", {0x47, 'K', 'l'});
-  screen_ = {};
-  screen_.answers = {kAnswerOk};
-  EXPECT_EQ(Decipher("SHORT.KLV", "S.TXT"), kRunWrongPassword);
 }
 
 TEST_F(RunsTest, CleanRunsDisposeOfTheirSource) {

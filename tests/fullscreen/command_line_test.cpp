@@ -133,6 +133,28 @@ TEST(CommandLine, UsageAndErrorsEndAtTheirParameter) {
        9,
        "Das Pa\xE1wort enth\x84lt Zeichen au\xE1"
        "erhalb der Codepage 437 !"},
+      // A name the main window cannot hold: a '_' in place of the character would name another
+      // file, which the run would then read or write.
+      {{"-u\xE2\x82\xACuro.txt", "-c"},
+       End::kError,
+       11,
+       "Dateiname au\xE1"
+       "erhalb der Codepage 437 : \"-u_uro.txt\"  (/h = Hilfe)"},
+      {{"-vbad\xFF.klv"},
+       End::kError,
+       11,
+       "Dateiname au\xE1"
+       "erhalb der Codepage 437 : \"-vbad_.klv\"  (/h = Hilfe)"},
+      {{"-E\xE6\x97\xA5.txt"},
+       End::kError,
+       11,
+       "Dateiname au\xE1"
+       "erhalb der Codepage 437 : \"-E_.txt\"  (/h = Hilfe)"},
+      {{"-b/usr/bin/\xC3"},
+       End::kError,
+       11,
+       "Dateiname au\xE1"
+       "erhalb der Codepage 437 : \"-b/usr/bin/_\"  (/h = Hilfe)"},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(Joined(c.words));

@@ -47,6 +47,7 @@ TEST_F(RunBoxesTest, EveryRunMessageWithItsTitleButtonsAndPlace) {
       {SignatureMessage(), " Warnung ", {"Abbruch", "Weiter"}},
       {HiSecMessage(), " Information ", {"Weiter"}},
       {BadStoredNameMessage(), " Fehler ", {"Weiter"}},
+      {TruncatedMessage(), " Fehler ", {"Weiter"}},
       {DecipherAbortedMessage(), " Information ", {"Abbruch"}},
       {WrongPasswordMessage(), " Warnung ", {"Abbruch"}},
       {NotAuthenticMessage(), " Best\x84tigen ", {"Ja", "Nein"}},

@@ -45,6 +45,7 @@ for fault in "-c KELVO_FAULT_WRITE_LIMIT=100000 Fehler beim Schreiben !!" \
   read -r command variable message <<< "$fault"
   run "$command" "$variable"
   wait_for "$message"
+  expect_no_temporary  # already while the message waits
   keys Enter
   case $command in
     -c) wait_for "Codierung abgebrochen." ;;

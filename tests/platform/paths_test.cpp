@@ -33,6 +33,20 @@ TEST(PathsTest, SplitAndJoin) {
   EXPECT_EQ(JoinDirectoryPart("/", "x"), "/x");
 }
 
+TEST(PathsTest, APathArgumentNeverReadsAsAnOption) {
+  struct Case {
+    const char* path;
+    const char* argument;
+  };
+  const Case cases[] = {
+      {"-rf", "./-rf"}, {"--help", "./--help"}, {"-", "./-"},         {"file", "file"},
+      {"", ""},         {"/-abs", "/-abs"},     {"dir/-x", "dir/-x"}, {"./-y", "./-y"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PathArgument(c.path), c.argument) << "path '" << c.path << "'";
+  }
+}
+
 class PathsOnDiskTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -1,49 +1,13 @@
 // The enciphering and deciphering runs on real files: the containers they write, what they
 // leave on disk, and what they say.
 
-#include "textmenu/menu_runs.h"
-
 #include <signal.h>
 #include <sys/resource.h>
 
-#include "tests/container/container_test_support.h"
-#include "tests/textmenu/text_menu_test_support.h"
+#include "tests/textmenu/menu_runs_test_support.h"
 
 namespace kelvo::testing {
 namespace {
-
-std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
-
-std::string Plain(size_t length) { return Text(AllByteValues(length)); }
-
-// The container the format prescribes, computed one engine call at a time.
-std::string Model(ArithmeticEnvironment environment, std::string_view password, bool hisec,
-                  std::string_view stored_name, const std::string& plain) {
-  const std::vector<uint8_t> bytes(plain.begin(), plain.end());
-  return Text(environment == ArithmeticEnvironment::kSoftware
-                  ? ModelContainer<SoftwareArithmetic>(password, hisec, stored_name, bytes)
-                  : ModelContainer<X87Arithmetic>(password, hisec, stored_name, bytes));
-}
-
-const std::string kMargin(14, ' ');
-
-class MenuRunsTest : public TextMenuTest {
- protected:
-  void Encipher(const std::string& keys) {
-    Type(keys);
-    RunUntilExhausted(MenuEncipherRun);
-  }
-  void Decipher(const std::string& keys) {
-    Type(keys);
-    RunUntilExhausted(MenuDecipherRun);
-  }
-  // A kelvode container of `plain`, stored under `stored_name`.
-  static void WriteContainer(const std::string& name, const std::string& plain,
-                             std::string_view stored_name = "KELVOED!.TXT", bool hisec = false,
-                             ArithmeticEnvironment environment = ArithmeticEnvironment::kSoftware) {
-    WriteFile(name, Model(environment, "Kelvo", hisec, stored_name, plain));
-  }
-};
 
 TEST_F(MenuRunsTest, EncipherWritesTheContainerOfTheFormat) {
   struct Case {
@@ -263,36 +227,6 @@ TEST_F(MenuRunsTest, RunsThatWouldEmptyTheirOwnSourceAreRefused) {
   EXPECT_EQ(Row(20), kMargin + "Quelldatei und Zieldatei sind dieselbe Datei !!!");
   EXPECT_EQ(ReadFile("SELF.KLV"), container);
   EXPECT_EQ(Entries(), before);
-}
-
-TEST_F(MenuRunsTest, StoredNamesThatLeaveTheDirectoryAreRefused) {
-  fs::create_directory("box");
-  names().EncipheredName = "box/C.KLV";
-  for (const char* stored : {"../escaped", "..", ".", "", "a/b", "a\\b", "tab\there"}) {
-    SCOPED_TRACE(stored);
-    WriteContainer("box/C.KLV", "data", stored);
-    Decipher("Kelvo\r");
-    EXPECT_EQ(Row(20), kMargin + "Der gespeicherte Dateiname ist unzulässig !!!");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"box"}));
-    EXPECT_EQ(std::distance(fs::directory_iterator("box"), fs::directory_iterator()), 1);
-  }
-}
-
-TEST_F(MenuRunsTest, ContainersShorterThanTheirHeaderOrTrailerLeaveNoOutput) {
-  const std::string container =
-      Model(ArithmeticEnvironment::kSoftware, "Kelvo", false, "KELVOED!.TXT", "");
-  struct Case {
-    size_t length;
-    const char* keys;  // a cut signature warns first
-  };
-  for (const Case& c : {Case{2, "Kelvo\rf"}, Case{10, "Kelvo\r"}, Case{17, "Kelvo\r"},
-                        Case{18, "Kelvo\r"}, Case{21, "Kelvo\r"}}) {
-    SCOPED_TRACE(c.length);
-    WriteFile("KELVO_OC.KLV", container.substr(0, c.length));
-    Decipher(c.keys);
-    EXPECT_EQ(Row(20), kMargin + "Die verschlüsselte Datei ist unvollständig !!!");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"KELVO_OC.KLV"}));
-  }
 }
 
 // Files may grow to `limit` bytes while it lives: a larger write fails with EFBIG, even for

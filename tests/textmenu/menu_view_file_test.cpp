@@ -56,6 +56,9 @@ TEST_F(MenuViewFileTest, AnEntryThatIsFoundGoesToTheViewer) {
   WriteFile("KELVO_OC.KLV", "x");
   WriteFile("name with ; and 'quotes'", "x");
   WriteFile("A.B", "x");
+  WriteFile("-rf", "x");
+  WriteFile("--help", "x");
+  WriteFile("$(touch pwned)", "x");
   fs::create_directory("folder");
   struct Case {
     const char* original;
@@ -72,6 +75,11 @@ TEST_F(MenuViewFileTest, AnEntryThatIsFoundGoesToTheViewer) {
       {"KELVOED!.TXT", "", "*.B", "*.B"},  // wildcards are the viewer's to expand
       {"KELVOED!.TXT", "", "folder", "folder"},
       {"KELVOED!.TXT", "", "name with ; and 'quotes'", "name with ; and 'quotes'"},
+      {"KELVOED!.TXT", "", "$(touch pwned)", "$(touch pwned)"},
+      // A leading '-' would read as an option: the viewer gets the same file as "./-...".
+      {"KELVOED!.TXT", "", "-rf", "./-rf"},
+      {"--help", "", "1", "./--help"},
+      {"KELVOED!.TXT", "", "-r*", "./-r*"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);

@@ -57,6 +57,7 @@ for fault in "3 KELVO_FAULT_WRITE_LIMIT=100000" "4 KELVO_FAULT_WRITE_LIMIT=10000
              "3 KELVO_FAULT_READ_LIMIT=100000" "4 KELVO_FAULT_READ_LIMIT=100000"; do
   run "${fault#* }" -- "${fault%% *}"
   wait_for "$file_error"
+  expect_no_temporary  # already while the message waits
   keys Enter
   wait_for "$menu"
   expect_intact "choice $fault"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A text-menu program in a real terminal (tmux): encipher a file, compare the container with
-# the one kelvo writes, decipher it back, compare the bytes, quit with exit code 0.
+# the one kelvo writes, decipher it back, compare the bytes, shrink the terminal below 80 x 25
+# and back (SIGWINCH: a message, then the menu redrawn), quit with exit code 0.
 #
 #   tmux_round_trip.sh PROGRAM KELVO ENV LANGUAGE CONTAINER
 #   ENV: soft or x87 (kelvo's --env); LANGUAGE: de or en; CONTAINER: the build's default name.
@@ -47,6 +48,13 @@ wait_for "$done_text"
 keys x
 wait_for "$menu"
 cmp original "KELVOED!.TXT" || { echo "the deciphered file differs"; exit 1; }
+
+program_name=$(basename "$program")
+tmux_ resize-window -t menu -x 60 -y 20
+wait_for "$program_name needs a terminal of at least 80 x 25"
+tmux_ resize-window -t menu -x 90 -y 30
+wait_for "$menu"
+wait_for -n "needs a terminal"
 
 keys 0
 for _ in $(seq 200); do
