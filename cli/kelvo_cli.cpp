@@ -11,6 +11,7 @@
 #include "cli/info_command.h"
 #include "cli/status_output.h"
 #include "platform/secret.h"
+#include "platform/system_failure.h"
 
 namespace kelvo {
 namespace {
@@ -76,6 +77,32 @@ struct Commands {
   Commands& operator=(const Commands&) = delete;
 };
 
+bool KnownOption(const CLI::App& command, std::string_view word) {
+  if (word.starts_with("--")) {
+    return command.get_option_no_throw(std::string(word.substr(0, word.find('=')))) != nullptr;
+  }
+  // A cluster of short flags, "-qv"; a value glued on ("-oOUT") is not told apart.
+  for (char letter : word.substr(1)) {
+    if (command.get_option_no_throw(std::string("-") + letter) == nullptr) return false;
+  }
+  return true;
+}
+
+// A word that looks like an option but is none is most likely a file named like one.
+std::string HintFor(const CLI::App& app, int argc, const char* const* argv) {
+  const std::vector<CLI::App*> chosen = app.get_subcommands();
+  for (int i = 2; i < argc && chosen.size() == 1; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--") break;
+    if (word.size() > 1 && word[0] == '-' && !KnownOption(*chosen[0], word)) {
+      const std::string shown = Printable(word);
+      return "'" + shown + "' is no option; for a file of that name put -- before it, or write ./" +
+             shown;
+    }
+  }
+  return "see 'kelvo --help'";
+}
+
 std::optional<int> Parse(Commands& commands, int argc, const char* const* argv,
                          std::ostream& out, std::ostream& err) {
   CLI::App& app = commands.app;
@@ -98,7 +125,7 @@ std::optional<int> Parse(Commands& commands, int argc, const char* const* argv,
       message[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(message[0])));
     }
     err << "kelvo: " << message << "\n"
-        << "kelvo: hint: see 'kelvo --help'\n";
+        << "kelvo: hint: " << HintFor(app, argc, argv) << "\n";
     return static_cast<int>(ExitCode::kUsage);
   }
   return std::nullopt;

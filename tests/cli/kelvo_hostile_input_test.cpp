@@ -224,7 +224,8 @@ TEST_F(KelvoHostileInput, NamesAShellWouldTakeApartAreOrdinaryNames) {
   ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "./-"}).exit_code, 0);
   EXPECT_EQ(Read("-.klv").substr(5, 12), "-           ");
   Write("-rf", "dash");
-  ExpectRefused({"encipher", "--password-file", "pw", "-rf"}, 1, "hint: see 'kelvo --help'");
+  ExpectRefused({"encipher", "--password-file", "pw", "-rf"}, 1,
+                "hint: '-rf' is no option; for a file of that name put -- before it, or write ./-rf");
   EXPECT_EQ(Read("-rf"), "dash");
 }
 
