@@ -218,7 +218,7 @@ TEST_F(KelvoCli, FullDiskLeavesNothingBehind) {
   // A file size limit makes writes past 16 KiB fail as a full disk would.
   const std::string limited = "trap '' XFSZ; ulimit -f 16; exec \"$0\" \"$@\"";
   ProcessOptions in_directory;
-  in_directory.working_directory = directory_;
+  in_directory.working_directory = directory();
   in_directory.stdin_input = Read("plain.txt");
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"encipher", "--force", "--password-file", "pw", "plain.txt", "-o",

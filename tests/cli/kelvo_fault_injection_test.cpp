@@ -15,6 +15,7 @@
 #include <regex>
 
 #include "tests/cli/process_runner.h"
+#include "tests/support/scratch_directory.h"
 
 namespace kelvo {
 namespace {
@@ -24,6 +25,7 @@ using namespace std::string_literals;
 using testing::ProcessOptions;
 using testing::ProcessResult;
 using testing::RunProgram;
+using testing::ScratchDirectory;
 
 constexpr char kPassword[] = "KEY=Geheim 1";
 // Four blocks of kelvo's, and more than one of the editions': mid-payload is a real middle.
@@ -50,12 +52,11 @@ std::string Describe(const Mode& mode) {
          (mode.existing_target ? " --force over a target" : "");
 }
 
-class KelvoFaults : public ::testing::Test {
+class KelvoFaults : public ::testing::Test, protected ScratchDirectory {
  protected:
+  KelvoFaults() : ScratchDirectory("kelvo-faults") {}
   void SetUp() override {
-    char pattern[] = "/tmp/kelvo-faults-XXXXXX";
-    directory_ = mkdtemp(pattern);
-    marker_ = directory_ + ".stalled";  // beside the directory, whose entries are checked
+    marker_ = directory() + ".stalled";  // beside the directory, whose entries are checked
     text_.resize(kTextLength);
     for (size_t i = 0; i < text_.size(); ++i) text_[i] = static_cast<char>(i * 7 % 251);
     Write("letter.txt", text_);
@@ -65,32 +66,14 @@ class KelvoFaults : public ::testing::Test {
     fs::remove(Path("letter.txt"));
     fs::remove(Path("letter.txt.klv"));
   }
-  void TearDown() override {
-    fs::remove_all(directory_);
-    fs::remove(marker_);
-  }
+  void TearDown() override { fs::remove(marker_); }
 
-  std::string Path(const std::string& name) const { return directory_ + "/" + name; }
-  void Write(const std::string& name, const std::string& content) const {
-    std::ofstream(Path(name), std::ios::binary) << content;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory_))
-      names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
   // kelvo (or `program`) in the directory, with the shim preloaded when there are faults.
   ProcessResult Run(const std::vector<std::string>& args,
                     const std::vector<std::string>& faults = {},
                     const std::string& program = "kelvo") const {
     ProcessOptions options;
-    options.working_directory = directory_;
+    options.working_directory = directory();
     options.environment = {kPassword};
     if (!faults.empty()) {
       options.environment.push_back("LD_PRELOAD="s + KELVO_FAULT_INJECTION);
@@ -169,7 +152,6 @@ class KelvoFaults : public ::testing::Test {
     }
   }
 
-  std::string directory_;
   std::string marker_;
   std::string text_;
   std::string container_;

@@ -46,7 +46,7 @@ class KelvoHostileInput : public KelvoCli {
     std::vector<std::string> bounded = {"10", ProgramPath("kelvo")};
     bounded.insert(bounded.end(), args.begin(), args.end());
     ProcessOptions in_directory = options;
-    in_directory.working_directory = directory_;
+    in_directory.working_directory = directory();
     return RunProgram("/usr/bin/timeout", bounded, in_directory);
   }
   // Runs `args` and checks its exit code, that standard error holds `message`, and that the

@@ -9,6 +9,7 @@
 
 #include "fullscreen/view_file.h"
 #include "tests/fullscreen/app_fixture.h"
+#include "tests/support/scratch_directory.h"
 
 namespace kelvo {
 namespace {
@@ -17,16 +18,9 @@ namespace fs = std::filesystem;
 
 class AppHostileInputTest : public AppTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kelvo-viewer-XXXXXX";
-    directory_ = mkdtemp(pattern);
-    previous_ = fs::current_path();
-    fs::current_path(directory_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(directory_);
-  }
+  // First, so that it is the working directory before any other member is made.
+  testing::ScratchWorkingDirectory working_directory_{"kelvo-viewer"};
+
   // A viewer that writes each of its arguments on a line of "seen".
   static void MakeViewer(const std::string& name) {
     std::ofstream(name) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > seen\n";
@@ -38,8 +32,6 @@ class AppHostileInputTest : public AppTest {
   }
 
  private:
-  std::string directory_;
-  fs::path previous_;
 };
 
 TEST_F(AppHostileInputTest, TheViewerNameIsAPathNeverACommand) {

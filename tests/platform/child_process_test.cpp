@@ -1,6 +1,7 @@
 // Child programs get their arguments untouched, from the path given, and their status back.
 
 #include "platform/child_process.h"
+#include "tests/support/scratch_directory.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -17,17 +18,12 @@ namespace fs = std::filesystem;
 
 class ChildProcessTest : public ::testing::Test {
  protected:
+  // First, so that it is the working directory before any other member is made.
+  testing::ScratchWorkingDirectory working_directory_{"kelvo-child"};
+
   void SetUp() override {
-    char pattern[] = "/tmp/kelvo-child-XXXXXX";
-    directory_ = mkdtemp(pattern);
-    previous_ = fs::current_path();
-    fs::current_path(directory_);
     // Writes each argument on a line of its own, then exits with the status asked for.
     Script("VIEWER", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > args\nexit ${STATUS:-0}\n");
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(directory_);
   }
   static void Script(const std::string& name, const std::string& body) {
     std::ofstream(name) << "#!/bin/sh\n" << body;
@@ -38,8 +34,6 @@ class ChildProcessTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  std::string directory_;
-  fs::path previous_;
 };
 
 TEST_F(ChildProcessTest, ArgumentsArriveAsTheyAre) {

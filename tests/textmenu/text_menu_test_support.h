@@ -17,6 +17,7 @@
 #include "platform/headless_console.h"
 #include "textmenu/menu_context.h"
 #include "textmenu/text_menu_program.h"
+#include "tests/support/scratch_directory.h"
 
 namespace kelvo::testing {
 
@@ -24,16 +25,8 @@ namespace fs = std::filesystem;
 
 class TextMenuTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kelvo-textmenu-XXXXXX";
-    directory_ = mkdtemp(pattern);
-    previous_ = fs::current_path();
-    fs::current_path(directory_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(directory_);
-  }
+  // First, so that it is the working directory before any other member is made.
+  ScratchWorkingDirectory working_directory_{"kelvo-textmenu"};
 
   // The program's state for `variant`, fresh; without a call the build is kelvode.
   MenuContext& Build(const BuildVariant& variant) {
@@ -106,8 +99,6 @@ class TextMenuTest : public ::testing::Test {
 
  private:
   std::unique_ptr<MenuContext> menu_;
-  std::string directory_;
-  fs::path previous_;
 };
 
 }  // namespace kelvo::testing
