@@ -25,7 +25,7 @@
 namespace kelvo {
 namespace {
 
-class ConsoleTest : public testing::Test {
+class ConsoleTest : public ::testing::Test {
  protected:
   MemoryDisplay display_;
   ScriptedInput input_;
@@ -504,7 +504,7 @@ TEST(NcursesTerminalTest, OpenNeedsATerminalOnBothSides) {
           }
           ReportOpen("kelvode");
         },
-        testing::ExitedWithCode(0), "^kelvode needs a terminal; for scripted use try kelvo\n$")
+        ::testing::ExitedWithCode(0), "^kelvode needs a terminal; for scripted use try kelvo\n$")
         << "terminal on fd " << tty_side;
   }
 }
@@ -522,7 +522,7 @@ TEST(NcursesTerminalTest, OpenNeedsAtLeast80By25) {
           UsePseudoTerminal(columns, rows);
           ReportOpen("kelvoen");
         },
-        testing::ExitedWithCode(0), report)
+        ::testing::ExitedWithCode(0), report)
         << columns << " x " << rows;
   }
 }
@@ -597,7 +597,7 @@ void CheckTypedKeys() {
 }
 
 TEST(NcursesTerminalTest, KeysTypedOnAnXterm) {
-  EXPECT_EXIT(CheckTypedKeys(), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(CheckTypedKeys(), ::testing::ExitedWithCode(0), "");
 }
 
 CellScreen Filled(uint8_t character, uint8_t attribute) {
@@ -673,7 +673,7 @@ void CheckShownOutput() {
 }
 
 TEST(NcursesTerminalTest, ShowsColoursGlyphsAndOnlyWhatChanged) {
-  EXPECT_EXIT(CheckShownOutput(), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(CheckShownOutput(), ::testing::ExitedWithCode(0), "");
 }
 
 void Resize(int master, int columns, int rows) {
@@ -727,7 +727,7 @@ void CheckResizing() {
 }
 
 TEST(NcursesTerminalTest, TooSmallTerminalShowsAMessageUntilItGrows) {
-  EXPECT_EXIT(CheckResizing(), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(CheckResizing(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

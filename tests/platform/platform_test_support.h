@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/scratch_directory.h"
+
 namespace kelvo {
 
 // "4D 81" for the bytes 0x4D 0x81, so a failing case prints readably.
@@ -50,36 +52,11 @@ class ScopedUtf8Locale {
   std::string previous_;
 };
 
-// A fresh directory under $TMPDIR (or /tmp) for one test, removed with everything in it.
-class TemporaryDirectory {
+// A fresh directory for one test, removed with everything in it.
+class TemporaryDirectory : public testing::ScratchDirectory {
  public:
-  TemporaryDirectory() {
-    const char* base = getenv("TMPDIR");
-    path_ = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kelvo-test-XXXXXX";
-    if (mkdtemp(path_.data()) == nullptr) throw std::runtime_error("mkdtemp failed: " + path_);
-  }
-  ~TemporaryDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string Path(const std::string& name) const { return path_ + "/" + name; }
-
-  // The names in the directory, sorted: what a failed run must not leave behind shows here.
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::string path_;
+  TemporaryDirectory() : ScratchDirectory("kelvo-test") {}
+  const std::string& path() const { return directory(); }
 };
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh directory under /tmp for one test, removed with everything in it, and the test's
+// A fresh directory under $TMPDIR (or /tmp) for one test, removed with everything in it, and the test's
 // files in it by name.
 
 #include <stdlib.h>
@@ -18,7 +18,9 @@ namespace kelvo::testing {
 class ScratchDirectory {
  public:
   explicit ScratchDirectory(const std::string& prefix) {
-    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    const char* base = getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/" +
+                          prefix + "-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed: " + pattern);
     directory_ = pattern;
   }
