@@ -49,14 +49,16 @@ that failed, in the order given):
   0  success
   1  usage: bad arguments, a refused combination, or input and output the same file
   2  a file cannot be read, created or written (missing, not a regular file, full disk,
-     a stored name that is not a plain file name), or an input asked to be deleted
-     cannot be (its output is written)
+     a stored name that is not a plain file name), or an input asked to be deleted or
+     overwritten cannot be (its output is written)
   3  not a container: no "Klv" signature, shorter than a header, unknown environment code
   4  wrong password
   5  changed container: checksum differs or the container is truncated; nothing written
   6  the output exists (use --force)
   7  --env names another arithmetic than the container's environment code
-  8  password refused: empty, unreadable, or one the key schedule cannot take)";
+  8  password refused: empty, unreadable, or one the key schedule cannot take
+On SIGINT, SIGTERM or SIGHUP kelvo removes the output it was writing and ends by that
+signal (a shell reports 128 + its number).)";
 
 // The commands and the options they parse into; they refer to each other, so they stay put.
 struct Commands {
