@@ -11,11 +11,17 @@
 namespace kelvo {
 
 // Text fit for one line on a terminal: each control character shown as '?', so that a name
-// can neither break the line nor send the terminal an escape sequence.
+// can neither break the line nor send the terminal an escape sequence. That includes the C1
+// controls in UTF-8 (C2 80..C2 9F), which a UTF-8 terminal obeys as ESC sequences.
 inline std::string Printable(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  std::string shown;
+  shown.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                    (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
+    if (c1) ++i;
+    shown += (byte < 0x20 || byte == 0x7F || c1) ? '?' : text[i];
   }
   return shown;
 }

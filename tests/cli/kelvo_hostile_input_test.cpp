@@ -234,7 +234,9 @@ TEST_F(KelvoHostileInput, NamesAShellWouldTakeApartAreOrdinaryNames) {
 TEST_F(KelvoHostileInput, ControlCharactersInNamesArePrintedAsQuestionMarks) {
   const std::string escape = "evil\x1b]0;owned\x07\x1b[2J.klv";
   const std::string newline = "a\nkelvo: b -> c.klv";
+  const std::string c1 = "evil\xC2\x9B" "2J\xC2\xA0.klv";  // CSI in UTF-8; a no-break space stays
   Write(escape, "this is no container, but long enough for a header");
+  Write(c1, "this is no container, but long enough for a header");
   Write(newline, "some text");
   const struct {
     std::vector<std::string> args;
@@ -244,6 +246,7 @@ TEST_F(KelvoHostileInput, ControlCharactersInNamesArePrintedAsQuestionMarks) {
        "kelvo: 'evil?]0;owned??[2J.klv' is not a container (no \"Klv\" signature)\n"},
       {{"info", escape},
        "kelvo: 'evil?]0;owned??[2J.klv' is not a container (no \"Klv\" signature)\n"},
+      {{"info", c1}, "kelvo: 'evil?2J\xC2\xA0.klv' is not a container (no \"Klv\" signature)\n"},
       {{"encipher", "-v", "--password-file", "pw", "--name", "n.txt", newline},
        "kelvo: a?kelvo: b -> c.klv -> a?kelvo: b -> c.klv.klv\n"},
       {{"encipher", "--password-file", "pw", "--name", "n.txt", newline},
