@@ -13,6 +13,9 @@ directory=$(mktemp -d)
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() { tmux_ kill-server 2>/dev/null || true; rm -rf "$directory"; }
 trap cleanup EXIT
+# Keeps the server up while a test replaces the session it talks to: killing the last session
+# ends the server, and a new session asked for meanwhile fails ("server exited unexpectedly").
+tmux_ new-session -d -s keepalive "sleep 3600"
 
 pane() { tmux_ capture-pane -p -t "$target"; }
 fail() {
