@@ -89,13 +89,9 @@ std::optional<RunResult> DecipherIntoFile(MenuContext& menu, ContainerReader& re
   }
   ProgressSink plain(*output, menu.progress, console);
   const Outcome<PayloadResult> payload = DecipherPayload(reader, container, plain);
-  if (!payload || payload->truncated) output->Discard();  // before the message waits for its key
-  if (!payload) {
-    ShowRunFailure(console, kOwnFailureColumn, msg.MsgFileError);
-    return std::nullopt;
-  }
-  if (payload->truncated) {
-    ShowRunFailure(console, kOwnFailureColumn, msg.MsgTruncated);
+  if (!payload || payload->truncated) {
+    output->Discard();  // before the message waits for its key
+    ShowRunFailure(console, kOwnFailureColumn, payload ? msg.MsgTruncated : msg.MsgFileError);
     return std::nullopt;
   }
   // A changed container keeps its output too: the user is told so.
