@@ -67,8 +67,13 @@ class CellScreen {
 struct Key {
   uint8_t character = 0;
   uint8_t scan_code = 0;
+  // A printable character whose CP437 code is a control code's (§ is 0x15, ¶ 0x14): the
+  // terminal sent that character, not the control key of the same code (Ctrl+U).
+  bool glyph = false;
 
   bool IsExtended() const { return character == 0; }
+  // A character the line editors take.
+  bool IsPrintable() const { return character >= 0x20 || glyph; }
   friend bool operator==(const Key&, const Key&) = default;
 };
 
@@ -154,11 +159,15 @@ class Console {
 
   // One key without echo; an extended key gives 0 first and its scan code on the next call.
   uint8_t ReadKey();
+  // The next key that is a character: extended keys (cursor and function keys, Alt
+  // combinations) are passed over whole, so that no scan code passes for a letter or digit.
+  uint8_t ReadCharacter();
   bool KeyPressed();
   // A line typed at the cursor in the current colour: Backspace removes the last character,
   // Esc the whole line, Enter ends it; at most `max_length` characters, further keys ignored.
   std::string ReadLine(size_t max_length = 126);
-  // The same, every typed character shown as `mask`.
+  // The same, every typed character shown as `mask`; as in every password editor, a key that
+  // cannot be part of the text (a cursor, function or control key) is refused with a beep.
   std::string ReadMaskedLine(size_t max_length = 126, char mask = '*');
   void Bell();
 

@@ -60,8 +60,8 @@ void DrawCell(int column, int row, const Cell& cell, bool colours) {
   mvadd_wch(row - 1, column - 1, &shown);
 }
 
-// ncurses has already waited the escape delay before giving ESC alone, so a letter typed with
-// Alt (which terminals send as ESC and the letter) is in its buffer by now.
+// ncurses has already waited the escape delay before giving ESC alone, so a key typed with Alt
+// (which terminals send as ESC and the key) is in its buffer by now.
 Key EscapeOrAlt() {
   const Key escape{kEscapeCharacter, 0};
   timeout(0);
@@ -100,6 +100,9 @@ Outcome<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::string_view
   noecho();
   nonl();
   keypad(stdscr, TRUE);
+  for (const KeypadSequence& keypad_key : ApplicationKeypadSequences()) {
+    define_key(keypad_key.sequence.c_str(), keypad_key.key_code);
+  }
   set_escdelay(kEscapeDelayMilliseconds);
   curs_set(1);
   if (has_colors()) {
@@ -228,6 +231,7 @@ std::optional<InputEvent> NcursesTerminal::NextEvent(bool wait, bool with_mouse)
     }
     std::optional<Key> key = KeyFromCurses(status, code);
     if (key && key->character == kEscapeCharacter) key = EscapeOrAlt();
+    if (key == kIgnoredAltKey) continue;
     if (key && !TooSmall()) return InputEvent{InputEvent::Kind::kKey, *key, {}};
     beep();
   }

@@ -35,8 +35,10 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
   // Reports left, right and middle button presses from now on, through ReadEvent.
   void EnableMouse();
 
-  // Keys without a CP437 form are refused with a beep. ESC and a letter within the escape
-  // delay are Alt+letter. While the terminal is too small to show the screen, keys are refused.
+  // Keys without a CP437 form are refused with a beep. ESC and a key within the escape delay
+  // are Alt and that key; one without a BIOS Alt code (an umlaut) is dropped. The numeric
+  // keypad gives its digits, signs and Enter in either keypad mode. While the terminal is too
+  // small to show the screen, keys are refused.
   // Throws std::runtime_error when the keyboard is gone (end of input). An ending signal
   // (ending_signals.h) ends the program while it waits.
   Key ReadKey() override;

@@ -331,6 +331,48 @@ TEST_F(ConsoleTest, MaskedLineShowsOnlyTheMask) {
   EXPECT_EQ(screen().RowText(2, 1, 3), "## ");
 }
 
+TEST_F(ConsoleTest, MaskedLineBeepsForKeysItCannotTake) {
+  const Key section_sign{0x15, 0, true};
+  struct Case {
+    const char* name;
+    std::vector<Key> keys;
+    std::string line;
+    int bells;
+  };
+  const Case cases[] = {
+      {"a cursor key", {Key{0, 0x4B}}, "", 1},
+      {"a function key", {Key{0, 0x3B}}, "", 1},
+      {"tab and control letters", Keys("a\t\x01\x15"), "a", 3},
+      {"backspace on an empty line", Keys("\b"), "", 0},
+      {"the section sign is a character", {section_sign}, "\x15", 0},
+  };
+  for (const Case& c : cases) {
+    MemoryDisplay display;
+    ScriptedInput input;
+    Console console(display, input);
+    for (Key key : c.keys) input.Press(key);
+    input.Type("\r");
+    EXPECT_EQ(Hex(console.ReadMaskedLine()), Hex(c.line)) << c.name;
+    EXPECT_EQ(display.bells(), c.bells) << c.name;
+    EXPECT_EQ(console.screen().RowText(1, 1, 2), std::string(c.line.size(), '*') + std::string(2 - c.line.size(), ' ')) << c.name;
+  }
+}
+
+TEST_F(ConsoleTest, ReadLineTakesTheSectionSign) {
+  input_.Press(Key{0x15, 0, true});
+  input_.Type("\x15\r");  // Ctrl+U is no character
+  EXPECT_EQ(Hex(console_.ReadLine()), Hex("\x15"));
+  EXPECT_EQ(display_.bells(), 0);
+}
+
+TEST_F(ConsoleTest, ReadCharacterPassesOverExtendedKeys) {
+  input_.PressExtended(0x30);  // Alt+B, whose scan code is the code of '0'
+  input_.PressExtended(0x3B);
+  input_.Type("3");
+  EXPECT_EQ(console_.ReadCharacter(), '3');
+  EXPECT_FALSE(console_.KeyPressed());
+}
+
 TEST_F(ConsoleTest, ExtendedKeyComesInTwoSteps) {
   input_.PressExtended(0x48);
   input_.Type("x");
@@ -380,7 +422,7 @@ TEST_F(ConsoleTest, ResumeShowsTheScreenAgain) {
 std::string Describe(std::optional<Key> key) {
   if (!key) return "none";
   char text[16];
-  snprintf(text, sizeof text, "%02X %02X", key->character, key->scan_code);
+  snprintf(text, sizeof text, "%02X %02X%s", key->character, key->scan_code, key->glyph ? " glyph" : "");
   return text;
 }
 
@@ -452,9 +494,16 @@ TEST(CursesKeysTest, AltLettersFollowTheKeyboardRows) {
       EXPECT_EQ(Describe(AltKeyFromCurses(OK, letters[i] + ('a' - 'A'))), expected) << letters[i];
     }
   }
-  for (wint_t other : {wint_t{'1'}, wint_t{'@'}, wint_t{'['}, wint_t{0x1B}, wint_t{0xFC}}) {
-    EXPECT_EQ(AltKeyFromCurses(OK, other), std::nullopt) << "code 0x" << std::hex << other;
+  // The digit row has Alt codes of its own, 0x78 for 1 up to 0x81 for 0.
+  for (char digit = '1'; digit <= '9'; ++digit) {
+    EXPECT_EQ(Describe(AltKeyFromCurses(OK, digit)), Describe(Key{0, static_cast<uint8_t>(0x78 + digit - '1')}));
   }
+  EXPECT_EQ(Describe(AltKeyFromCurses(OK, '0')), Describe(Key{0, 0x81}));
+  // Alt and a key with no Alt code is no key at all; ESC twice, or ESC and a cursor key, are two.
+  for (wint_t other : {wint_t{'@'}, wint_t{'['}, wint_t{0xFC}, wint_t{0xDC}, wint_t{0xA7}}) {
+    EXPECT_EQ(AltKeyFromCurses(OK, other), kIgnoredAltKey) << "code 0x" << std::hex << other;
+  }
+  EXPECT_EQ(AltKeyFromCurses(OK, 0x1B), std::nullopt);
   EXPECT_EQ(AltKeyFromCurses(KEY_CODE_YES, KEY_UP), std::nullopt);
 }
 
@@ -564,8 +613,19 @@ void CheckTypedKeys() {
       {"\x1B", {{0x1B, 0}}, false},  // ESC alone, after the delay
       {"\x1B"
        "1",
-       {{0x1B, 0}, {'1', 0}},
-       false},  // not a letter: two keys
+       {{0, 0x78}},
+       false},                                      // Alt+1
+      {"\x1B\xC3\xBC" "b", {{'b', 0}}, false},  // Alt+ü: nothing, and no beep
+      {"\xC2\xA7", {{0x15, 0, true}}, false},     // §, which is no Ctrl+U
+      {"\x15", {{0x15, 0}}, false},               // Ctrl+U
+      // The numeric keypad in numeric mode, and in application mode.
+      {"1", {{'1', 0}}, false},
+      {"\x1BOp" "\x1BOq" "\x1BOu" "\x1BOw" "\x1BOy",
+       {{'0', 0}, {'1', 0}, {'5', 0}, {'7', 0}, {'9', 0}},
+       false},
+      {"\x1BOk" "\x1BOm" "\x1BOj" "\x1BOo" "\x1BOn" "\x1BOM",
+       {{'+', 0}, {'-', 0}, {'*', 0}, {'/', 0}, {'.', 0}, {0x0D, 0}},
+       false},
       {"\x1B\x1B", {{0x1B, 0}, {0x1B, 0}}, false},
       {"\x1B\x1BOA", {{0x1B, 0}, {0, 0x48}}, false},
       {"\xE2\x82\xAC"
@@ -579,7 +639,11 @@ void CheckTypedKeys() {
     if (write(master, c.typed, strlen(c.typed)) < 0) _exit(2);
     std::string got;
     for (size_t i = 0; i < c.keys.size(); ++i) {
-      if (i == 0 && !(*terminal)->KeyWaiting()) got += "(not waiting) ";
+      // A key that does not come must fail the case, not hang it.
+      if (!(*terminal)->KeyWaiting()) {
+        got += " (not waiting)";
+        break;
+      }
       got += "[" + Describe((*terminal)->ReadKey()) + "]";
     }
     if ((*terminal)->KeyWaiting()) got += " (more waiting)";
