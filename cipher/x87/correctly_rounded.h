@@ -5,6 +5,7 @@
 // the midpoint between them.
 
 #include "cipher/x87/extended.h"
+#include "cipher/x87/sin_cos_ln.h"
 
 namespace kelvo::x87 {
 
@@ -30,5 +31,12 @@ RoundedResult YLog2XPlus1Rounded(Extended y, Extended x);
 Extended PartialTangent(Extended r);
 Extended YLog2X(Extended y, Extended x);
 Extended YLog2XPlus1(Extended y, Extended x);
+
+// The nearest values in the form Sin, Cos and Ln take their transcendentals.
+struct CorrectlyRoundedTranscendentals {
+  static TangentPair<Extended> PartialTangent(Extended r) { return {x87::PartialTangent(r), kOne}; }
+  static Extended YLog2X(Extended y, Extended x) { return x87::YLog2X(y, x); }
+  static Extended YLog2XPlus1(Extended y, Extended x) { return x87::YLog2XPlus1(y, x); }
+};
 
 }  // namespace kelvo::x87
