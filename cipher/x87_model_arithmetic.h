@@ -11,6 +11,7 @@
 
 #include "cipher/x87/exception_flags.h"
 #include "cipher/x87/extended_arithmetic.h"
+#include "cipher/x87/extended_internals.h"
 
 namespace kelvo {
 
@@ -40,7 +41,11 @@ struct X87ModelArithmetic {
   static Real Frac(Real a) { return x87::Frac(a); }
   static int32_t Trunc(Real a) { return x87::Trunc32(a); }
   static bool Less(Real a, Real b) { return x87::Compare(a, b) == x87::Ordering::kLess; }
-  static bool Equal(Real a, Real b) { return x87::Compare(a, b) == x87::Ordering::kEqual; }
+  // Two normal values are equal exactly when their bits are: the generators' repeat test.
+  static bool Equal(Real a, Real b) {
+    if (x87::detail::IsNormal(a) && x87::detail::IsNormal(b)) [[likely]] return a == b;
+    return x87::Compare(a, b) == x87::Ordering::kEqual;
+  }
 
   static Real Sin(Real x);
   static Real Cos(Real x);
