@@ -5,11 +5,15 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cwchar>
 #include <stdexcept>
 
 #include "platform/code_page.h"
 #include "platform/curses_keys.h"
 #include "platform/ending_signals.h"
+#include "platform/line_drawing.h"
+#include "platform/terminal_messages.h"
 
 namespace kelvo {
 namespace {
@@ -37,13 +41,28 @@ void InitPairs() {
   }
 }
 
-std::string TooSmallMessage(std::string_view program_name, int columns, int rows) {
-  return std::string(program_name) + " needs a terminal of at least " +
-         std::to_string(kScreenColumns) + " x " + std::to_string(kScreenRows) + "; this one is " +
-         std::to_string(columns) + " x " + std::to_string(rows);
+// How each CP437 byte goes out in this locale: as its Unicode glyph where the locale can encode
+// it, else through the terminal's line drawing, else as '?'; never as bytes the terminal would
+// take for other characters.
+std::array<ShownGlyph, 256> GlyphsForLocale() {
+  std::array<ShownGlyph, 256> glyphs{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const char32_t glyph = Cp437ToUnicode(static_cast<uint8_t>(byte));
+    const wchar_t wide = glyph == 0 ? L' ' : static_cast<wchar_t>(glyph);
+    char encoded[MB_LEN_MAX];
+    std::mbstate_t state{};
+    if (wcrtomb(encoded, wide, &state) != static_cast<size_t>(-1)) {
+      glyphs[byte].wide = wide;
+    } else if (const char letter = LineDrawingLetter(glyph); letter != 0) {
+      glyphs[byte].line_drawing = NCURSES_ACS(letter);
+    } else {
+      glyphs[byte].line_drawing = '?';
+    }
+  }
+  return glyphs;
 }
 
-void DrawCell(int column, int row, const Cell& cell, bool colours) {
+void DrawCell(int column, int row, const Cell& cell, const ShownGlyph& glyph, bool colours) {
   attr_t attributes = A_NORMAL;
   short pair = 0;
   if (cell.Foreground() >= 8) attributes |= A_BOLD;
@@ -53,8 +72,11 @@ void DrawCell(int column, int row, const Cell& cell, bool colours) {
   } else if (cell.Background() != kBlack) {
     attributes |= A_REVERSE;
   }
-  const char32_t glyph = Cp437ToUnicode(cell.character);
-  const wchar_t text[2] = {glyph == 0 ? L' ' : static_cast<wchar_t>(glyph), L'\0'};
+  if (glyph.wide == 0) {
+    mvaddch(row - 1, column - 1, glyph.line_drawing | attributes | COLOR_PAIR(pair));
+    return;
+  }
+  const wchar_t text[2] = {glyph.wide, L'\0'};
   cchar_t shown;
   setcchar(&shown, text, attributes, pair, nullptr);
   mvadd_wch(row - 1, column - 1, &shown);
@@ -79,22 +101,30 @@ Key EscapeOrAlt() {
 
 }  // namespace
 
-Outcome<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::string_view program_name) {
+Outcome<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::string_view program_name,
+                                                                 TerminalLanguage language) {
   const std::string name(program_name);
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     return Failure{name + " needs a terminal; for scripted use try kelvo"};
   }
+  const char* set_type = getenv("TERM");
+  const std::string type = set_type != nullptr ? set_type : "";
   ::screen* terminal = newterm(nullptr, stdout, stdin);
-  if (terminal == nullptr) {
-    const char* type = getenv("TERM");
-    return Failure{name + " cannot use this terminal (TERM=" + (type != nullptr ? type : "") + ")"};
+  if (terminal == nullptr) return Failure{CannotUseTerminalMessage(language, name, type)};
+  const auto refuse = [terminal](std::string message) {
+    endwin();
+    delscreen(terminal);
+    return Failure{std::move(message)};
+  };
+  // Without cursor addressing nothing could be drawn where it belongs.
+  const char* cursor_address = tigetstr("cup");
+  if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
+    return refuse(NoCursorAddressingMessage(language, name, type));
   }
   int rows = 0, columns = 0;
   getmaxyx(stdscr, rows, columns);
   if (columns < kScreenColumns || rows < kScreenRows) {
-    endwin();
-    delscreen(terminal);
-    return Failure{TooSmallMessage(name, columns, rows)};
+    return refuse(TooSmallMessage(language, name, columns, rows));
   }
   raw();
   noecho();
@@ -109,13 +139,16 @@ Outcome<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::string_view
     start_color();
     InitPairs();
   }
-  return std::unique_ptr<NcursesTerminal>(new NcursesTerminal(terminal, name));
+  return std::unique_ptr<NcursesTerminal>(new NcursesTerminal(terminal, name, language));
 }
 
-NcursesTerminal::NcursesTerminal(::screen* terminal, std::string program_name)
+NcursesTerminal::NcursesTerminal(::screen* terminal, std::string program_name,
+                                 TerminalLanguage language)
     : terminal_(terminal),
       program_name_(std::move(program_name)),
+      language_(language),
       colours_(has_colors()),
+      glyphs_(GlyphsForLocale()),
       restored_on_end_([] { endwin(); }) {}
 
 NcursesTerminal::~NcursesTerminal() {
@@ -173,7 +206,7 @@ bool NcursesTerminal::TooSmall() const { return COLS < kScreenColumns || LINES <
 void NcursesTerminal::Draw() {
   if (TooSmall()) {
     erase();
-    mvaddstr(0, 0, TooSmallMessage(program_name_, COLS, LINES).c_str());  // wraps if need be
+    mvaddstr(0, 0, TooSmallMessage(language_, program_name_, COLS, LINES).c_str());  // wraps if need be
     refresh();
     redraw_due_ = true;
     return;
@@ -182,7 +215,7 @@ void NcursesTerminal::Draw() {
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = requested_.At(column, row);
-      if (redraw_due_ || cell != drawn_.At(column, row)) DrawCell(column, row, cell, colours_);
+      if (redraw_due_ || cell != drawn_.At(column, row)) DrawCell(column, row, cell, glyphs_[cell.character], colours_);
     }
   }
   drawn_ = requested_;

@@ -2,6 +2,7 @@
 // The console on a real terminal, through ncurses: the 80 x 25 cells at the top left of the
 // terminal, drawn as the Unicode glyphs of code page 437, and the keyboard as BIOS keys.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,17 +11,27 @@
 #include "platform/console.h"
 #include "platform/ending_signals.h"
 #include "platform/outcome.h"
+#include "platform/terminal_messages.h"
 
 struct screen;  // ncurses' SCREEN
 
 namespace kelvo {
 
+// How one CP437 character goes out: `wide` when the locale can encode it, else
+// `line_drawing`, an ncurses character (an ACS_ line or '?').
+struct ShownGlyph {
+  wchar_t wide = 0;
+  unsigned line_drawing = 0;
+};
+
 class NcursesTerminal : public DisplayAdapter, public InputAdapter {
  public:
   // Takes the terminal on standard input and output; set the locale (setlocale(LC_ALL, ""))
-  // before, so the glyphs go out in the terminal's encoding. Fails, worded for the user, when
-  // there is no terminal or it is smaller than 80 x 25.
-  static Outcome<std::unique_ptr<NcursesTerminal>> Open(std::string_view program_name);
+  // before, so the glyphs go out in the terminal's encoding. Fails, worded for the user in
+  // `language`, when there is no terminal, one that cannot place the cursor, or one smaller
+  // than 80 x 25.
+  static Outcome<std::unique_ptr<NcursesTerminal>> Open(std::string_view program_name,
+                                                        TerminalLanguage language);
   // Gives the terminal back as it was.
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
@@ -46,7 +57,7 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
   InputEvent ReadEvent() override;
 
  private:
-  NcursesTerminal(::screen* terminal, std::string program_name);
+  NcursesTerminal(::screen* terminal, std::string program_name, TerminalLanguage language);
 
   bool TooSmall() const;
   // Brings the terminal up to requested_, every cell when a redraw is due.
@@ -58,7 +69,9 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
 
   ::screen* terminal_;
   std::string program_name_;
+  TerminalLanguage language_;
   bool colours_;
+  std::array<ShownGlyph, 256> glyphs_;  // by CP437 code, for the locale of Open
   CellScreen requested_;  // the last screen Show was given
   int cursor_column_ = 1, cursor_row_ = 1;
   CellScreen drawn_;  // what the terminal shows, when redraw_due_ is false

@@ -17,8 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/curses_keys.h"
 #include "platform/headless_console.h"
+#include "platform/line_drawing.h"
 #include "platform/ncurses_terminal.h"
 #include "tests/platform/platform_test_support.h"
 
@@ -507,6 +509,16 @@ TEST(CursesKeysTest, AltLettersFollowTheKeyboardRows) {
   EXPECT_EQ(AltKeyFromCurses(KEY_CODE_YES, KEY_UP), std::nullopt);
 }
 
+TEST(LineDrawingTest, EveryFrameShadeAndBlockOfTheCodePageHasALine) {
+  for (int byte = 0xB0; byte <= 0xDF; ++byte) {
+    EXPECT_NE(LineDrawingLetter(Cp437ToUnicode(static_cast<uint8_t>(byte))), 0) << "CP437 0x" << std::hex << byte;
+  }
+  EXPECT_EQ(LineDrawingLetter(Cp437ToUnicode(0xC4)), 'q');  // single and double lines alike
+  EXPECT_EQ(LineDrawingLetter(Cp437ToUnicode(0xCD)), 'q');
+  EXPECT_EQ(LineDrawingLetter(Cp437ToUnicode(0xC9)), 'l');
+  EXPECT_EQ(LineDrawingLetter(Cp437ToUnicode(0x81)), 0);  // ü
+}
+
 // The terminal tests run in a child process (a death test) whose standard input and output
 // are replaced; the child reports on stderr and exits 0 when all was as expected.
 
@@ -532,8 +544,8 @@ int UsePseudoTerminal(int columns, int rows) {
   return master;
 }
 
-void ReportOpen(std::string_view program_name) {
-  auto terminal = NcursesTerminal::Open(program_name);
+void ReportOpen(std::string_view program_name, TerminalLanguage language = TerminalLanguage::kEnglish) {
+  auto terminal = NcursesTerminal::Open(program_name, language);
   fprintf(stderr, "%s\n", terminal ? "opened" : terminal.failure().message.c_str());
   _exit(0);
 }
@@ -559,20 +571,43 @@ TEST(NcursesTerminalTest, OpenNeedsATerminalOnBothSides) {
 }
 
 TEST(NcursesTerminalTest, OpenNeedsAtLeast80By25) {
-  const std::tuple<int, int, const char*> cases[] = {
-      {79, 25, "^kelvoen needs a terminal of at least 80 x 25; this one is 79 x 25\n$"},
-      {80, 24, "^kelvoen needs a terminal of at least 80 x 25; this one is 80 x 24\n$"},
-      {80, 25, "^opened\n$"},
-      {132, 50, "^opened\n$"},
+  constexpr TerminalLanguage kEnglish = TerminalLanguage::kEnglish, kGerman = TerminalLanguage::kGerman;
+  const std::tuple<int, int, TerminalLanguage, const char*> cases[] = {
+      {79, 25, kEnglish, "^kelvoen needs a terminal of at least 80 x 25; this one is 79 x 25\n$"},
+      {80, 24, kEnglish, "^kelvoen needs a terminal of at least 80 x 25; this one is 80 x 24\n$"},
+      {79, 25, kGerman, "^kelvoen braucht ein Terminal von mindestens 80 x 25; dieses hat 79 x 25\n$"},
+      {80, 25, kEnglish, "^opened\n$"},
+      {132, 50, kGerman, "^opened\n$"},
   };
-  for (auto [columns, rows, report] : cases) {
+  for (auto [columns, rows, language, report] : cases) {
     EXPECT_EXIT(
         {
           UsePseudoTerminal(columns, rows);
-          ReportOpen("kelvoen");
+          ReportOpen("kelvoen", language);
         },
         ::testing::ExitedWithCode(0), report)
         << columns << " x " << rows;
+  }
+}
+
+TEST(NcursesTerminalTest, OpenRefusesATerminalThatCannotPlaceTheCursor) {
+  const std::tuple<const char*, TerminalLanguage, const char*> cases[] = {
+      {"dumb", TerminalLanguage::kEnglish,
+       "^kelvoen cannot use this terminal \\(TERM=dumb\\): it cannot move the cursor\n$"},
+      {"dumb", TerminalLanguage::kGerman,
+       "^kelvoen kann dieses Terminal nicht benutzen \\(TERM=dumb\\): es kann den Cursor nicht setzen\n$"},
+      {"no-such-terminal", TerminalLanguage::kGerman,
+       "^kelvoen kann dieses Terminal nicht benutzen \\(TERM=no-such-terminal\\)\n$"},
+  };
+  for (auto [type, language, report] : cases) {
+    EXPECT_EXIT(
+        {
+          UsePseudoTerminal(80, 25);
+          setenv("TERM", type, 1);
+          ReportOpen("kelvoen", language);
+        },
+        ::testing::ExitedWithCode(0), report)
+        << type;
   }
 }
 
@@ -594,7 +629,7 @@ struct TypedCase {
 void CheckTypedKeys() {
   const int master = UsePseudoTerminal(80, 25);
   setlocale(LC_CTYPE, "C.UTF-8");
-  auto terminal = NcursesTerminal::Open("kelvode");
+  auto terminal = NcursesTerminal::Open("kelvode", TerminalLanguage::kGerman);
   if (!terminal) {
     fprintf(stderr, "%s\n", terminal.failure().message.c_str());
     _exit(1);
@@ -677,7 +712,7 @@ CellScreen Filled(uint8_t character, uint8_t attribute) {
 void CheckShownOutput() {
   const int master = UsePseudoTerminal(80, 25);
   setlocale(LC_CTYPE, "C.UTF-8");
-  auto terminal = NcursesTerminal::Open("kelvode");
+  auto terminal = NcursesTerminal::Open("kelvode", TerminalLanguage::kGerman);
   if (!terminal) _exit(1);
   NcursesTerminal& shown = **terminal;
   int failures = 0;
@@ -750,7 +785,7 @@ void Resize(int master, int columns, int rows) {
 void CheckResizing() {
   const int master = UsePseudoTerminal(80, 25);
   setlocale(LC_CTYPE, "C.UTF-8");
-  auto terminal = NcursesTerminal::Open("kelvode");
+  auto terminal = NcursesTerminal::Open("kelvode", TerminalLanguage::kGerman);
   if (!terminal) _exit(1);
   NcursesTerminal& shown = **terminal;
   int failures = 0;
@@ -769,7 +804,7 @@ void CheckResizing() {
   bool waiting = shown.KeyWaiting();
   std::string output = Drain(master);
   expect(!waiting, "a key after shrinking", output);
-  expect(output.find("needs a terminal of at least") != std::string::npos, "no message", output);
+  expect(output.find("kelvode braucht ein Terminal von mindestens 80 x 25") != std::string::npos, "no message", output);
 
   if (write(master, "a", 1) != 1) _exit(2);
   waiting = shown.KeyWaiting();
