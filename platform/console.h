@@ -77,12 +77,13 @@ struct Key {
   friend bool operator==(const Key&, const Key&) = default;
 };
 
-// A mouse button press at a screen position (1-based, as the console's). `buttons`: a bit for
-// each button held, kLeftButton, kRightButton, kMiddleButton.
+// A mouse button pressed or released at a screen position (1-based, as the console's).
+// `buttons`: a bit for each button pressed or released, kLeftButton, kRightButton, kMiddleButton.
 struct MouseClick {
   int column = 1;
   int row = 1;
   uint8_t buttons = 0;
+  bool released = false;
   friend bool operator==(const MouseClick&, const MouseClick&) = default;
 };
 inline constexpr uint8_t kLeftButton = 1;
@@ -115,6 +116,8 @@ class DisplayAdapter {
   virtual void Resume() = 0;
   // Shows or hides the cursor; displays that cannot hide it ignore this.
   virtual void SetCursorVisible(bool) {}
+  // What a display larger than the screen shows around it (the desktop's background).
+  virtual void SetSurround(const Cell&) {}
 };
 
 // Delivers keys: the terminal's, or a script in tests.

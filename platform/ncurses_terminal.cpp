@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <errno.h>
+#include <sys/ioctl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -62,7 +63,8 @@ std::array<ShownGlyph, 256> GlyphsForLocale() {
   return glyphs;
 }
 
-void DrawCell(int column, int row, const Cell& cell, const ShownGlyph& glyph, bool colours) {
+// Draws at a terminal position, 0-based.
+void DrawCell(int x, int y, const Cell& cell, const ShownGlyph& glyph, bool colours) {
   attr_t attributes = A_NORMAL;
   short pair = 0;
   if (cell.Foreground() >= 8) attributes |= A_BOLD;
@@ -73,13 +75,13 @@ void DrawCell(int column, int row, const Cell& cell, const ShownGlyph& glyph, bo
     attributes |= A_REVERSE;
   }
   if (glyph.wide == 0) {
-    mvaddch(row - 1, column - 1, glyph.line_drawing | attributes | COLOR_PAIR(pair));
+    mvaddch(y, x, glyph.line_drawing | attributes | COLOR_PAIR(pair));
     return;
   }
   const wchar_t text[2] = {glyph.wide, L'\0'};
   cchar_t shown;
   setcchar(&shown, text, attributes, pair, nullptr);
-  mvadd_wch(row - 1, column - 1, &shown);
+  mvadd_wch(y, x, &shown);
 }
 
 // ncurses has already waited the escape delay before giving ESC alone, so a key typed with Alt
@@ -163,6 +165,12 @@ void NcursesTerminal::Show(const CellScreen& screen, int cursor_column, int curs
   Draw();
 }
 
+void NcursesTerminal::SetSurround(const Cell& surround) {
+  if (surround == surround_) return;
+  surround_ = surround;
+  redraw_due_ = true;
+}
+
 void NcursesTerminal::Bell() { beep(); }
 
 void NcursesTerminal::SetCursorVisible(bool visible) {
@@ -172,9 +180,11 @@ void NcursesTerminal::SetCursorVisible(bool visible) {
 }
 
 void NcursesTerminal::EnableMouse() {
-  // Presses, not clicks: ncurses would otherwise wait to tell a click from a press.
+  // Presses and releases, not clicks: ncurses would otherwise wait to tell a click from a press.
   mouseinterval(0);
-  mousemask(BUTTON1_PRESSED | BUTTON2_PRESSED | BUTTON3_PRESSED, nullptr);
+  mousemask(BUTTON1_PRESSED | BUTTON2_PRESSED | BUTTON3_PRESSED | BUTTON1_RELEASED |
+                BUTTON2_RELEASED | BUTTON3_RELEASED,
+            nullptr);
 }
 
 void NcursesTerminal::Suspend() {
@@ -204,6 +214,8 @@ bool NcursesTerminal::KeyWaiting() {
 bool NcursesTerminal::TooSmall() const { return COLS < kScreenColumns || LINES < kScreenRows; }
 
 void NcursesTerminal::Draw() {
+  // ncurses learns of a new size only when it next reads a key; a run may not read one for long.
+  FollowTerminalSize();
   if (TooSmall()) {
     erase();
     mvaddstr(0, 0, TooSmallMessage(language_, program_name_, COLS, LINES).c_str());  // wraps if need be
@@ -211,17 +223,35 @@ void NcursesTerminal::Draw() {
     redraw_due_ = true;
     return;
   }
-  if (redraw_due_) clear();  // also blanks what lies beyond the screen on a larger terminal
+  if (redraw_due_) {
+    clear();
+    // A larger terminal shows the screen in its middle, on the surround.
+    left_ = (COLS - kScreenColumns) / 2;
+    top_ = (LINES - kScreenRows) / 2;
+    for (int y = 0; y < LINES; ++y) {
+      for (int x = 0; x < COLS; ++x) DrawCell(x, y, surround_, glyphs_[surround_.character], colours_);
+    }
+  }
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = requested_.At(column, row);
-      if (redraw_due_ || cell != drawn_.At(column, row)) DrawCell(column, row, cell, glyphs_[cell.character], colours_);
+      if (redraw_due_ || cell != drawn_.At(column, row)) {
+        DrawCell(left_ + column - 1, top_ + row - 1, cell, glyphs_[cell.character], colours_);
+      }
     }
   }
   drawn_ = requested_;
   redraw_due_ = false;
-  move(cursor_row_ - 1, cursor_column_ - 1);
+  move(top_ + cursor_row_ - 1, left_ + cursor_column_ - 1);
   refresh();
+}
+
+void NcursesTerminal::FollowTerminalSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return;
+  if (size.ws_col == COLS && size.ws_row == LINES) return;
+  resizeterm(size.ws_row, size.ws_col);
+  redraw_due_ = true;
 }
 
 InputEvent NcursesTerminal::ReadEvent() {
@@ -255,12 +285,14 @@ std::optional<InputEvent> NcursesTerminal::NextEvent(bool wait, bool with_mouse)
     if (status == KEY_CODE_YES && code == KEY_MOUSE) {
       MEVENT mouse;
       if (getmouse(&mouse) != OK || !with_mouse || TooSmall()) continue;
+      const bool released = (mouse.bstate & (BUTTON1_RELEASED | BUTTON2_RELEASED | BUTTON3_RELEASED)) != 0;
       const uint8_t buttons = static_cast<uint8_t>(
-          ((mouse.bstate & BUTTON1_PRESSED) != 0 ? kLeftButton : 0) |
-          ((mouse.bstate & BUTTON3_PRESSED) != 0 ? kRightButton : 0) |
-          ((mouse.bstate & BUTTON2_PRESSED) != 0 ? kMiddleButton : 0));
-      if (buttons == 0 || mouse.x >= kScreenColumns || mouse.y >= kScreenRows) continue;
-      return InputEvent{InputEvent::Kind::kMouse, {}, MouseClick{mouse.x + 1, mouse.y + 1, buttons}};
+          ((mouse.bstate & (BUTTON1_PRESSED | BUTTON1_RELEASED)) != 0 ? kLeftButton : 0) |
+          ((mouse.bstate & (BUTTON3_PRESSED | BUTTON3_RELEASED)) != 0 ? kRightButton : 0) |
+          ((mouse.bstate & (BUTTON2_PRESSED | BUTTON2_RELEASED)) != 0 ? kMiddleButton : 0));
+      const int column = mouse.x - left_ + 1, row = mouse.y - top_ + 1;
+      if (buttons == 0 || column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) continue;
+      return InputEvent{InputEvent::Kind::kMouse, {}, MouseClick{column, row, buttons, released}};
     }
     std::optional<Key> key = KeyFromCurses(status, code);
     if (key && key->character == kEscapeCharacter) key = EscapeOrAlt();

@@ -37,13 +37,17 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
+  // On a terminal larger than the screen, the screen stands in its middle and the rest shows
+  // the surround (SetSurround); a new terminal size is followed at once.
   void Show(const CellScreen& screen, int cursor_column, int cursor_row) override;
+  void SetSurround(const Cell& surround) override;
   void Bell() override;
   void Suspend() override;
   void Resume() override;
   void SetCursorVisible(bool visible) override;
 
-  // Reports left, right and middle button presses from now on, through ReadEvent.
+  // Reports presses and releases of the left, right and middle buttons from now on, through
+  // ReadEvent.
   void EnableMouse();
 
   // Keys without a CP437 form are refused with a beep. ESC and a key within the escape delay
@@ -62,6 +66,8 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
   bool TooSmall() const;
   // Brings the terminal up to requested_, every cell when a redraw is due.
   void Draw();
+  // Takes a new terminal size ncurses has not noticed yet; a redraw is due then.
+  void FollowTerminalSize();
   // The next key the programs can receive; with `wait` false, nullopt when none is there.
   std::optional<Key> NextKey(bool wait);
   // The same for keys and mouse presses; mouse presses only with `with_mouse`.
@@ -75,6 +81,8 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
   CellScreen requested_;  // the last screen Show was given
   int cursor_column_ = 1, cursor_row_ = 1;
   CellScreen drawn_;  // what the terminal shows, when redraw_due_ is false
+  Cell surround_;
+  int left_ = 0, top_ = 0;  // where the screen's (1, 1) stands on the terminal, 0-based
   bool redraw_due_ = true;
   bool cursor_visible_ = true;
   std::optional<Key> waiting_;  // a key KeyWaiting took from ncurses

@@ -161,6 +161,31 @@ TEST_F(MainWindowTest, StatusLine) {
   for (const auto& cell : cells) EXPECT_EQ(At(cell.column, 25).attribute, cell.attribute) << cell.column;
 }
 
+TEST_F(MainWindowTest, OnlyALeftClickReleasedOnTheSameItemRunsAStatusCommand) {
+  // "~Alt-X~ Beenden" spans columns 1 to 15, "~F10~ Men\x81" 16 to 25.
+  struct Case {
+    const char* name;
+    void (*mouse)(ScriptedInput&);
+    bool quits;
+  };
+  const Case cases[] = {
+      {"left click", [](ScriptedInput& in) { in.Click(3, 25); }, true},
+      {"left, released elsewhere on the item", [](ScriptedInput& in) { in.MouseDown(3, 25); in.MouseUp(14, 25); }, true},
+      {"right click", [](ScriptedInput& in) { in.Click(3, 25, kRightButton); }, false},
+      {"middle click", [](ScriptedInput& in) { in.Click(3, 25, kMiddleButton); }, false},
+      {"press alone", [](ScriptedInput& in) { in.MouseDown(3, 25); }, false},
+      {"released on another item", [](ScriptedInput& in) { in.MouseDown(3, 25); in.MouseUp(18, 25); }, false},
+      {"released off the line", [](ScriptedInput& in) { in.MouseDown(3, 25); in.MouseUp(3, 24); }, false},
+      {"pressed off the line", [](ScriptedInput& in) { in.MouseDown(3, 24); in.MouseUp(3, 25); }, false},
+  };
+  for (const Case& c : cases) {
+    Start({});
+    c.mouse(input_);
+    EXPECT_EQ(Run(), c.quits) << c.name;
+    while (input_.KeyWaiting()) input_.ReadKey();  // what a quit left unread
+  }
+}
+
 struct QuitCase {
   const char* how;
   void (*script)(AppTest&);

@@ -825,6 +825,38 @@ void CheckResizing() {
   _exit(failures == 0 ? 0 : 1);
 }
 
+// A run that reads no key for long still follows a new size the next time it shows the screen.
+void CheckGrowingWithoutAKey() {
+  const int master = UsePseudoTerminal(80, 25);
+  setlocale(LC_CTYPE, "C.UTF-8");
+  auto terminal = NcursesTerminal::Open("kelvoen", TerminalLanguage::kEnglish);
+  if (!terminal) _exit(1);
+  NcursesTerminal& shown = **terminal;
+  shown.SetSurround(Cell{0xB0, 0x71});
+  CellScreen screen = Filled(' ', 0x1E);
+  screen.At(1, 1).character = 'Q';
+  shown.Show(screen, 1, 1);
+  const std::string before = Drain(master);
+  Resize(master, 100, 30);
+  shown.Show(screen, 1, 1);
+  const std::string after = Drain(master);
+  terminal->reset();
+  int failures = 0;
+  if (before.find("\xE2\x96\x91") != std::string::npos) {
+    fprintf(stderr, "the surround shows on a terminal of the screen's size\n");
+    ++failures;
+  }
+  if (after.find('Q') == std::string::npos || after.find("\xE2\x96\x91") == std::string::npos) {
+    fprintf(stderr, "no redraw on the surround after growing: %s\n", Hex(after.substr(0, 80)).c_str());
+    ++failures;
+  }
+  _exit(failures == 0 ? 0 : 1);
+}
+
+TEST(NcursesTerminalTest, AGrownTerminalIsRedrawnAtOnceWithTheScreenInItsMiddle) {
+  EXPECT_EXIT(CheckGrowingWithoutAKey(), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(NcursesTerminalTest, TooSmallTerminalShowsAMessageUntilItGrows) {
   EXPECT_EXIT(CheckResizing(), ::testing::ExitedWithCode(0), "");
 }
