@@ -63,6 +63,12 @@ std::array<ShownGlyph, 256> GlyphsForLocale() {
   return glyphs;
 }
 
+// A string capability of the terminal, nullptr when it has none.
+const char* StringCapability(const char* name) {
+  const char* value = tigetstr(name);
+  return value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
 // Draws at a terminal position, 0-based.
 void DrawCell(int x, int y, const Cell& cell, const ShownGlyph& glyph, bool colours) {
   attr_t attributes = A_NORMAL;
@@ -119,10 +125,7 @@ Outcome<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::string_view
     return Failure{std::move(message)};
   };
   // Without cursor addressing nothing could be drawn where it belongs.
-  const char* cursor_address = tigetstr("cup");
-  if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
-    return refuse(NoCursorAddressingMessage(language, name, type));
-  }
+  if (StringCapability("cup") == nullptr) return refuse(NoCursorAddressingMessage(language, name, type));
   int rows = 0, columns = 0;
   getmaxyx(stdscr, rows, columns);
   if (columns < kScreenColumns || rows < kScreenRows) {
@@ -190,6 +193,9 @@ void NcursesTerminal::EnableMouse() {
 void NcursesTerminal::Suspend() {
   def_prog_mode();
   endwin();
+  // The child starts on a clear screen, not on whatever the shell left there.
+  if (const char* clear_screen = StringCapability("clear")) putp(clear_screen);
+  fflush(stdout);
 }
 
 void NcursesTerminal::Resume() {
