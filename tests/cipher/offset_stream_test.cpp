@@ -135,8 +135,8 @@ TEST(RawState, HoldsTheValueBytesOnly) {
 
 TEST(RawState, HoldsTheModelsTenBytesOnly) {
   x87::Extended a, b;
-  std::memset(&a, 0x00, sizeof a);
-  std::memset(&b, 0xA5, sizeof b);  // the padding after the ten bytes differs
+  std::memset(static_cast<void*>(&a), 0x00, sizeof a);
+  std::memset(static_cast<void*>(&b), 0xA5, sizeof b);  // the padding after the ten bytes differs
   a.significand = b.significand = 0x8AE0F283F9B30000;
   a.sign_exponent = b.sign_exponent = 0x3FFB;
   EXPECT_EQ(RawStateOf<X87ModelArithmetic>(a), RawStateOf<X87ModelArithmetic>(b));
