@@ -8,6 +8,7 @@
 
 #include "cipher/x87/exception_flags.h"
 #include "cipher/x87/extended_arithmetic.h"
+#include "cipher/x87/extended_internals.h"
 #include "tests/cipher/extended_test_support.h"
 
 namespace kelvo {
@@ -248,6 +249,32 @@ TEST_F(X87ModelExactTest, SqrtOfSquaresAndTheirNeighbours) {
       const Extended a = Extended::Pack(false, exponent, near);
       const Outcome native = NativeUnary("sqrt", a), model = ModelUnary("sqrt", a);
       if (!(native == model)) failures.Add(Hex(a) + " | " + Show(native) + " | " + Show(model));
+    }
+  }
+  EXPECT_EQ(failures.Count(), 0) << failures.Report();
+}
+
+// The hardest roots to round: r(r + 1) = (r + 1/2)^2 - 1/4 with few bits below the
+// significand, so the root lies within 2^-40 of a half. For r = 2^63 + k that is k(k + 1)
+// below 2^63 (an even exponent); for r = 2^64 - 1 - k it is k(k + 1) below 2^64 (odd).
+TEST_F(X87ModelExactTest, SqrtCloseToAHalf) {
+  using x87::detail::uint128;
+  FailureTable failures("sqrt: a | x87 flags codes | model flags codes");
+  for (uint64_t k = 0; k < 4096; ++k) {
+    const uint128 even_root = (uint128{1} << 63) + k, odd_root = ~uint64_t{0} - k;
+    const struct {
+      uint16_t exponent;
+      uint64_t significand;
+    } kRadicands[] = {
+        {0x3FFF, static_cast<uint64_t>(even_root * (even_root + 1) >> 63)},
+        {0x4000, static_cast<uint64_t>(odd_root * (odd_root + 1) >> 64)},
+    };
+    for (const auto& radicand : kRadicands) {
+      for (const uint64_t near : {radicand.significand, radicand.significand + 1}) {
+        const Extended a = Extended::Pack(false, radicand.exponent, near);
+        const Outcome native = NativeUnary("sqrt", a), model = ModelUnary("sqrt", a);
+        if (!(native == model)) failures.Add(Hex(a) + " | " + Show(native) + " | " + Show(model));
+      }
     }
   }
   EXPECT_EQ(failures.Count(), 0) << failures.Report();
