@@ -37,6 +37,11 @@ struct WipeState {
   int write_error = 0;        // errno of the first pass that could not write or flush
 };
 
+// 0 when `mode` keeps the file or can reach it: it opens for writing (the passes and the
+// truncation need that) and its directory takes the rename and the unlink. Else the errno
+// that would stop it, so a run can refuse before it writes anything.
+int DisposalBlocker(const std::string& path, WipeMode mode);
+
 // Overwrites the first WipeLength bytes with `fill` in place, flushed to disk, drawing the bar.
 // A file that cannot be written is left as far as the pass got, the error in the state.
 void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, RunScreen& screen,
@@ -45,9 +50,17 @@ void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, RunScree
 // replacing another file; without one it keeps its name) and deletes it. Fails silently.
 void TruncateRenameErase(const SourceFile& source);
 
-// The file is deleted even when a pass failed, as the editions have it; the result is the
-// first pass's error (errno), 0 when every pass wrote, so a caller can say the wipe fell short.
-int DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
-                  RunScreen& screen);
+struct DisposalEnd {
+  bool cut = false;     // ESC stopped the passes: the file stays, partly overwritten
+  int write_error = 0;  // errno of the first pass that could not write, 0 when all wrote
+};
+
+// The file is deleted even when a pass failed, as the editions have it, so a caller must say
+// that the wipe fell short; a wipe cut by ESC leaves the file where it is.
+DisposalEnd DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
+                          RunScreen& screen);
+// The same for the editions' runs, which say in a box what fell short.
+DisposalEnd DisposeSourceAndSay(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
+                                RunScreen& screen);
 
 }  // namespace kelvo

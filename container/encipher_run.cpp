@@ -25,6 +25,11 @@ EncipherEnd EncipherRun(const CipherKey* key, const EncipherRequest& request, Ru
     screen.OpenErrorMessage(request.original_name);
     return EncipherEnd::kNotStarted;
   }
+  // "löschen" ticked for a file that cannot be removed would end in a kept plaintext.
+  if (DisposalBlocker(source_path, request.wipe) != 0) {
+    screen.OpenErrorMessage(request.original_name);
+    return EncipherEnd::kNotStarted;
+  }
   const std::string target_path = Cp437ToUtf8(request.enciphered_name);
   const bool target_exists = EntryExists(target_path);
   if (target_exists && (!screen.ConfirmOverwrite(request.enciphered_name) ||
@@ -71,9 +76,9 @@ EncipherEnd EncipherRun(const CipherKey* key, const EncipherRequest& request, Ru
     screen.Message(EncipherAbortedMessage());
     return EncipherEnd::kAborted;  // the temporary goes with `target`
   }
-  DisposeSource(disposal, request.wipe, buffers.write, screen);
+  const DisposalEnd disposed = DisposeSourceAndSay(disposal, request.wipe, buffers.write, screen);
   if (!request.batch) screen.Message(EncipherDoneMessage());
-  return EncipherEnd::kDone;
+  return disposed.cut ? EncipherEnd::kDisposalCut : EncipherEnd::kDone;
 }
 
 }  // namespace kelvo

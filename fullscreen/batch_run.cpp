@@ -10,7 +10,7 @@ namespace {
 int ExitCodeOf(EncipherEnd end) { return end == EncipherEnd::kDone ? 0 : kRunFailedExitCode; }
 
 int ExitCodeOf(std::optional<int> run_result) {
-  if (!run_result || (*run_result & kRunAborted) != 0) return kRunFailedExitCode;
+  if (!run_result || (*run_result & (kRunAborted | kRunDisposalCut)) != 0) return kRunFailedExitCode;
   if ((*run_result & kRunWrongPassword) != 0) return kWrongPasswordExitCode;
   if ((*run_result & kRunSumDiffers) != 0) return kChangedContainerExitCode;
   return 0;
