@@ -73,6 +73,10 @@ class TCipherApp : public Program {
   // The accepted password's cipher state; none until one was accepted (Ready false).
   std::optional<CipherKey> Key;
 
+  // Batch mode: what the run's boxes said, one CP437 line each, for standard error once the
+  // screen has gone.
+  std::vector<std::string> BatchNotes;
+
   // Where ShowHelp looks for the help file, in order.
   std::vector<std::string> HelpFilePaths;
 
