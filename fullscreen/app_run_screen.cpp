@@ -55,6 +55,7 @@ void AppRunScreen::ShowProgress(ProgressDialogKind kind, int64_t run_length) {
   app_.ProgressNextMark = 0;
   app_.RunLength = run_length;
   app_.AbortFlag = false;
+  app_.EscapePoll.Restart();
   app_.desktop().Insert(*progress_);
   app_.Redraw();
 }
