@@ -81,9 +81,10 @@ TEST_F(BatchRunTest, CommandLinePresetsTheMainWindow) {
   EXPECT_TRUE(ScreenShows("brief.klv"));
 }
 
-TEST_F(BatchRunTest, LongNamesAreCutForTheLines) {
-  StartWith({"-u" + std::string(200, 'a')});
-  EXPECT_EQ(app_->OriginalNameLine->text(), std::string(128, 'a'));
+TEST_F(BatchRunTest, LongNamesFillTheLinesWhole) {
+  const std::string name = std::string(100, 'a') + "/" + std::string(100, 'b');
+  StartWith({"-u" + name});
+  EXPECT_EQ(app_->OriginalNameLine->text(), name);
 }
 
 TEST_F(BatchRunTest, CommandLinePasswordKeysInteractiveMode) {
