@@ -3,6 +3,7 @@
 #include "container/block_reader.h"
 #include "container/block_writer.h"
 #include "container/container_reader.h"
+#include "container/disposal_blocker.h"
 #include "container/password_opening.h"
 #include "container/plain_sum.h"
 #include "container/run_messages.h"

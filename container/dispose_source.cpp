@@ -129,19 +129,6 @@ void TruncateRenameErase(const SourceFile& source) {
   unlink(name.c_str());
 }
 
-int DisposalBlocker(const std::string& path, WipeMode mode) {
-  if (mode == WipeMode::kKeep) return 0;
-  // Non-blocking, so that a FIFO does not hang the test.
-  const int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return errno;
-  close(fd);
-  const std::string directory = DirectoryPart(path);
-  if (faccessat(AT_FDCWD, directory.empty() ? "." : directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-    return errno;
-  }
-  return 0;
-}
-
 DisposalEnd DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
                           RunScreen& screen) {
   if (mode == WipeMode::kKeep) return {};

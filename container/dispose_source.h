@@ -37,11 +37,6 @@ struct WipeState {
   int write_error = 0;        // errno of the first pass that could not write or flush
 };
 
-// 0 when `mode` keeps the file or can reach it: it opens for writing (the passes and the
-// truncation need that) and its directory takes the rename and the unlink. Else the errno
-// that would stop it, so a run can refuse before it writes anything.
-int DisposalBlocker(const std::string& path, WipeMode mode);
-
 // Overwrites the first WipeLength bytes with `fill` in place, flushed to disk, drawing the bar.
 // A file that cannot be written is left as far as the pass got, the error in the state.
 void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, RunScreen& screen,

@@ -1,6 +1,7 @@
 #include "container/block_reader.h"
 #include "container/block_writer.h"
 #include "container/container_writer.h"
+#include "container/disposal_blocker.h"
 #include "container/plain_sum.h"
 #include "container/run_messages.h"
 #include "container/runs.h"

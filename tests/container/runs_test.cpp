@@ -376,6 +376,18 @@ TEST_F(RunsTest, ASourceThatCannotBeDisposedOfIsAnOpenErrorBeforeAnythingIsWritt
     chmod(Path(name).c_str(), name[0] == 'R' ? 0444 : 0666);
   }
   ASSERT_EQ(chmod(Path("locked").c_str(), 0555), 0);
+  std::vector<std::string> sources = {"READONLY", "locked/A"};
+  std::vector<std::string> entries = {"READONLY.KLV", "READONLY.TXT", "locked"};
+  // Writable, in a writable directory, but another's in a sticky one: only root can make that.
+  if (geteuid() == 0) {
+    ASSERT_EQ(mkdir(Path("sticky").c_str(), 0777), 0);
+    ASSERT_EQ(chmod(Path("sticky").c_str(), 01777), 0);
+    WriteFile("sticky/A.TXT", Pattern(100));
+    MakeContainer("sticky/A.KLV", Pattern(100), false);
+    for (const char* name : {"sticky/A.TXT", "sticky/A.KLV"}) chmod(Path(name).c_str(), 0666);
+    sources.push_back("sticky/A");
+    entries.push_back("sticky");
+  }
   EXPECT_EXIT(
       {
         const std::string problems = AsUnprivileged([&] {
@@ -384,7 +396,7 @@ TEST_F(RunsTest, ASourceThatCannotBeDisposedOfIsAnOpenErrorBeforeAnythingIsWritt
             if (!ok) problems += what + "\n";
           };
           for (const WipeMode mode : {WipeMode::kDeleteOnly, WipeMode::kSecurityWipe}) {
-            for (const std::string source : {"READONLY", "locked/A"}) {
+            for (const std::string& source : sources) {
               screen_ = {};
               expect(Encipher(source + ".TXT", "OUT.KLV", false, mode) == EncipherEnd::kNotStarted &&
                          screen_.shown == std::vector<std::string>{"open error " + Path(source + ".TXT")},
@@ -393,8 +405,7 @@ TEST_F(RunsTest, ASourceThatCannotBeDisposedOfIsAnOpenErrorBeforeAnythingIsWritt
               expect(!Decipher(source + ".KLV", "OUT.TXT", mode) &&
                          screen_.shown == std::vector<std::string>{"open error " + Path(source + ".KLV")},
                      "deciphering " + source);
-              expect(Entries() == std::vector<std::string>{"READONLY.KLV", "READONLY.TXT", "locked"},
-                     "nothing written beside " + source);
+              expect(Entries() == entries, "nothing written beside " + source);
             }
           }
           // Kept, they are read as ever; a HiSec container is kept anyway.
