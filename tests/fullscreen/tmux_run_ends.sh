@@ -55,7 +55,7 @@ keys Escape
 wait_for "Löschen abgebrochen."
 keys Enter
 [ "$(exit_code)" = 6 ] || fail "a cut wipe did not exit 6"
-grep -qF "Löschen abgebrochen. Die Ausgangsdatei ist teilweise überschrieben und nicht gelöscht." err ||
+grep -qF "Löschen abgebrochen. Die Ausgangsdatei bleibt erhalten, womöglich teilweise überschrieben." err ||
   fail "the cut wipe is not said on standard error: $(cat err)"
 [ "$(head -c $((2 * block)) BRIEF.TXT | tr -d '\0' | wc -c)" = 0 ] || fail "the wipe's first blocks are not zero"
 PASSWORD=$password "$kelvo" decipher --password-env PASSWORD -o back OUT.klv
