@@ -92,6 +92,13 @@ for source in writable/BRIEF locked/BRIEF; do
     expect_no_output "$run"
   done
 done
+# In batch mode too, and standard error names the file.
+start_faulty "$shim" -- "${as[@]}" "$program" -ulocked/BRIEF.TXT -vwritable/OUT.klv "-p$password" -xs -c
+wait_for "Fehler beim Öffnen der Datei"
+keys Enter
+[ "$(exit_code)" = 6 ] || fail "a batch run refused for its disposal did not exit 6"
+grep -qF 'Fehler beim Öffnen der Datei "locked/BRIEF.TXT"' err || fail "no reason on standard error: $(cat err)"
+expect_no_output "the batch run"
 cmp writable/BRIEF.TXT original && cmp locked/BRIEF.TXT original || fail "an original was changed"
 # Kept, the same original is enciphered as ever.
 start_faulty "$shim" -- "${as[@]}" "$program" -uwritable/BRIEF.TXT -vwritable/OUT.klv "-p$password" -c
