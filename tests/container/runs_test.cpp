@@ -1,9 +1,9 @@
+#include <grp.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <grp.h>
 
 #include "tests/container/container_test_support.h"
 #include "tests/container/other_processor_container.h"
@@ -375,7 +375,8 @@ TEST_F(RunsTest, CleanRunsDisposeOfTheirSource) {
 
 TEST_F(RunsTest, AHiSecContainerIsKeptWhateverTheDeleteBoxSays) {
   const std::vector<uint8_t> plain = Pattern(3000);
-  for (const WipeMode mode : {WipeMode::kDeleteOnly, WipeMode::kZeroFill, WipeMode::kSecurityWipe}) {
+  for (const WipeMode mode :
+       {WipeMode::kDeleteOnly, WipeMode::kZeroFill, WipeMode::kSecurityWipe}) {
     for (const bool batch : {false, true}) {
       SCOPED_TRACE(static_cast<int>(mode) * 2 + batch);
       MakeContainer("H.KLV", plain, true);
@@ -411,7 +412,8 @@ TEST_F(RunsTest, ASourceThatCannotBeDisposedOfIsAnOpenErrorBeforeAnythingIsWritt
   MakeContainer("READONLY.KLV", Pattern(100), false);
   MakeContainer("locked/A.KLV", Pattern(100), false);
   MakeContainer("locked/H.KLV", Pattern(100), true);
-  for (const char* name : {"READONLY.TXT", "READONLY.KLV", "locked/A.TXT", "locked/A.KLV", "locked/H.KLV"}) {
+  for (const char* name :
+       {"READONLY.TXT", "READONLY.KLV", "locked/A.TXT", "locked/A.KLV", "locked/H.KLV"}) {
     chmod(Path(name).c_str(), name[0] == 'R' ? 0444 : 0666);
   }
   ASSERT_EQ(chmod(Path("locked").c_str(), 0555), 0);
@@ -437,12 +439,15 @@ TEST_F(RunsTest, ASourceThatCannotBeDisposedOfIsAnOpenErrorBeforeAnythingIsWritt
           for (const WipeMode mode : {WipeMode::kDeleteOnly, WipeMode::kSecurityWipe}) {
             for (const std::string& source : sources) {
               screen_ = {};
-              expect(Encipher(source + ".TXT", "OUT.KLV", false, mode) == EncipherEnd::kNotStarted &&
-                         screen_.shown == std::vector<std::string>{"open error " + Path(source + ".TXT")},
-                     "enciphering " + source);
+              expect(
+                  Encipher(source + ".TXT", "OUT.KLV", false, mode) == EncipherEnd::kNotStarted &&
+                      screen_.shown ==
+                          std::vector<std::string>{"open error " + Path(source + ".TXT")},
+                  "enciphering " + source);
               screen_ = {};
               expect(!Decipher(source + ".KLV", "OUT.TXT", mode) &&
-                         screen_.shown == std::vector<std::string>{"open error " + Path(source + ".KLV")},
+                         screen_.shown ==
+                             std::vector<std::string>{"open error " + Path(source + ".KLV")},
                      "deciphering " + source);
               expect(Entries() == entries, "nothing written beside " + source);
             }

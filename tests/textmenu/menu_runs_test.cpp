@@ -72,7 +72,8 @@ TEST_F(MenuRunsTest, ALongRunIsShownWhileItGoesOn) {
   WriteFile("KELVOED!.TXT", Plain(3 * 65536));
   Encipher("Kelvo\rn");
   const CellScreen& shown = display_.screen();
-  EXPECT_EQ(WithoutTrailingBlanks(Cp437ToUtf8(shown.RowText(13))), kMargin + "Hochsicherheitsmodus (j/n) ? N");
+  EXPECT_EQ(WithoutTrailingBlanks(Cp437ToUtf8(shown.RowText(13))),
+            kMargin + "Hochsicherheitsmodus (j/n) ? N");
   EXPECT_EQ(WithoutTrailingBlanks(Cp437ToUtf8(shown.RowText(15))), kMargin + "Chiffriere");
   EXPECT_EQ(display_.cursor_row(), 15);
   EXPECT_EQ(display_.cursor_column(), 29 + menu().progress.ProgressPosition());  // behind the step
