@@ -94,7 +94,8 @@ TEST(OffsetStream, X87ModelReplayEqualsSteppingAcrossTheCycle) {
   ExpectReplayMatchesStepping<X87ModelArithmetic>(
       kOneHalf, OffsetRecording<X87ModelArithmetic>::kDefaultMemoryLimit, 1'000'000);
   ExpectReplayMatchesStepping<X87ModelArithmetic>(OffsetStartOf<X87ModelArithmetic>("Kelvo"),
-                                                  OffsetRecording<X87ModelArithmetic>::kChunkSize, 300'000);
+                                                  OffsetRecording<X87ModelArithmetic>::kChunkSize,
+                                                  300'000);
 }
 
 TEST(OffsetStream, PastTheMemoryLimitStepsAlone) {

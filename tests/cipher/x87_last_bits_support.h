@@ -47,7 +47,8 @@ struct ComparedTranscendentals {
 
 inline bool NativeLastBitsAreCorrectlyRounded(std::span<const uint8_t> password) {
   ComparedTranscendentals compared;
-  MixPassword<X87ModelArithmetic>(password, x87::ModelFunctions<ComparedTranscendentals>{&compared});
+  MixPassword<X87ModelArithmetic>(password,
+                                  x87::ModelFunctions<ComparedTranscendentals>{&compared});
   return compared.native_equal;
 }
 
