@@ -69,7 +69,8 @@ Extended AwayFromZero(Extended a) {
   if (a.significand == ~uint64_t{0}) return Extended::Pack(a.Sign(), a.Exponent() + 1, kIntegerBit);
   const uint64_t next = a.significand + 1;
   // A denormal that reaches the integer bit is the smallest normal.
-  return Extended::Pack(a.Sign(), a.Exponent() == 0 && (next & kIntegerBit) ? 1 : a.Exponent(), next);
+  return Extended::Pack(a.Sign(), a.Exponent() == 0 && (next & kIntegerBit) ? 1 : a.Exponent(),
+                        next);
 }
 
 Extended TowardZero(Extended a) {

@@ -24,7 +24,8 @@ Extended RoundPackAtEdges(bool negative, int32_t exponent, uint128 significand) 
   }
   if (Low(significand) != 0) RaiseFlags(kFlagPrecision);
   if (carries) return Extended::Pack(negative, static_cast<uint16_t>(exponent + 1), kIntegerBit);
-  return Extended::Pack(negative, static_cast<uint16_t>(exponent), High(significand) + (up ? 1 : 0));
+  return Extended::Pack(negative, static_cast<uint16_t>(exponent),
+                        High(significand) + (up ? 1 : 0));
 }
 
 }  // namespace kelvo::x87::detail
