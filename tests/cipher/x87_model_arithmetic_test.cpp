@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -134,12 +133,12 @@ TEST(X87ModelArithmeticTest, KeySchedulesAreTheUnitsWhereItsLastBitsAreCorrectly
 TEST(X87ModelArithmeticTest, ModelKeysGiveTheUnitsTablesAndOffsets) {
   const std::string password = testing::PasswordWithNativeLastBits(true, 40);
   ASSERT_FALSE(password.empty());
-  UseX87(X87Implementation::kModel);
-  const std::optional<CipherKey> model =
-      CipherKey::Schedule(ArithmeticEnvironment::kX87, Bytes(password));
-  UseX87(X87Implementation::kNative);
-  const std::optional<CipherKey> native =
-      CipherKey::Schedule(ArithmeticEnvironment::kX87, Bytes(password));
+  auto schedule = [&password](X87Implementation implementation) {
+    const testing::ScopedX87 in_use(implementation);
+    return CipherKey::Schedule(ArithmeticEnvironment::kX87, Bytes(password));
+  };
+  const std::optional<CipherKey> model = schedule(X87Implementation::kModel);
+  const std::optional<CipherKey> native = schedule(X87Implementation::kNative);
   ASSERT_TRUE(model && native);
   EXPECT_TRUE(std::equal(model->table(), model->table() + 512, native->table()));
   const auto model_stream = model->NewOffsetStream(), native_stream = native->NewOffsetStream();
@@ -168,12 +167,7 @@ TEST(X87ModelArithmeticFaults, FaultsAreFlagsUntilCleared) {
   const Extended kTwoTo80 = Extended::Pack(false, 0x3FFF + 80, x87::kIntegerBit);
   const Extended kTwoTo16000 = Extended::Pack(false, 0x3FFF + 16000, x87::kIntegerBit);
   const Extended kTwoToMinus16000 = Extended::Pack(false, 0x3FFF - 16000, x87::kIntegerBit);
-  using Operation = std::function<void()>;
-  const struct {
-    const char* label;
-    Operation run;
-    bool faults;
-  } kCases[] = {
+  const testing::FaultCase kCases[] = {
       {"Ln(0)", [&] { M::Ln(kZero); }, true},
       {"Ln(-0)", [&] { M::Ln(kMinusZero); }, true},
       {"Ln(-1)", [&] { M::Ln(M::FromInt(-1)); }, true},
@@ -195,13 +189,7 @@ TEST(X87ModelArithmeticFaults, FaultsAreFlagsUntilCleared) {
       {"Sin(denormal)", [&] { M::Sin(kDenormal); }, false},
       {"Cos(32767)", [&] { M::Cos(M::FromInt(32767)); }, false},
   };
-  for (const auto& c : kCases) {
-    M::ClearFaults();
-    c.run();
-    EXPECT_EQ(M::Faulted(), c.faults) << c.label;
-    M::ClearFaults();
-    EXPECT_FALSE(M::Faulted()) << "cleared after " << c.label;
-  }
+  testing::ExpectFaults<M>(kCases);
   EXPECT_EQ(testing::Hex(M::Sin(kZero)), testing::Hex(kZero));
   EXPECT_EQ(testing::Hex(M::Sin(kMinusZero)), testing::Hex(kMinusZero));
   EXPECT_EQ(testing::Hex(M::Cos(kMinusZero)), testing::Hex(x87::kOne));
