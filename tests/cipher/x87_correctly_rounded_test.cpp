@@ -10,6 +10,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cipher/x87/correctly_rounded.h"
@@ -170,6 +171,21 @@ TEST(CorrectlyRoundedTest, LogarithmsOfRandomArguments) {
                    Show(expected_p1));
   }
   EXPECT_EQ(failures.Count(), 0) << failures.Report();
+}
+
+// From worker threads, as the runs call it, with the same result; under scripts/sanitize the
+// leak check also sees that an ended thread left none of MPFR's caches behind.
+TEST(CorrectlyRoundedTest, WorkerThreadsGetTheSameResult) {
+  const Extended kExample = Extended::Pack(false, 0x3FFD, 0xD604F28E13A4EEC8);
+  std::vector<RoundedResult> results(4);
+  std::vector<std::thread> threads;
+  for (RoundedResult& result : results) {
+    threads.emplace_back([&result, kExample] { result = x87::PartialTangentRounded(kExample); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const RoundedResult& result : results) {
+    EXPECT_EQ(Hex(result.nearest), "3FFD:E36C08A81291073B");
+  }
 }
 
 // A representable exact value is its own nearest; its distance from either midpoint is half
