@@ -16,9 +16,19 @@ using namespace detail;
 static_assert(sizeof(unsigned long) == 8, "significands pass through MPFR as unsigned long");
 
 // An mpfr_t that frees itself.
+// MPFR keeps constants such as pi per thread; they are freed when the thread ends, not at
+// its last use, so that a thread computing many results works them out once.
+struct ThreadCacheRelease {
+  ~ThreadCacheRelease() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
+};
+
 class Mpfr {
  public:
-  explicit Mpfr(mpfr_prec_t precision) { mpfr_init2(value_, precision); }
+  explicit Mpfr(mpfr_prec_t precision) {
+    static thread_local ThreadCacheRelease release_at_thread_end;
+    (void)release_at_thread_end;
+    mpfr_init2(value_, precision);
+  }
   ~Mpfr() { mpfr_clear(value_); }
   Mpfr(const Mpfr&) = delete;
   Mpfr& operator=(const Mpfr&) = delete;
