@@ -15,13 +15,13 @@ using namespace detail;
 
 static_assert(sizeof(unsigned long) == 8, "significands pass through MPFR as unsigned long");
 
-// An mpfr_t that frees itself.
 // MPFR keeps constants such as pi per thread; they are freed when the thread ends, not at
 // its last use, so that a thread computing many results works them out once.
 struct ThreadCacheRelease {
   ~ThreadCacheRelease() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
 };
 
+// An mpfr_t that frees itself.
 class Mpfr {
  public:
   explicit Mpfr(mpfr_prec_t precision) {
@@ -38,17 +38,6 @@ class Mpfr {
  private:
   mpfr_t value_;
 };
-
-// MPFR keeps caches of constants (pi, log 2) and number pools per thread, which a thread
-// must free itself before it ends; each thread that rounds here does so on its way out.
-struct ThreadCachesFreedAtExit {
-  ~ThreadCachesFreedAtExit() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
-};
-
-void FreeThreadCachesAtExit() {
-  thread_local ThreadCachesFreedAtExit at_exit;
-  (void)at_exit;
-}
 
 constexpr mpfr_prec_t kFirstPrecision = 128;
 constexpr mpfr_prec_t kLastPrecision = 1 << 16;
@@ -106,7 +95,6 @@ using Enclosure = std::function<void(mpfr_ptr low, mpfr_ptr high)>;
 
 // Ziv's strategy: raise the precision until both bounds round to the same value.
 RoundedResult Round(const Enclosure& enclose) {
-  FreeThreadCachesAtExit();
   for (mpfr_prec_t precision = kFirstPrecision;; precision *= 2) {
     Mpfr low(precision), high(precision);
     enclose(low.get(), high.get());
