@@ -91,7 +91,8 @@ std::optional<Key> KeyFromCurses(int status, wint_t code) {
 }
 
 std::optional<Key> AltKeyFromCurses(int status, wint_t code) {
-  if (status != OK || code == kEscapeCharacter) return std::nullopt;
+  // Control keys (ESC itself, Enter, Tab, Ctrl+letters) are keys of their own after ESC.
+  if (status != OK || code < 0x20 || code == 0x7F) return std::nullopt;
   const uint8_t scan_code = code <= 0x7F ? AltScanCode(static_cast<char>(code)) : 0;
   if (scan_code == 0) return kIgnoredAltKey;
   return Extended(scan_code);

@@ -21,8 +21,8 @@ std::optional<Key> KeyFromCurses(int status, wint_t code);
 inline constexpr Key kIgnoredAltKey{0, 0};
 
 // The key read right after ESC, which is how terminals send Alt and a key. nullopt when the two
-// are separate keys (ESC twice, or ESC and a cursor or function key); else Alt and that key:
-// the BIOS's Alt key for a letter or digit, kIgnoredAltKey for any other character.
+// are separate keys (ESC and a control, cursor or function key, ESC among them); else Alt and
+// that key: the BIOS's Alt key for a letter or digit, kIgnoredAltKey for any other character.
 std::optional<Key> AltKeyFromCurses(int status, wint_t code);
 
 // The numeric keypad in application mode sends ESC O and a letter for each key; terminfo names

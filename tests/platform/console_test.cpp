@@ -505,7 +505,9 @@ TEST(CursesKeysTest, AltLettersFollowTheKeyboardRows) {
   for (wint_t other : {wint_t{'@'}, wint_t{'['}, wint_t{0xFC}, wint_t{0xDC}, wint_t{0xA7}}) {
     EXPECT_EQ(AltKeyFromCurses(OK, other), kIgnoredAltKey) << "code 0x" << std::hex << other;
   }
-  EXPECT_EQ(AltKeyFromCurses(OK, 0x1B), std::nullopt);
+  for (wint_t control : {wint_t{0x1B}, wint_t{0x0F}, wint_t{'\t'}, wint_t{'\r'}, wint_t{0x7F}}) {
+    EXPECT_EQ(AltKeyFromCurses(OK, control), std::nullopt) << "code 0x" << std::hex << control;
+  }
   EXPECT_EQ(AltKeyFromCurses(KEY_CODE_YES, KEY_UP), std::nullopt);
 }
 
