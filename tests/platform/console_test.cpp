@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -250,6 +251,17 @@ std::vector<Key> Concat(std::vector<Key> a, const std::vector<Key>& b) {
   return a;
 }
 
+// A console of its own whose keyboard holds `keys` and then Enter.
+struct ScriptedConsole {
+  explicit ScriptedConsole(const std::vector<Key>& keys) {
+    for (Key key : keys) input.Press(key);
+    input.Type("\r");
+  }
+  MemoryDisplay display;
+  ScriptedInput input;
+  Console console{display, input};
+};
+
 TEST_F(ConsoleTest, ReadLineEditsAndEchoes) {
   const Key left{0, 0x4B};
   const LineCase cases[] = {
@@ -274,11 +286,9 @@ TEST_F(ConsoleTest, ReadLineEditsAndEchoes) {
       {"zero length", Keys("abc"), 0, "", "      "},
   };
   for (const LineCase& c : cases) {
-    MemoryDisplay display;
-    ScriptedInput input;
-    Console console(display, input);
-    for (Key key : c.keys) input.Press(key);
-    input.Type("\r");
+    ScriptedConsole scripted(c.keys);
+    Console& console = scripted.console;
+    ScriptedInput& input = scripted.input;
     console.GotoXY(10, 3);
     EXPECT_EQ(Hex(console.ReadLine(c.max_length)), Hex(c.line)) << c.name;
     EXPECT_EQ(Hex(console.screen().RowText(3, 10, 9 + c.echo.size())), Hex(c.echo)) << c.name;
@@ -349,14 +359,12 @@ TEST_F(ConsoleTest, MaskedLineBeepsForKeysItCannotTake) {
       {"the section sign is a character", {section_sign}, "\x15", 0},
   };
   for (const Case& c : cases) {
-    MemoryDisplay display;
-    ScriptedInput input;
-    Console console(display, input);
-    for (Key key : c.keys) input.Press(key);
-    input.Type("\r");
-    EXPECT_EQ(Hex(console.ReadMaskedLine()), Hex(c.line)) << c.name;
-    EXPECT_EQ(display.bells(), c.bells) << c.name;
-    EXPECT_EQ(console.screen().RowText(1, 1, 2), std::string(c.line.size(), '*') + std::string(2 - c.line.size(), ' ')) << c.name;
+    ScriptedConsole scripted(c.keys);
+    EXPECT_EQ(Hex(scripted.console.ReadMaskedLine()), Hex(c.line)) << c.name;
+    EXPECT_EQ(scripted.display.bells(), c.bells) << c.name;
+    EXPECT_EQ(scripted.console.screen().RowText(1, 1, 2),
+              std::string(c.line.size(), '*') + std::string(2 - c.line.size(), ' '))
+        << c.name;
   }
 }
 
@@ -628,14 +636,22 @@ struct TypedCase {
   bool beeps;
 };
 
-void CheckTypedKeys() {
-  const int master = UsePseudoTerminal(80, 25);
+// In the child: the terminal kelvode opens, on a new 80 x 25 pseudo terminal in a UTF-8
+// locale; `master` is set to the side to type on and read from.
+std::unique_ptr<NcursesTerminal> OpenOnPseudoTerminal(int& master) {
+  master = UsePseudoTerminal(80, 25);
   setlocale(LC_CTYPE, "C.UTF-8");
   auto terminal = NcursesTerminal::Open("kelvode", TerminalLanguage::kGerman);
   if (!terminal) {
     fprintf(stderr, "%s\n", terminal.failure().message.c_str());
     _exit(1);
   }
+  return std::move(*terminal);
+}
+
+void CheckTypedKeys() {
+  int master = -1;
+  std::unique_ptr<NcursesTerminal> terminal = OpenOnPseudoTerminal(master);
   const TypedCase cases[] = {
       {"a", {{'a', 0}}, false},
       {"\xC3\xBC", {{0x81, 0}}, false},  // ü
@@ -677,13 +693,13 @@ void CheckTypedKeys() {
     std::string got;
     for (size_t i = 0; i < c.keys.size(); ++i) {
       // A key that does not come must fail the case, not hang it.
-      if (!(*terminal)->KeyWaiting()) {
+      if (!terminal->KeyWaiting()) {
         got += " (not waiting)";
         break;
       }
-      got += "[" + Describe((*terminal)->ReadKey()) + "]";
+      got += "[" + Describe(terminal->ReadKey()) + "]";
     }
-    if ((*terminal)->KeyWaiting()) got += " (more waiting)";
+    if (terminal->KeyWaiting()) got += " (more waiting)";
     const bool beeped = Drain(master).find('\a') != std::string::npos;
     std::string expected;
     for (Key key : c.keys) expected += "[" + Describe(key) + "]";
@@ -693,7 +709,7 @@ void CheckTypedKeys() {
       ++failures;
     }
   }
-  terminal->reset();
+  terminal.reset();
   _exit(failures == 0 ? 0 : 1);
 }
 
@@ -712,11 +728,9 @@ CellScreen Filled(uint8_t character, uint8_t attribute) {
 }
 
 void CheckShownOutput() {
-  const int master = UsePseudoTerminal(80, 25);
-  setlocale(LC_CTYPE, "C.UTF-8");
-  auto terminal = NcursesTerminal::Open("kelvode", TerminalLanguage::kGerman);
-  if (!terminal) _exit(1);
-  NcursesTerminal& shown = **terminal;
+  int master = -1;
+  std::unique_ptr<NcursesTerminal> terminal = OpenOnPseudoTerminal(master);
+  NcursesTerminal& shown = *terminal;
   int failures = 0;
   const auto expect = [&](bool ok, const std::string& what, const std::string& output) {
     if (ok) return;
@@ -769,7 +783,7 @@ void CheckShownOutput() {
   expect(output.find("M\xC3\xBCller") != std::string::npos && output.find('Z') != std::string::npos,
          "everything after Resume", output);
 
-  terminal->reset();
+  terminal.reset();
   _exit(failures == 0 ? 0 : 1);
 }
 
@@ -785,11 +799,9 @@ void Resize(int master, int columns, int rows) {
 }
 
 void CheckResizing() {
-  const int master = UsePseudoTerminal(80, 25);
-  setlocale(LC_CTYPE, "C.UTF-8");
-  auto terminal = NcursesTerminal::Open("kelvode", TerminalLanguage::kGerman);
-  if (!terminal) _exit(1);
-  NcursesTerminal& shown = **terminal;
+  int master = -1;
+  std::unique_ptr<NcursesTerminal> terminal = OpenOnPseudoTerminal(master);
+  NcursesTerminal& shown = *terminal;
   int failures = 0;
   const auto expect = [&](bool ok, const char* what, const std::string& output) {
     if (ok) return;
@@ -823,17 +835,15 @@ void CheckResizing() {
   if (write(master, "b", 1) != 1) _exit(2);
   expect(shown.ReadKey() == Key{'b', 0}, "the key after growing again", "");
 
-  terminal->reset();
+  terminal.reset();
   _exit(failures == 0 ? 0 : 1);
 }
 
 // A run that reads no key for long still follows a new size the next time it shows the screen.
 void CheckGrowingWithoutAKey() {
-  const int master = UsePseudoTerminal(80, 25);
-  setlocale(LC_CTYPE, "C.UTF-8");
-  auto terminal = NcursesTerminal::Open("kelvoen", TerminalLanguage::kEnglish);
-  if (!terminal) _exit(1);
-  NcursesTerminal& shown = **terminal;
+  int master = -1;
+  std::unique_ptr<NcursesTerminal> terminal = OpenOnPseudoTerminal(master);
+  NcursesTerminal& shown = *terminal;
   shown.SetSurround(Cell{0xB0, 0x71});
   CellScreen screen = Filled(' ', 0x1E);
   screen.At(1, 1).character = 'Q';
@@ -842,7 +852,7 @@ void CheckGrowingWithoutAKey() {
   Resize(master, 100, 30);
   shown.Show(screen, 1, 1);
   const std::string after = Drain(master);
-  terminal->reset();
+  terminal.reset();
   int failures = 0;
   if (before.find("\xE2\x96\x91") != std::string::npos) {
     fprintf(stderr, "the surround shows on a terminal of the screen's size\n");
