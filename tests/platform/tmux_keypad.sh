@@ -2,7 +2,8 @@
 # The numeric keypad and Alt keys in all six programs, in a real terminal (tmux): a password
 # typed on the keypad enciphers under its digits and signs, in application keypad mode (what
 # tmux's terminfo asks for) and in numeric mode (TERM=linux asks for none). Alt and a key that
-# is no hot key does nothing; § is a password character.
+# is no hot key does nothing; § is a password character; a cursor key at the text menu's
+# password prompt rings the bell.
 #
 #   tmux_keypad.sh KELVO KELVOPRO PROGRAM:ENV:CONTAINER:LANGUAGE...
 # Exit 77 (skipped) without tmux.
@@ -86,4 +87,19 @@ for term in screen linux; do
   keys M-x
   wait_file status > /dev/null
 done
+# The text menu's password prompt rings for a cursor key. tmux flags a bell only in a window
+# that is not the current one, so the program runs in a second one.
+IFS=: read -r program _ _ language <<< "$1"
+tmux_ kill-session -t keys 2>/dev/null || true
+tmux_ new-session -d -s keys -x 80 -y 25 "sleep 60" \; set-option -g monitor-bell on \; \
+  new-window -d -t keys:1 -c "$directory" "'$program'; sleep 60"
+target=keys:1
+bell() { tmux_ display-message -p -t keys:1 '#{window_bell_flag}'; }
+keys 3
+wait_for "$([ "$language" = de ] && echo "Passwort(<Enter>" || echo "Password (<Return>")"
+keys a
+[ "$(bell)" = 0 ] || fail "a character rang the bell"
+keys Left
+for _ in $(seq 100); do [ "$(bell)" = 1 ] && break; sleep 0.05; done
+[ "$(bell)" = 1 ] || fail "a cursor key at the password prompt did not ring the bell"
 echo "ok"
