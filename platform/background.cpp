@@ -8,7 +8,8 @@ constexpr uint8_t kPattern = 0xB0;  // light shade
 
 void Background::Draw(DrawContext& context) {
   const Cell pattern = PatternCell();
-  for (int y = 0; y < Height(); ++y) context.Fill(0, y, Width(), pattern.character, pattern.attribute);
+  for (int y = 0; y < Height(); ++y)
+    context.Fill(0, y, Width(), pattern.character, pattern.attribute);
 }
 
 Cell Background::PatternCell() const { return Cell{kPattern, GetColor(1)}; }

@@ -21,9 +21,9 @@ struct KeypadKey {
   uint8_t character;
 };
 constexpr KeypadKey kApplicationKeypad[] = {
-    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'}, {'v', '6'},
-    {'w', '7'}, {'x', '8'}, {'y', '9'}, {'k', '+'}, {'m', '-'}, {'j', '*'}, {'o', '/'},
-    {'n', '.'}, {'l', ','}, {'X', '='}, {'M', kEnterCharacter},
+    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'},
+    {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'}, {'k', '+'}, {'m', '-'},
+    {'j', '*'}, {'o', '/'}, {'n', '.'}, {'l', ','}, {'X', '='}, {'M', kEnterCharacter},
 };
 constexpr int kKeypadCount = static_cast<int>(std::size(kApplicationKeypad));
 // Far above KEY_MAX and the codes ncurses hands out to a terminal's extended keys.

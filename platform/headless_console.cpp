@@ -20,11 +20,13 @@ void ScriptedInput::Click(int column, int row, uint8_t buttons) {
 }
 
 void ScriptedInput::MouseDown(int column, int row, uint8_t buttons) {
-  events_.push_back(InputEvent{InputEvent::Kind::kMouse, {}, MouseClick{column, row, buttons, false}});
+  events_.push_back(
+      InputEvent{InputEvent::Kind::kMouse, {}, MouseClick{column, row, buttons, false}});
 }
 
 void ScriptedInput::MouseUp(int column, int row, uint8_t buttons) {
-  events_.push_back(InputEvent{InputEvent::Kind::kMouse, {}, MouseClick{column, row, buttons, true}});
+  events_.push_back(
+      InputEvent{InputEvent::Kind::kMouse, {}, MouseClick{column, row, buttons, true}});
 }
 
 Key ScriptedInput::ReadKey() {

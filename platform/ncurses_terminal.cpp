@@ -2,18 +2,15 @@
 
 #include <curses.h>
 #include <errno.h>
-#include <sys/ioctl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <climits>
-#include <cwchar>
 #include <stdexcept>
 
 #include "platform/code_page.h"
 #include "platform/curses_keys.h"
 #include "platform/ending_signals.h"
-#include "platform/line_drawing.h"
 #include "platform/terminal_messages.h"
 
 namespace kelvo {
@@ -40,27 +37,6 @@ void InitPairs() {
       if (pair != 0) init_pair(pair, kCursesColours[foreground], kCursesColours[background]);
     }
   }
-}
-
-// How each CP437 byte goes out in this locale: as its Unicode glyph where the locale can encode
-// it, else through the terminal's line drawing, else as '?'; never as bytes the terminal would
-// take for other characters.
-std::array<ShownGlyph, 256> GlyphsForLocale() {
-  std::array<ShownGlyph, 256> glyphs{};
-  for (int byte = 0; byte < 256; ++byte) {
-    const char32_t glyph = Cp437ToUnicode(static_cast<uint8_t>(byte));
-    const wchar_t wide = glyph == 0 ? L' ' : static_cast<wchar_t>(glyph);
-    char encoded[MB_LEN_MAX];
-    std::mbstate_t state{};
-    if (wcrtomb(encoded, wide, &state) != static_cast<size_t>(-1)) {
-      glyphs[byte].wide = wide;
-    } else if (const char letter = LineDrawingLetter(glyph); letter != 0) {
-      glyphs[byte].line_drawing = NCURSES_ACS(letter);
-    } else {
-      glyphs[byte].line_drawing = '?';
-    }
-  }
-  return glyphs;
 }
 
 // A string capability of the terminal, nullptr when it has none.
@@ -110,7 +86,7 @@ Key EscapeOrAlt() {
 }  // namespace
 
 Outcome<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::string_view program_name,
-                                                                 TerminalLanguage language) {
+                                                                TerminalLanguage language) {
   const std::string name(program_name);
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     return Failure{name + " needs a terminal; for scripted use try kelvo"};
@@ -125,7 +101,8 @@ Outcome<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::string_view
     return Failure{std::move(message)};
   };
   // Without cursor addressing nothing could be drawn where it belongs.
-  if (StringCapability("cup") == nullptr) return refuse(NoCursorAddressingMessage(language, name, type));
+  if (StringCapability("cup") == nullptr)
+    return refuse(NoCursorAddressingMessage(language, name, type));
   int rows = 0, columns = 0;
   getmaxyx(stdscr, rows, columns);
   if (columns < kScreenColumns || rows < kScreenRows) {
@@ -224,7 +201,8 @@ void NcursesTerminal::Draw() {
   FollowTerminalSize();
   if (TooSmall()) {
     erase();
-    mvaddstr(0, 0, TooSmallMessage(language_, program_name_, COLS, LINES).c_str());  // wraps if need be
+    mvaddstr(0, 0,
+             TooSmallMessage(language_, program_name_, COLS, LINES).c_str());  // wraps if need be
     refresh();
     redraw_due_ = true;
     return;
@@ -235,7 +213,8 @@ void NcursesTerminal::Draw() {
     left_ = (COLS - kScreenColumns) / 2;
     top_ = (LINES - kScreenRows) / 2;
     for (int y = 0; y < LINES; ++y) {
-      for (int x = 0; x < COLS; ++x) DrawCell(x, y, surround_, glyphs_[surround_.character], colours_);
+      for (int x = 0; x < COLS; ++x)
+        DrawCell(x, y, surround_, glyphs_[surround_.character], colours_);
     }
   }
   for (int row = 1; row <= kScreenRows; ++row) {
@@ -291,13 +270,15 @@ std::optional<InputEvent> NcursesTerminal::NextEvent(bool wait, bool with_mouse)
     if (status == KEY_CODE_YES && code == KEY_MOUSE) {
       MEVENT mouse;
       if (getmouse(&mouse) != OK || !with_mouse || TooSmall()) continue;
-      const bool released = (mouse.bstate & (BUTTON1_RELEASED | BUTTON2_RELEASED | BUTTON3_RELEASED)) != 0;
+      const bool released =
+          (mouse.bstate & (BUTTON1_RELEASED | BUTTON2_RELEASED | BUTTON3_RELEASED)) != 0;
       const uint8_t buttons = static_cast<uint8_t>(
           ((mouse.bstate & (BUTTON1_PRESSED | BUTTON1_RELEASED)) != 0 ? kLeftButton : 0) |
           ((mouse.bstate & (BUTTON3_PRESSED | BUTTON3_RELEASED)) != 0 ? kRightButton : 0) |
           ((mouse.bstate & (BUTTON2_PRESSED | BUTTON2_RELEASED)) != 0 ? kMiddleButton : 0));
       const int column = mouse.x - left_ + 1, row = mouse.y - top_ + 1;
-      if (buttons == 0 || column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) continue;
+      if (buttons == 0 || column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows)
+        continue;
       return InputEvent{InputEvent::Kind::kMouse, {}, MouseClick{column, row, buttons, released}};
     }
     std::optional<Key> key = KeyFromCurses(status, code);

@@ -2,7 +2,6 @@
 // The console on a real terminal, through ncurses: the 80 x 25 cells at the top left of the
 // terminal, drawn as the Unicode glyphs of code page 437, and the keyboard as BIOS keys.
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,18 +10,12 @@
 #include "platform/console.h"
 #include "platform/ending_signals.h"
 #include "platform/outcome.h"
+#include "platform/shown_glyphs.h"
 #include "platform/terminal_messages.h"
 
 struct screen;  // ncurses' SCREEN
 
 namespace kelvo {
-
-// How one CP437 character goes out: `wide` when the locale can encode it, else
-// `line_drawing`, an ncurses character (an ACS_ line or '?').
-struct ShownGlyph {
-  wchar_t wide = 0;
-  unsigned line_drawing = 0;
-};
 
 class NcursesTerminal : public DisplayAdapter, public InputAdapter {
  public:

@@ -55,8 +55,9 @@ void Program::GetEvent(Event& event) {
     event.buttons = input.mouse.buttons;
   }
   // A release goes there wherever it is: a press on the status line waits for it.
-  if (status_line_ != nullptr && (event.what == Event::Kind::kKeyDown || event.what == Event::Kind::kMouseUp ||
-                                  status_line_->ContainsMouse(event))) {
+  if (status_line_ != nullptr &&
+      (event.what == Event::Kind::kKeyDown || event.what == Event::Kind::kMouseUp ||
+       status_line_->ContainsMouse(event))) {
     status_line_->HandleEvent(event);
   }
 }

@@ -5,7 +5,9 @@
 namespace kelvo {
 namespace {
 
-std::string Size(int columns, int rows) { return std::to_string(columns) + " x " + std::to_string(rows); }
+std::string Size(int columns, int rows) {
+  return std::to_string(columns) + " x " + std::to_string(rows);
+}
 
 }  // namespace
 
@@ -14,7 +16,8 @@ std::string TooSmallMessage(TerminalLanguage language, std::string_view program,
   const std::string least = Size(kScreenColumns, kScreenRows);
   const std::string size = Size(columns, rows);
   if (language == TerminalLanguage::kGerman) {
-    return std::string(program) + " braucht ein Terminal von mindestens " + least + "; dieses hat " + size;
+    return std::string(program) + " braucht ein Terminal von mindestens " + least +
+           "; dieses hat " + size;
   }
   return std::string(program) + " needs a terminal of at least " + least + "; this one is " + size;
 }
@@ -29,9 +32,9 @@ std::string CannotUseTerminalMessage(TerminalLanguage language, std::string_view
 
 std::string NoCursorAddressingMessage(TerminalLanguage language, std::string_view program,
                                       std::string_view term) {
-  return CannotUseTerminalMessage(language, program, term) + (language == TerminalLanguage::kGerman
-                                                   ? ": es kann den Cursor nicht setzen"
-                                                   : ": it cannot move the cursor");
+  return CannotUseTerminalMessage(language, program, term) +
+         (language == TerminalLanguage::kGerman ? ": es kann den Cursor nicht setzen"
+                                                : ": it cannot move the cursor");
 }
 
 }  // namespace kelvo

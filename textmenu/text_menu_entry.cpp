@@ -41,9 +41,10 @@ int RunTextMenuProgram(const BuildVariant& variant, const char* const* envp, std
       return kCoprocessorRequiredExitCode;
     }
   }
-  Outcome<std::unique_ptr<NcursesTerminal>> terminal = NcursesTerminal::Open(
-      variant.program_name, variant.edition.language == Language::kGerman ? TerminalLanguage::kGerman
-                                                                          : TerminalLanguage::kEnglish);
+  Outcome<std::unique_ptr<NcursesTerminal>> terminal =
+      NcursesTerminal::Open(variant.program_name, variant.edition.language == Language::kGerman
+                                                      ? TerminalLanguage::kGerman
+                                                      : TerminalLanguage::kEnglish);
   if (!terminal) {
     err << terminal.failure().message << "\n";
     return kNoTerminalExitCode;

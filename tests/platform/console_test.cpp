@@ -432,7 +432,8 @@ TEST_F(ConsoleTest, ResumeShowsTheScreenAgain) {
 std::string Describe(std::optional<Key> key) {
   if (!key) return "none";
   char text[16];
-  snprintf(text, sizeof text, "%02X %02X%s", key->character, key->scan_code, key->glyph ? " glyph" : "");
+  snprintf(text, sizeof text, "%02X %02X%s", key->character, key->scan_code,
+           key->glyph ? " glyph" : "");
   return text;
 }
 
@@ -506,7 +507,8 @@ TEST(CursesKeysTest, AltLettersFollowTheKeyboardRows) {
   }
   // The digit row has Alt codes of its own, 0x78 for 1 up to 0x81 for 0.
   for (char digit = '1'; digit <= '9'; ++digit) {
-    EXPECT_EQ(Describe(AltKeyFromCurses(OK, digit)), Describe(Key{0, static_cast<uint8_t>(0x78 + digit - '1')}));
+    EXPECT_EQ(Describe(AltKeyFromCurses(OK, digit)),
+              Describe(Key{0, static_cast<uint8_t>(0x78 + digit - '1')}));
   }
   EXPECT_EQ(Describe(AltKeyFromCurses(OK, '0')), Describe(Key{0, 0x81}));
   // Alt and a key with no Alt code is no key at all; ESC twice, or ESC and a cursor key, are two.
@@ -521,7 +523,8 @@ TEST(CursesKeysTest, AltLettersFollowTheKeyboardRows) {
 
 TEST(LineDrawingTest, EveryFrameShadeAndBlockOfTheCodePageHasALine) {
   for (int byte = 0xB0; byte <= 0xDF; ++byte) {
-    EXPECT_NE(LineDrawingLetter(Cp437ToUnicode(static_cast<uint8_t>(byte))), 0) << "CP437 0x" << std::hex << byte;
+    EXPECT_NE(LineDrawingLetter(Cp437ToUnicode(static_cast<uint8_t>(byte))), 0)
+        << "CP437 0x" << std::hex << byte;
   }
   EXPECT_EQ(LineDrawingLetter(Cp437ToUnicode(0xC4)), 'q');  // single and double lines alike
   EXPECT_EQ(LineDrawingLetter(Cp437ToUnicode(0xCD)), 'q');
@@ -554,7 +557,8 @@ int UsePseudoTerminal(int columns, int rows) {
   return master;
 }
 
-void ReportOpen(std::string_view program_name, TerminalLanguage language = TerminalLanguage::kEnglish) {
+void ReportOpen(std::string_view program_name,
+                TerminalLanguage language = TerminalLanguage::kEnglish) {
   auto terminal = NcursesTerminal::Open(program_name, language);
   fprintf(stderr, "%s\n", terminal ? "opened" : terminal.failure().message.c_str());
   _exit(0);
@@ -581,11 +585,13 @@ TEST(NcursesTerminalTest, OpenNeedsATerminalOnBothSides) {
 }
 
 TEST(NcursesTerminalTest, OpenNeedsAtLeast80By25) {
-  constexpr TerminalLanguage kEnglish = TerminalLanguage::kEnglish, kGerman = TerminalLanguage::kGerman;
+  constexpr TerminalLanguage kEnglish = TerminalLanguage::kEnglish,
+                             kGerman = TerminalLanguage::kGerman;
   const std::tuple<int, int, TerminalLanguage, const char*> cases[] = {
       {79, 25, kEnglish, "^kelvoen needs a terminal of at least 80 x 25; this one is 79 x 25\n$"},
       {80, 24, kEnglish, "^kelvoen needs a terminal of at least 80 x 25; this one is 80 x 24\n$"},
-      {79, 25, kGerman, "^kelvoen braucht ein Terminal von mindestens 80 x 25; dieses hat 79 x 25\n$"},
+      {79, 25, kGerman,
+       "^kelvoen braucht ein Terminal von mindestens 80 x 25; dieses hat 79 x 25\n$"},
       {80, 25, kEnglish, "^opened\n$"},
       {132, 50, kGerman, "^opened\n$"},
   };
@@ -605,7 +611,8 @@ TEST(NcursesTerminalTest, OpenRefusesATerminalThatCannotPlaceTheCursor) {
       {"dumb", TerminalLanguage::kEnglish,
        "^kelvoen cannot use this terminal \\(TERM=dumb\\): it cannot move the cursor\n$"},
       {"dumb", TerminalLanguage::kGerman,
-       "^kelvoen kann dieses Terminal nicht benutzen \\(TERM=dumb\\): es kann den Cursor nicht setzen\n$"},
+       "^kelvoen kann dieses Terminal nicht benutzen \\(TERM=dumb\\): es kann den Cursor nicht "
+       "setzen\n$"},
       {"no-such-terminal", TerminalLanguage::kGerman,
        "^kelvoen kann dieses Terminal nicht benutzen \\(TERM=no-such-terminal\\)\n$"},
   };
@@ -667,16 +674,28 @@ void CheckTypedKeys() {
       {"\x1B"
        "1",
        {{0, 0x78}},
-       false},                                      // Alt+1
-      {"\x1B\xC3\xBC" "b", {{'b', 0}}, false},  // Alt+ü: nothing, and no beep
-      {"\xC2\xA7", {{0x15, 0, true}}, false},     // §, which is no Ctrl+U
-      {"\x15", {{0x15, 0}}, false},               // Ctrl+U
+       false},  // Alt+1
+      {"\x1B\xC3\xBC"
+       "b",
+       {{'b', 0}},
+       false},                                 // Alt+ü: nothing, and no beep
+      {"\xC2\xA7", {{0x15, 0, true}}, false},  // §, which is no Ctrl+U
+      {"\x15", {{0x15, 0}}, false},            // Ctrl+U
       // The numeric keypad in numeric mode, and in application mode.
       {"1", {{'1', 0}}, false},
-      {"\x1BOp" "\x1BOq" "\x1BOu" "\x1BOw" "\x1BOy",
+      {"\x1BOp"
+       "\x1BOq"
+       "\x1BOu"
+       "\x1BOw"
+       "\x1BOy",
        {{'0', 0}, {'1', 0}, {'5', 0}, {'7', 0}, {'9', 0}},
        false},
-      {"\x1BOk" "\x1BOm" "\x1BOj" "\x1BOo" "\x1BOn" "\x1BOM",
+      {"\x1BOk"
+       "\x1BOm"
+       "\x1BOj"
+       "\x1BOo"
+       "\x1BOn"
+       "\x1BOM",
        {{'+', 0}, {'-', 0}, {'*', 0}, {'/', 0}, {'.', 0}, {0x0D, 0}},
        false},
       {"\x1B\x1B", {{0x1B, 0}, {0x1B, 0}}, false},
@@ -818,7 +837,8 @@ void CheckResizing() {
   bool waiting = shown.KeyWaiting();
   std::string output = Drain(master);
   expect(!waiting, "a key after shrinking", output);
-  expect(output.find("kelvode braucht ein Terminal von mindestens 80 x 25") != std::string::npos, "no message", output);
+  expect(output.find("kelvode braucht ein Terminal von mindestens 80 x 25") != std::string::npos,
+         "no message", output);
 
   if (write(master, "a", 1) != 1) _exit(2);
   waiting = shown.KeyWaiting();
@@ -859,7 +879,8 @@ void CheckGrowingWithoutAKey() {
     ++failures;
   }
   if (after.find('Q') == std::string::npos || after.find("\xE2\x96\x91") == std::string::npos) {
-    fprintf(stderr, "no redraw on the surround after growing: %s\n", Hex(after.substr(0, 80)).c_str());
+    fprintf(stderr, "no redraw on the surround after growing: %s\n",
+            Hex(after.substr(0, 80)).c_str());
     ++failures;
   }
   _exit(failures == 0 ? 0 : 1);

@@ -2,8 +2,8 @@
 
 #include "platform/app.h"
 #include "platform/dialogs.h"
-#include "platform/help.h"
 #include "platform/headless_console.h"
+#include "platform/help.h"
 #include "platform/key_codes.h"
 
 namespace kelvo {
@@ -72,11 +72,11 @@ TEST(KeyCodes, ConsoleKeysBecomeTurboVisionCodes) {
     Key key;
     uint16_t code;
   } cases[] = {
-      {{0x0D, 0}, kbEnter},   {{0x1B, 0}, kbEsc},     {{0x09, 0}, kbTab},    {{0, 0x0F}, kbShiftTab},
-      {{0x08, 0}, kbBack},    {{' ', 0}, kbSpace},    {{0x0F, 0}, kbCtrlO},  {{0x13, 0}, kbCtrlS},
-      {{0x0E, 0}, kbCtrlN},   {{0, 0x2D}, kbAltX},    {{0, 0x1E}, kbAltA},   {{0, 0x3B}, kbF1},
-      {{0, 0x44}, kbF10},     {{'a', 0}, 0x0061},     {{0x81, 0}, 0x0081},
-      {{0x15, 0}, 0x1615},    {{0x15, 0, true}, 0x0015},  // Ctrl+U, and §
+      {{0x0D, 0}, kbEnter},      {{0x1B, 0}, kbEsc},  {{0x09, 0}, kbTab},   {{0, 0x0F}, kbShiftTab},
+      {{0x08, 0}, kbBack},       {{' ', 0}, kbSpace}, {{0x0F, 0}, kbCtrlO}, {{0x13, 0}, kbCtrlS},
+      {{0x0E, 0}, kbCtrlN},      {{0, 0x2D}, kbAltX}, {{0, 0x1E}, kbAltA},  {{0, 0x3B}, kbF1},
+      {{0, 0x44}, kbF10},        {{'a', 0}, 0x0061},  {{0x81, 0}, 0x0081},  {{0x15, 0}, 0x1615},
+      {{0x15, 0, true}, 0x0015},  // §, which has the code of Ctrl+U
   };
   for (const auto& c : cases) {
     EXPECT_EQ(KeyCodeOf(c.key), c.code) << std::hex << int{c.key.character} << " " << int{c.key.scan_code};
