@@ -70,7 +70,8 @@ tmux_ resize-window -t shell -x 90 -y 33
 wait_for "Kelvo! 2.1"
 wait_for -n "braucht ein Terminal"
 # In the middle of the larger terminal, on the desktop's pattern; clicks land where it stands.
-# (Not 30 rows: ncurses takes the row byte of row 27, ';', for a separator.)
+# (Not 30 rows: row 27's byte is ';', which tmux takes for a command separator at the end of
+# an argument.)
 pane | sed -n 5p | grep -q '^░░░░░   Dateinamen' || fail "the screen is not in the middle"
 mouse ' @='; mouse '#@='  # F1 at column 27 + 5, row 25 + 4
 wait_for "Das Paßwort wird zweimal"
