@@ -58,8 +58,9 @@ that failed, in the order given):
   6  the output exists (use --force)
   7  --env names another arithmetic than the container's environment code
   8  password refused: empty, unreadable, or one the key schedule cannot take
-On SIGINT, SIGTERM or SIGHUP kelvo removes the output it was writing and ends by that
-signal (a shell reports 128 + its number).)";
+On SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM or another signal that ends it, kelvo removes
+the output it was writing and ends by that signal (a shell reports 128 + its number); a
+closed pipe or a file-size limit is a write error (2).)";
 
 // The commands and the options they parse into; they refer to each other, so they stay put.
 struct Commands {

@@ -12,14 +12,25 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 namespace kelvo {
 namespace {
 
-constexpr std::array kEndingSignals = {SIGHUP, SIGINT, SIGTERM};
+// Signals whose default action ends the process and that come from outside it (a user, a
+// timer, a limit), not from a fault in the program itself; the real-time ones come on top.
+constexpr std::array kEndingSignals = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGALRM, SIGUSR1,
+                                       SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL, SIGPWR};
+
+// Signals that stand for a failed write: caught by a handler that does nothing, the write
+// itself fails with EPIPE or EFBIG and the run ends with its message. Unlike SIG_IGN, a handler
+// does not pass on to the programs we start.
+constexpr std::array kWriteErrorSignals = {SIGPIPE, SIGXFSZ};
 
 volatile sig_atomic_t noted_signal = 0;
 int wake_pipe[2] = {-1, -1};
+
+void IgnoreSignal(int) {}
 
 void NoteSignal(int signal_number) {
   const int saved_errno = errno;
@@ -51,6 +62,15 @@ EndState& State() {
   _exit(128 + signal_number);  // not reached: the default action ends the process
 }
 
+// A signal the program was started with ignored stays ignored, and one a tool (a profiler, a
+// preloaded library) already handles stays theirs.
+void CatchIfDefault(int signal_number, const struct sigaction& action) {
+  struct sigaction previous {};
+  if (sigaction(signal_number, nullptr, &previous) != 0) return;
+  const bool handled = (previous.sa_flags & SA_SIGINFO) || previous.sa_handler != SIG_DFL;
+  if (!handled) sigaction(signal_number, &action, nullptr);
+}
+
 }  // namespace
 
 void CatchEndingSignals() {
@@ -59,11 +79,21 @@ void CatchEndingSignals() {
   struct sigaction note {};
   note.sa_handler = NoteSignal;
   sigemptyset(&note.sa_mask);
-  for (int signal_number : kEndingSignals) {
-    struct sigaction previous {};
-    sigaction(signal_number, nullptr, &previous);
-    if (previous.sa_handler != SIG_IGN) sigaction(signal_number, &note, nullptr);
-  }
+  for (int signal_number : EndingSignals()) CatchIfDefault(signal_number, note);
+  struct sigaction write_error {};
+  write_error.sa_handler = IgnoreSignal;
+  write_error.sa_flags = SA_RESTART;
+  sigemptyset(&write_error.sa_mask);
+  for (int signal_number : kWriteErrorSignals) CatchIfDefault(signal_number, write_error);
+}
+
+const std::vector<int>& EndingSignals() {
+  static const std::vector<int> signals = [] {
+    std::vector<int> all(kEndingSignals.begin(), kEndingSignals.end());
+    for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) all.push_back(real_time);
+    return all;
+  }();
+  return signals;
 }
 
 void EndIfSignalled() {

@@ -232,7 +232,7 @@ TEST_F(KelvoFaults, SigkillMidRunLeavesAtMostItsTemporaryAndANextRunWorks) {
 }
 
 TEST_F(KelvoFaults, EndingSignalsMidRunRemoveTheTemporaryAndEndByThatSignal) {
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1}) {
     for (const Mode& mode : kModes) {
       SCOPED_TRACE(Describe(mode) + ", " + strsignal(signal_number));
       const ProcessResult result = SignalledMidRun(Prepare(mode), signal_number);
@@ -240,6 +240,35 @@ TEST_F(KelvoFaults, EndingSignalsMidRunRemoveTheTemporaryAndEndByThatSignal) {
       ExpectUntouched(mode);
       Clear();
     }
+  }
+}
+
+// A reader that went away and a file-size limit are write errors like a full disk: the usual
+// exit code and message, nothing left behind, the source kept.
+TEST_F(KelvoFaults, BrokenPipeAndFileSizeLimitAreWriteErrors) {
+  ProcessOptions unread;
+  unread.working_directory = directory();
+  unread.environment = {kPassword};
+  unread.stdout_unread = true;
+  for (const Mode& mode : {kModes[0], kModes[2]}) {
+    SCOPED_TRACE(Describe(mode));
+    Prepare(mode);
+    const ProcessResult piped = RunProgram(
+        "kelvo", {mode.command, "--password-env", "KEY", "-o", "-", Source(mode)}, unread);
+    EXPECT_EQ(piped.exit_code, 2) << piped.err;
+    EXPECT_EQ(piped.err, "kelvo: cannot write standard output: broken pipe\n");
+    ExpectUntouched(mode);
+
+    // ulimit -f counts KiB: a limit that the run passes mid-payload.
+    std::vector<std::string> limited = {"-c", "ulimit -f 100 && exec \"$0\" \"$@\"",
+                                        testing::ProgramPath("kelvo")};
+    const std::vector<std::string> args = Prepare(mode);
+    limited.insert(limited.end(), args.begin(), args.end());
+    const ProcessResult big = Run(limited, {}, "/bin/bash");
+    EXPECT_EQ(big.exit_code, 2) << big.err;
+    EXPECT_EQ(big.err, "kelvo: cannot write '" + Target(mode) + "': file too large\n");
+    ExpectUntouched(mode);
+    Clear();
   }
 }
 

@@ -7,9 +7,9 @@
 //   KELVO_FAULT_WRITE_ERRNO=E   ... with E (ENOSPC unless given; EIO, EDQUOT or EFBIG)
 //   KELVO_FAULT_READ_LIMIT=N    read/pread fail with EIO once N bytes have been read
 //   KELVO_FAULT_FSYNC_ERRNO=E   fsync fails with E (the flush before a rename)
-//   KELVO_FAULT_STALL_AFTER=N   once N bytes have been written, a write blocks until SIGHUP,
-//                               SIGINT, SIGQUIT or SIGTERM arrives with a handler installed,
-//                               then fails with EINTR; a write tried again blocks again
+//   KELVO_FAULT_STALL_AFTER=N   once N bytes have been written, a write blocks until a signal
+//                               arrives with a handler installed, then fails with EINTR; a
+//                               write tried again blocks again
 //   KELVO_FAULT_STALL_MARKER=P  created, holding the process id, when a write first stalls
 //
 // A signal sent to the process may run its handler on another thread than the stalled one
@@ -35,8 +35,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kStallSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 
 int ErrnoNamed(const char* variable, int otherwise) {
   const char* name = getenv(variable);
@@ -99,9 +97,9 @@ void Relay(int signal_number, siginfo_t* info, void* context) {
 // a handler keep their default action, so they end the program at once.
 void WrapHandlers() {
   if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) abort();
-  for (int signal_number : kStallSignals) {
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
     struct sigaction current;
-    sigaction(signal_number, nullptr, &current);
+    if (sigaction(signal_number, nullptr, &current) != 0) continue;
     const bool handled = (current.sa_flags & SA_SIGINFO) ||
                          (current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN);
     if (!handled) continue;
