@@ -7,6 +7,7 @@
 
 #include "cli/environment_option.h"
 #include "cli/output_target.h"
+#include "cli/planned_input.h"
 #include "cli/standard_streams.h"
 
 namespace kelvo {
@@ -31,7 +32,7 @@ std::optional<OpenedContainer> OpenContainer(const std::string& path, CommandRes
       return std::nullopt;
     }
     container.size = file->Size();
-    container.file = SourceFile{path, file->device(), file->inode()};
+    container.file = IdentityOf(path, *file);
     auto opened = std::make_unique<InputFile>(std::move(*file));
     container.reread = [file = opened.get()] { return file->RereadFrom(0); };
     container.source = std::move(opened);

@@ -8,17 +8,19 @@
 #include "cli/key_ring.h"
 #include "cli/output_target.h"
 #include "cli/overlapped_io.h"
+#include "cli/planned_input.h"
 #include "cli/source_disposal.h"
 #include "cli/standard_streams.h"
 #include "container/container_stream.h"
 #include "platform/code_page.h"
 #include "platform/paths.h"
+#include "platform/system_failure.h"
 
 namespace kelvo {
 namespace {
 
 struct DecipherRun {
-  std::shared_ptr<OpenedContainer> container;
+  std::shared_ptr<OpenedContainer> container;  // a file's is opened again when the run starts
   std::string input;
   OutputKind kind;
   std::string output;
@@ -29,9 +31,13 @@ struct DecipherRun {
   PlannedDisposal disposal;
 
   CommandResult operator()(std::atomic<uint64_t>& progress) const {
-    CountingSource source(*container->source, progress);
+    CommandResult failure;
+    const std::optional<OpenedContainer> reopened = Reopen(failure);
+    if (container->file && !reopened) return failure;
+    const OpenedContainer& file = reopened ? *reopened : *container;
+    CountingSource source(*file.source, progress);
     std::array<uint8_t, layout::kCheckBytesLength> check_bytes{};
-    const std::span<uint8_t> checks(check_bytes.data(), container->header.CheckBytesLength());
+    const std::span<uint8_t> checks(check_bytes.data(), file.header.CheckBytesLength());
     const Outcome<size_t> read = source.Read(checks);
     if (!read) return CommandResult::Fail(ExitCode::kFileError, read.failure().message);
     const std::string changed = "changed container: '" + input + "' ";
@@ -39,7 +45,7 @@ struct DecipherRun {
       return CommandResult::Fail(ExitCode::kChangedContainer, changed + "ends inside its header");
     }
     OpenedContainerKey opened =
-        OpenWithPassword(*key, container->header, checks, container->reread);
+        OpenWithPassword(*key, file.header, checks, file.reread);
     ContainerReader& reader = opened.reader;
     const CommandResult wrong_password =
         CommandResult::Fail(ExitCode::kWrongPassword, "wrong password for '" + input + "'");
@@ -76,6 +82,20 @@ struct DecipherRun {
                            "' is a HiSec container: nothing could confirm the password");
     }
     return disposal.Apply(std::move(done), output, progress);
+  }
+
+  // The planned file again, with the header it had; none for standard input.
+  std::optional<OpenedContainer> Reopen(CommandResult& failure) const {
+    if (!container->file) return std::nullopt;
+    std::optional<OpenedContainer> again = OpenContainer(input, failure);
+    if (!again) return std::nullopt;
+    Status same = CheckStillPlanned(*container->file, *again->file);
+    if (same && again->header != container->header) {
+      same = Failure{Quoted(input) + " has another header than when the call began"};
+    }
+    if (same) return again;
+    failure = CommandResult::Fail(ExitCode::kFileError, same.failure().message);
+    return std::nullopt;
   }
 };
 
@@ -125,6 +145,11 @@ class DecipherPlanner {
         options_.verify ? input + ": password and checksum are right"
                         : input + " -> " + output + disposal->Said();
     const uint64_t work = size + disposal->work;
+    if (container->file) {
+      // Closed until the run starts, which opens it again.
+      container->reread = nullptr;
+      container->source.reset();
+    }
     DecipherRun run{std::make_shared<OpenedContainer>(std::move(*container)),
                     input,
                     kind,
