@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -76,6 +77,7 @@ Outcome<Secret> ToSecret(const RawLine& line) {
 volatile sig_atomic_t hidden_terminal = -1;
 termios saved_mode;
 termios hidden_mode;
+std::string_view hidden_prompt;  // set before hidden_terminal, cleared after
 
 void RestoreAndReraise(int signal_number) {
   if (hidden_terminal >= 0) tcsetattr(hidden_terminal, TCSANOW, &saved_mode);
@@ -83,12 +85,15 @@ void RestoreAndReraise(int signal_number) {
   raise(signal_number);  // delivered with the default action as soon as this handler returns
 }
 
-// After Ctrl-Z and fg the shell has given the terminal its own mode, echo on. Only the
-// foreground may set it; continued in the background, the entry is hidden at the next fg.
+// After Ctrl-Z and fg the shell has given the terminal its own mode, echo on: echo goes off
+// again, and the prompt, which the shell's lines have pushed away, comes back. Only the
+// foreground may set the mode; continued in the background, it is set at the next fg.
 void HideAgain(int) {
   const int saved_errno = errno;
   const int fd = hidden_terminal;
-  if (fd >= 0 && tcgetpgrp(fd) == getpgrp()) tcsetattr(fd, TCSANOW, &hidden_mode);
+  if (fd >= 0 && tcgetpgrp(fd) == getpgrp() && tcsetattr(fd, TCSANOW, &hidden_mode) == 0) {
+    (void)!write(fd, hidden_prompt.data(), hidden_prompt.size());
+  }
   errno = saved_errno;
 }
 
@@ -96,7 +101,8 @@ void HideAgain(int) {
 // restore the mode first; signals that were ignored stay ignored.
 class HiddenEntry {
  public:
-  explicit HiddenEntry(int fd) : fd_(fd) {}
+  // `prompt` must outlive the object.
+  HiddenEntry(int fd, std::string_view prompt) : fd_(fd), prompt_(prompt) {}
   HiddenEntry(const HiddenEntry&) = delete;
   HiddenEntry& operator=(const HiddenEntry&) = delete;
 
@@ -107,6 +113,8 @@ class HiddenEntry {
     hidden_mode.c_lflag &= ~(ECHO | ECHOE | ECHOK | ECHONL);
     hidden_mode.c_lflag |= ICANON;  // a line, even if the caller left the terminal raw
     hidden_mode.c_iflag |= ICRNL;
+    hidden_prompt = prompt_;
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // the handler sees the prompt first
     hidden_terminal = fd_;
     for (int signal_number : EndingSignals()) {
       if (Save(signal_number).sa_handler != SIG_IGN) Handle(signal_number, RestoreAndReraise, 0);
@@ -123,6 +131,8 @@ class HiddenEntry {
     // TCSAFLUSH also drops the rest of an overlong line, so it never reaches the shell.
     tcsetattr(fd_, TCSAFLUSH, &saved_mode);
     hidden_terminal = -1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    hidden_prompt = {};
     for (const auto& [signal_number, previous] : previous_) {
       sigaction(signal_number, &previous, nullptr);
     }
@@ -143,6 +153,7 @@ class HiddenEntry {
   }
 
   int fd_;
+  std::string_view prompt_;
   bool active_ = false;
   std::vector<std::pair<int, struct sigaction>> previous_;  // signal, its handler before
 };
@@ -166,7 +177,7 @@ Outcome<Secret> AskOnce(int terminal, std::string_view prompt) {
   RawLine line;
   int error;
   {
-    HiddenEntry hidden(terminal);
+    HiddenEntry hidden(terminal, prompt);
     if (!hidden.Begin()) return NoTerminal();
     error = WriteAll(terminal, prompt);
     if (error == 0) error = ReadLine(terminal, line);

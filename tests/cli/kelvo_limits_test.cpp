@@ -3,10 +3,15 @@
 // between the run and the disposal.
 
 #include <signal.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <optional>
 
 #include "tests/cli/kelvo_cli_fixture.h"
 
@@ -30,6 +35,94 @@ ProcessResult KelvoWithFileLimit(const std::string& directory, int limit,
   testing::ProcessOptions options;
   options.working_directory = directory;
   return RunProgram("/bin/bash", shell, options);
+}
+
+// kelvo started in the background, to be signalled once it waits; every wait is bounded.
+class WaitingKelvo {
+ public:
+  WaitingKelvo(const std::string& directory, const std::vector<std::string>& args,
+               const std::string& redirections = "")
+      : pid_file_(directory + "/.pid") {
+    std::vector<std::string> shell = {"-c", "echo $$ > .pid; exec \"$0\" \"$@\" " + redirections,
+                                      ProgramPath("kelvo")};
+    shell.insert(shell.end(), args.begin(), args.end());
+    testing::ProcessOptions options;
+    options.working_directory = directory;
+    ended_ = std::async(std::launch::async,
+                        [shell, options] { return RunProgram("/bin/bash", shell, options); });
+  }
+  ~WaitingKelvo() { fs::remove(pid_file_); }
+
+  // Once the shell has become kelvo and kelvo catches SIGTERM and sleeps in a wait.
+  bool AwaitWaiting() {
+    for (int tries = 0; tries < 1000; ++tries) {
+      if (ended_.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready) return false;
+      std::ifstream pid_in(pid_file_);
+      if (!(pid_in >> pid_)) continue;
+      std::error_code error;
+      const fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid_) + "/exe", error);
+      if (error || exe != fs::canonical(ProgramPath("kelvo"))) continue;
+      if (Catches(SIGTERM) && Sleeping()) return true;
+    }
+    return false;
+  }
+  void Signal(int signal_number) const { kill(pid_, signal_number); }
+  // The end, or nothing when kelvo still runs after 10 seconds (it is then killed).
+  std::optional<ProcessResult> End() {
+    if (ended_.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      kill(pid_, SIGKILL);
+      ended_.wait();
+      return std::nullopt;
+    }
+    return ended_.get();
+  }
+
+ private:
+  std::string ProcField(const std::string& file, const std::string& key) const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/" + file);
+    for (std::string line; std::getline(in, line);) {
+      if (line.starts_with(key)) return line.substr(key.size());
+    }
+    return "";
+  }
+  bool Catches(int signal_number) const {
+    const std::string mask = ProcField("status", "SigCgt:\t");
+    return !mask.empty() && (std::stoull(mask, nullptr, 16) >> (signal_number - 1) & 1) != 0;
+  }
+  bool Sleeping() const { return ProcField("status", "State:\t").starts_with("S"); }
+
+  std::string pid_file_;
+  pid_t pid_ = 0;
+  std::future<ProcessResult> ended_;
+};
+
+// A password from a pipe or FIFO that never comes: an ending signal still ends the wait.
+TEST_F(KelvoCli, WaitingForAPasswordEndsOnASignal) {
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  const struct {
+    const char* source;
+    std::vector<std::string> args;
+    std::string redirections;
+  } cases[] = {
+      {"a FIFO as --password-file", {"encipher", "--force", "--password-file", "fifo", "plain.txt"}, ""},
+      {"a FIFO never opened for writing on --password-fd",
+       {"verify", "--password-fd", "3", "plain.txt.klv"},
+       "3<>fifo"},
+  };
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt"}).exit_code, 0);
+  for (const auto& c : cases) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(c.source + " and "s + strsignal(signal_number));
+      WaitingKelvo kelvo(directory(), c.args, c.redirections);
+      ASSERT_TRUE(kelvo.AwaitWaiting());
+      kelvo.Signal(signal_number);
+      const std::optional<ProcessResult> ended = kelvo.End();
+      ASSERT_TRUE(ended) << "the signal did not end the wait";
+      EXPECT_EQ(ended->exit_code, 128 + signal_number) << ended->err;
+    }
+  }
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"empty-pw", "fifo", "other-pw", "plain.txt",
+                                                 "plain.txt.klv", "pw"}));
 }
 
 TEST_F(KelvoCli, AThousandInputsUnderALimitOf256OpenFiles) {
