@@ -134,7 +134,11 @@ Status OutputFile::Commit() {
   ForgetTemporaryFile(temporary_);
   pending_ = false;
   if (const int error = SyncDirectoryOf(target_)) {
-    return SystemFailure("cannot flush the directory of " + Quoted(target_), error);
+    const std::string directory = DirectoryPart(target_);
+    return SystemFailure("cannot flush directory " + Quoted(directory.empty() ? "." : directory) +
+                             " (the new entry " + Quoted(NamePart(target_)) +
+                             " may not survive a crash)",
+                         error);
   }
   return {};
 }

@@ -168,6 +168,7 @@ TEST_F(KelvoCli, FailuresTable) {
        "cannot create '/sys/out'"},
       {{"decipher", "--password-file", "pw", "good.klv", "plain.txt/out"}, 2, "not a directory"},
       {{"info", "dir"}, 2, "is a directory"},
+      {{"info", "truncated.klv"}, 5, "changed container: 'truncated.klv' ends before its checksum"},
       {{"decipher", "--password-env", "KELVO_UNSET_VARIABLE", "good.klv", "out"}, 8, "not set"},
       // The input is disposed of only after a run whose output is on disk, and only where
       // that is safe.

@@ -272,6 +272,31 @@ TEST_F(KelvoFaults, BrokenPipeAndFileSizeLimitAreWriteErrors) {
   }
 }
 
+// What failed is named: the directory that could not be flushed after the rename (the output
+// is then in place, its source kept), and the spool file that holds deciphered text back.
+TEST_F(KelvoFaults, MessagesNameWhatFailed) {
+  const Mode deleting = kModes[0];
+  const ProcessResult unflushed =
+      Run(Prepare(deleting), {"KELVO_FAULT_DIRECTORY_FSYNC_ERRNO=EIO"});
+  EXPECT_EQ(unflushed.exit_code, 2) << unflushed.err;
+  EXPECT_EQ(unflushed.err,
+            "kelvo: cannot flush directory '.' (the new entry 'letter.txt.klv' may not survive a "
+            "crash): input/output error\n");
+  EXPECT_TRUE(Read(Target(deleting)) == Output(deleting));
+  ExpectUntouched(deleting, {Target(deleting)});
+  Clear();
+
+  const Mode spooled = kModes[2];
+  Prepare(spooled);
+  const ProcessResult full = Run({"decipher", "--password-env", "KEY", "-o", "-", Source(spooled)},
+                                 {"KELVO_FAULT_WRITE_LIMIT=1000", "TMPDIR=" + directory()});
+  EXPECT_EQ(full.exit_code, 2) << full.err;
+  EXPECT_EQ(full.err, "kelvo: cannot write the spool file in '" + directory() +
+                          "': no space left on device\n");
+  EXPECT_EQ(full.out, "");
+  ExpectUntouched(spooled);
+}
+
 // The output is on disk, but the passes over the source cannot write: the source was not
 // wiped, and saying it was would be a lie about the one thing --wipe promises.
 TEST_F(KelvoFaults, WipePassesThatCannotWriteAreNotReportedAsAWipe) {

@@ -7,6 +7,7 @@
 //   KELVO_FAULT_WRITE_ERRNO=E   ... with E (ENOSPC unless given; EIO, EDQUOT or EFBIG)
 //   KELVO_FAULT_READ_LIMIT=N    read/pread fail with EIO once N bytes have been read
 //   KELVO_FAULT_FSYNC_ERRNO=E   fsync fails with E (the flush before a rename)
+//   KELVO_FAULT_DIRECTORY_FSYNC_ERRNO=E  fsync of a directory fails with E (after a rename)
 //   KELVO_FAULT_STALL_AFTER=N   once N bytes have been written, a write blocks until a signal
 //                               arrives with a handler installed, then fails with EINTR; a
 //                               write tried again blocks again
@@ -61,6 +62,7 @@ struct Faults {
   int write_errno = ErrnoNamed("KELVO_FAULT_WRITE_ERRNO", ENOSPC);
   std::optional<uint64_t> read_limit = CountNamed("KELVO_FAULT_READ_LIMIT");
   int fsync_errno = ErrnoNamed("KELVO_FAULT_FSYNC_ERRNO", 0);
+  int directory_fsync_errno = ErrnoNamed("KELVO_FAULT_DIRECTORY_FSYNC_ERRNO", 0);
   std::optional<uint64_t> stall_after = CountNamed("KELVO_FAULT_STALL_AFTER");
   const char* stall_marker = getenv("KELVO_FAULT_STALL_MARKER");
   std::atomic<uint64_t> written{0};
@@ -199,6 +201,12 @@ extern "C" int fsync(int fd) {
   const int error = TheFaults().fsync_errno;
   if (error != 0 && Counted(fd)) {
     errno = error;
+    return -1;
+  }
+  struct stat info;
+  const int directory_error = TheFaults().directory_fsync_errno;
+  if (directory_error != 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    errno = directory_error;
     return -1;
   }
   return static_cast<int>(syscall(SYS_fsync, fd));
