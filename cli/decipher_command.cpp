@@ -142,8 +142,9 @@ class DecipherPlanner {
         options_.batch.preserve && kind == OutputKind::kFile ? AttributesOf(input) : std::nullopt;
     const bool overlap = !container->size || size >= kOverlapThreshold;
     const std::string said =
-        options_.verify ? input + ": password and checksum are right"
-                        : input + " -> " + output + disposal->Said();
+        !options_.verify             ? input + " -> " + output + disposal->Said()
+        : container->header.HiSec() ? input + ": read to its end (HiSec: nothing to match)"
+                                     : input + ": check bytes and checksum match";
     const uint64_t work = size + disposal->work;
     if (container->file) {
       // Closed until the run starts, which opens it again.
@@ -230,7 +231,7 @@ void AddDecipherCommand(CLI::App& app, DecipherOptions& options) {
 
 void AddVerifyCommand(CLI::App& app, DecipherOptions& options) {
   CLI::App* command =
-      app.add_subcommand("verify", "check password and checksum of containers, writing nothing");
+      app.add_subcommand("verify", "check that containers' check bytes and checksum match, writing nothing");
   AddContainerOptions(*command, options, false);
   options.verify = true;
 }

@@ -97,8 +97,12 @@ struct EncipherRun {
 
 class EncipherPlanner {
  public:
-  explicit EncipherPlanner(const EncipherOptions& options)
-      : options_(options), keys_(options.password, true), disposals_(options.batch.disposal) {}
+  // `status` must outlive the planner.
+  EncipherPlanner(const EncipherOptions& options, StatusOutput& status)
+      : options_(options),
+        status_(status),
+        keys_(options.password, true),
+        disposals_(options.batch.disposal) {}
 
   PlannedFile Plan(const std::string& input) {
     const bool from_stdin = input == kStandardStream;
@@ -137,6 +141,7 @@ class EncipherPlanner {
         ChooseStoredName(options_, input, failure, cut);
     if (!stored_name) return failure;
     const CipherKey* key = keys_.Key(*ParseEnvironmentName(options_.environment), failure);
+    if (std::optional<std::string> warning = keys_.TakeWarning()) status_.Warn(*warning);
     if (!key) return failure;
 
     CommandResult done;
@@ -191,6 +196,7 @@ class EncipherPlanner {
   }
 
   const EncipherOptions& options_;
+  StatusOutput& status_;
   KeyRing keys_;
   OutputClaims claims_;
   DisposalPlanner disposals_;
@@ -232,7 +238,7 @@ ExitCode RunEncipher(EncipherOptions& options, StatusOutput& status) {
     status.Report(refused, "");
     return refused.code;
   }
-  EncipherPlanner planner(options);
+  EncipherPlanner planner(options, status);
   std::vector<PlannedFile> plans;
   for (const std::string& input : inputs.paths) plans.push_back(planner.Plan(input));
   planner.Done();

@@ -19,8 +19,12 @@ namespace {
 
 constexpr char kDescription[] =
     "kelvo: encipher and decipher .klv containers, byte for byte as the DOS programs wrote "
-    "them.\nThe cipher is a legacy design kept for old containers; it is not modern "
-    "cryptography.";
+    "them.\n\n"
+    "The cipher is a legacy design kept for old containers; it is not modern cryptography.\n"
+    "It has no salt and no authentication: two containers of one password share one key\n"
+    "stream, so the XOR of two containers reveals the XOR of their texts; the checksum does\n"
+    "not notice reordered bytes; a short password falls to a search in minutes. For new\n"
+    "secrets use age or gpg --symmetric.\n";
 
 constexpr char kFooter[] = R"(examples:
   kelvo encipher --password-file key.txt report.txt        writes report.txt.klv

@@ -246,7 +246,21 @@ TEST_F(KelvoCli, HelpListsTheExitCodes) {
   const ProcessResult result = Kelvo({"--help"});
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_NE(result.out.find("8  password refused"), std::string::npos);
-  EXPECT_NE(result.out.find("not modern"), std::string::npos);
+}
+
+// Before any option: what the cipher does not protect, and what to use instead.
+TEST_F(KelvoCli, HelpSaysWhatTheCipherDoesNotProtect) {
+  const std::string help = Kelvo({"--help"}).out;
+  const std::string top = help.substr(0, help.find("Usage:"));
+  for (const char* said : {"not modern cryptography", "no salt and no authentication",
+                           "share one key", "reordered bytes", "short password", "age or gpg"}) {
+    EXPECT_NE(top.find(said), std::string::npos) << said << " is not said first:\n" << help;
+  }
+  // A short password from a file is the user's own choice; only a typed one is warned of.
+  Write("short-pw", "1234\n");
+  const ProcessResult from_file = Kelvo({"encipher", "--password-file", "short-pw", "plain.txt"});
+  EXPECT_EQ(from_file.exit_code, 0) << from_file.err;
+  EXPECT_EQ(from_file.err, "");
 }
 
 // Results come back in argument order whatever finishes first; the exit code is the first
@@ -276,7 +290,7 @@ TEST_F(KelvoCli, SeveralFilesReportInOrder) {
   const std::vector<std::string> before = Entries();
   const ProcessResult verified = Kelvo({"verify", "--password-file", "pw", "--recursive", "out"});
   EXPECT_EQ(verified.exit_code, 3) << verified.err;
-  EXPECT_NE(verified.err.find("kelvo: out/copy.klv: password and checksum are right\n"),
+  EXPECT_NE(verified.err.find("kelvo: out/copy.klv: check bytes and checksum match\n"),
             std::string::npos)
       << verified.err;
   EXPECT_EQ(Entries(), before);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # kelvo in a real terminal (tmux): the password asked twice when enciphering, once with --once,
-# the containers equal to the one a password file gives; no container written to the
-# terminal; and echo still off after Ctrl-Z and fg at the prompt.
+# the containers equal to the one a password file gives, a short one warned of; no container
+# written to the terminal; and echo still off after Ctrl-Z and fg at the prompt.
 #
 #   tmux_password_prompt.sh KELVO
 # Exit 77 (skipped) without tmux.
@@ -42,6 +42,7 @@ cmp once.klv file.klv || fail "the container of --once differs"
 
 run_typing "encipher plain.txt twice.klv" "password:" "repeat password:"
 cmp twice.klv file.klv || fail "the container of the repeated password differs"
+wait_for "kelvo: warning: a password under 8 characters falls to a quick search"
 
 run_typing "decipher twice.klv -o back.txt" "password:"
 cmp back.txt plain.txt || fail "the deciphered file differs"
