@@ -6,12 +6,14 @@
 #include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <array>
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace kelvo {
@@ -43,7 +45,7 @@ void NoteSignal(int signal_number) {
 // made, and none is left behind, by another thread while the process goes.
 struct EndState {
   std::mutex mutex;
-  std::set<std::string> temporaries;
+  std::set<std::pair<int, std::string>> temporaries;  // directory descriptor, name
   std::function<void()> restore_terminal;
 };
 
@@ -101,7 +103,7 @@ void EndIfSignalled() {
   if (signal_number == 0) return;
   EndState& state = State();
   state.mutex.lock();  // never unlocked
-  for (const std::string& path : state.temporaries) unlink(path.c_str());
+  for (const auto& [directory_fd, name] : state.temporaries) unlinkat(directory_fd, name.c_str(), 0);
   if (state.restore_terminal) state.restore_terminal();
   DieOf(signal_number);
 }
@@ -116,18 +118,30 @@ void AwaitDescriptor(int fd, short events) {
   }
 }
 
-int CreateTemporaryFile(std::string& path_template) {
+int CreateTemporaryFile(int directory_fd, std::string& name_template) {
+  constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const size_t suffix = name_template.size() - 6;
   EndState& state = State();
   const std::lock_guard lock(state.mutex);
-  const int fd = mkostemp(path_template.data(), O_CLOEXEC);
-  if (fd >= 0) state.temporaries.insert(path_template);
-  return fd;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    uint8_t random[6];
+    if (getrandom(random, sizeof random, 0) != sizeof random) return -1;
+    for (size_t i = 0; i < 6; ++i) name_template[suffix + i] = kLetters[random[i] % 62];
+    const int fd = openat(directory_fd, name_template.c_str(),
+                          O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+      state.temporaries.insert({directory_fd, name_template});
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;  // errno is EEXIST
 }
 
-void ForgetTemporaryFile(const std::string& path) {
+void ForgetTemporaryFile(int directory_fd, const std::string& name) {
   EndState& state = State();
   const std::lock_guard lock(state.mutex);
-  state.temporaries.erase(path);
+  state.temporaries.erase({directory_fd, name});
 }
 
 TerminalRestoredOnEnd::TerminalRestoredOnEnd(std::function<void()> restore) {

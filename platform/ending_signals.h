@@ -28,10 +28,12 @@ void EndIfSignalled();
 // write may block in a thread the signal was not delivered to.
 void AwaitDescriptor(int fd, short events);
 
-// mkostemp(path_template, O_CLOEXEC), the file being removed should the program end by a signal
-// before ForgetTemporaryFile(path_template). -1 with errno on failure.
-int CreateTemporaryFile(std::string& path_template);
-void ForgetTemporaryFile(const std::string& path);
+// Creates `name_template` (ending in "XXXXXX", which is replaced) in the directory `directory_fd`
+// with O_EXCL, mode 0600 and O_CLOEXEC, the file being removed should the program end by a
+// signal before ForgetTemporaryFile. The descriptor must stay open until then. -1 with errno
+// on failure.
+int CreateTemporaryFile(int directory_fd, std::string& name_template);
+void ForgetTemporaryFile(int directory_fd, const std::string& name);
 
 // While it lives, an ending signal runs `restore` (in the thread that ends the program) before
 // the process dies. One at a time: the program's terminal.
