@@ -7,7 +7,6 @@
 
 #include "cli/environment_option.h"
 #include "cli/output_target.h"
-#include "cli/planned_input.h"
 #include "cli/standard_streams.h"
 
 namespace kelvo {
@@ -32,7 +31,7 @@ std::optional<OpenedContainer> OpenContainer(const std::string& path, CommandRes
       return std::nullopt;
     }
     container.size = file->Size();
-    container.file = IdentityOf(path, *file);
+    container.file = SourceFileOf(*file);
     auto opened = std::make_unique<InputFile>(std::move(*file));
     container.reread = [file = opened.get()] { return file->RereadFrom(0); };
     container.source = std::move(opened);

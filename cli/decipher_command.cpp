@@ -81,7 +81,7 @@ struct DecipherRun {
       done.notes.push_back("'" + input +
                            "' is a HiSec container: nothing could confirm the password");
     }
-    return disposal.Apply(std::move(done), output, progress);
+    return reopened ? disposal.Apply(std::move(done), output, *reopened->file, progress) : done;
   }
 
   // The planned file again, with the header it had; none for standard input.
@@ -133,6 +133,12 @@ class DecipherPlanner {
               " could destroy it for a wrong one",
           "decipher it without " + option + ", check the output, then remove the container");
     }
+    if (container->file) {
+      // Closed until the run starts, which opens it again.
+      container->reread = nullptr;
+      container->source.reset();
+      container->file->directory.reset();
+    }
     const uint64_t size = container->size.value_or(0);
     std::optional<PlannedDisposal> disposal =
         disposals_.Plan(input, container->file, size, kind == OutputKind::kFile, failure);
@@ -146,11 +152,6 @@ class DecipherPlanner {
         : container->header.HiSec() ? input + ": read to its end (HiSec: nothing to match)"
                                      : input + ": check bytes and checksum match";
     const uint64_t work = size + disposal->work;
-    if (container->file) {
-      // Closed until the run starts, which opens it again.
-      container->reread = nullptr;
-      container->source.reset();
-    }
     DecipherRun run{std::make_shared<OpenedContainer>(std::move(*container)),
                     input,
                     kind,

@@ -74,7 +74,7 @@ struct EncipherRun {
     if (file) {
       Outcome<InputFile> in = InputFile::Open(file->path);
       if (!in) return CommandResult::Fail(ExitCode::kFileError, in.failure().message);
-      if (Status same = CheckStillPlanned(*file, IdentityOf(file->path, *in)); !same) {
+      if (Status same = CheckStillPlanned(*file, SourceFileOf(*in)); !same) {
         return CommandResult::Fail(ExitCode::kFileError, same.failure().message);
       }
       opened = std::move(*in);
@@ -91,7 +91,7 @@ struct EncipherRun {
     if (Status committed = (*out)->Commit(); !committed) {
       return CommandResult::Fail(ExitCode::kFileError, committed.failure().message);
     }
-    return disposal.Apply(done, output, progress);
+    return opened ? disposal.Apply(done, output, SourceFileOf(*opened), progress) : done;
   }
 };
 
@@ -130,7 +130,7 @@ class EncipherPlanner {
       Outcome<InputFile> file = InputFile::Open(input);
       if (!file) return CommandResult::Fail(ExitCode::kFileError, file.failure().message);
       size = file->Size();
-      opened = IdentityOf(input, *file);
+      opened = PlannedFileOf(*file);
     }
     if (!to_stdout) {
       if (CommandResult refused = CheckOutput(input, output); !refused.ok()) return refused;

@@ -4,8 +4,10 @@
 
 namespace kelvo {
 
-SourceFile IdentityOf(const std::string& path, const InputFile& file) {
-  return SourceFile{path, file.device(), file.inode()};
+SourceFile PlannedFileOf(const InputFile& file) {
+  SourceFile planned = SourceFileOf(file);
+  planned.directory.reset();
+  return planned;
 }
 
 Status CheckStillPlanned(const SourceFile& planned, const SourceFile& opened) {

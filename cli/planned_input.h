@@ -11,8 +11,8 @@
 
 namespace kelvo {
 
-// The identity of the file opened under `path`.
-SourceFile IdentityOf(const std::string& path, const InputFile& file);
+// The file as a plan keeps it: without its directory, so that a plan holds nothing open.
+SourceFile PlannedFileOf(const InputFile& file);
 
 // `opened` is the file planned, not another that has taken its name since.
 Status CheckStillPlanned(const SourceFile& planned, const SourceFile& opened);

@@ -74,6 +74,22 @@ RunMessage HiSecKeptMessage() {
 }
 
 std::optional<RunMessage> DisposalEndMessage(const DisposalEnd& end) {
+  switch (end.refused) {
+    case DisposalRefusal::kReplaced:
+      return RunMessage{" Unter dem Namen der Ausgangsdatei steht\r jetzt eine andere Datei;"
+                        " sie bleibt\r unber\x81hrt.",
+                        kErrorBox, {}};
+    case DisposalRefusal::kChanged:
+      return RunMessage{" Die Ausgangsdatei wurde w\x84hrend der\r Bearbeitung ge\x84ndert und"
+                        " bleibt\r erhalten.",
+                        kErrorBox, {}};
+    case DisposalRefusal::kLinked:
+      return RunMessage{" Die Ausgangsdatei hat weitere Namen\r (harte Links): sie wird nicht\r"
+                        " \x81" "berschrieben und bleibt erhalten.",
+                        kErrorBox, {}};
+    case DisposalRefusal::kNone:
+      break;
+  }
   if (end.cut) {
     return RunMessage{"       L\x94schen abgebrochen.\r\r Die Ausgangsdatei ist teilweise\r"
                       " \x81" "berschrieben und nicht gel\x94scht.",

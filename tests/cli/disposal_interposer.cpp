@@ -1,6 +1,6 @@
 // Preloaded into kelvo by its tests (LD_PRELOAD) to watch a disposal from outside. Truncation is
-// refused, so a hard link kept to the input shows what the last pass left in the file; with
-// KELVO_TEST_REFUSE_UNLINK set, deleting is refused too, so the disposal fails.
+// refused, so a descriptor the test keeps open on the input shows what the last pass left in
+// the file; with KELVO_TEST_REFUSE_UNLINK set, deleting is refused too, so the disposal fails.
 
 #include <errno.h>
 #include <fcntl.h>
@@ -14,10 +14,10 @@ extern "C" int ftruncate(int, off_t) noexcept {
   return -1;
 }
 
-extern "C" int unlink(const char* path) noexcept {
+extern "C" int unlinkat(int directory_fd, const char* path, int flags) noexcept {
   if (getenv("KELVO_TEST_REFUSE_UNLINK") != nullptr) {
     errno = EPERM;
     return -1;
   }
-  return static_cast<int>(syscall(SYS_unlinkat, AT_FDCWD, path, 0));
+  return static_cast<int>(syscall(SYS_unlinkat, directory_fd, path, flags));
 }

@@ -1,5 +1,7 @@
 #include <fcntl.h>
 
+#include <stdexcept>
+
 #include "container/dispose_source.h"
 #include "platform/code_page.h"
 #include "tests/container/run_test_support.h"
@@ -9,10 +11,11 @@ namespace {
 
 class DisposeSourceTest : public ScratchDirectory {
  protected:
+  // The file as a run that opened it now sees it.
   SourceFile Source(const std::string& name) {
-    struct stat info;
-    stat(Path(name).c_str(), &info);
-    return {Path(name), info.st_dev, info.st_ino};
+    Outcome<InputFile> opened = InputFile::Open(Path(name));
+    if (!opened) throw std::runtime_error(opened.failure().message);
+    return SourceFileOf(*opened);
   }
   // At the end of each pass (the bar is drawn before the file is closed): the file's length and
   // its one fill byte, or -1 when its bytes differ.
