@@ -125,6 +125,32 @@ TEST_F(KelvoCli, WaitingForAPasswordEndsOnASignal) {
                                                  "plain.txt.klv", "pw"}));
 }
 
+// The input's directory swapped for a link to another just before the input is renamed and
+// deleted (a preloaded library does it at that moment): the input is disposed of where it was
+// read, and the file of the same name in the other directory is untouched.
+TEST_F(KelvoCli, ADirectorySwappedBeforeTheDisposalCannotRedirectIt) {
+  for (const char* option : {"--delete", "--wipe"}) {
+    SCOPED_TRACE(option);
+    for (const char* directory : {"a", "elsewhere"}) fs::create_directory(Path(directory));
+    Write("a/letter", "to be deleted");
+    Write("elsewhere/letter", "someone else's");
+    testing::ProcessOptions swapping;
+    swapping.environment = {"LD_PRELOAD="s + KELVO_DISPOSAL_INTERPOSER,
+                            "ASAN_OPTIONS=verify_asan_link_order=0",
+                            "KELVO_TEST_SWAP_DIRECTORY=a:a.moved:elsewhere"};
+    const ProcessResult result =
+        Kelvo({"encipher", option, "--password-file", "pw", "a/letter", "-o", "letter.klv"},
+              swapping);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_TRUE(fs::is_symlink(Path("a"))) << "the swap did not happen";
+    EXPECT_EQ(Read("elsewhere/letter"), "someone else's");
+    EXPECT_TRUE(fs::is_empty(Path("a.moved"))) << "the input was not disposed of";
+    EXPECT_EQ(std::distance(fs::directory_iterator(Path("elsewhere")), fs::directory_iterator()),
+              1);
+    for (const char* name : {"a", "a.moved", "elsewhere", "letter.klv"}) fs::remove_all(Path(name));
+  }
+}
+
 TEST_F(KelvoCli, AThousandInputsUnderALimitOf256OpenFiles) {
   constexpr int kInputs = 1000;
   std::vector<std::string> texts, containers;
