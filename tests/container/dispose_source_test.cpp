@@ -1,5 +1,7 @@
 #include <fcntl.h>
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "container/dispose_source.h"
@@ -140,6 +142,77 @@ TEST_F(DisposeSourceTest, OnlyTheRunsOwnRegularFileIsTouched) {
   DisposeSource(source, WipeMode::kZeroFill, SpanOf(buffer_), screen_);
   EXPECT_TRUE(ReadFile("OTHER") == Pattern(20));
   EXPECT_TRUE(Exists("F"));
+}
+
+// What a run read is disposed of, nothing more: a file that grew or changed after it was opened,
+// or one whose data other names show, is kept untouched, and the caller learns why.
+TEST_F(DisposeSourceTest, AFileNotAsTheRunReadItIsKept) {
+  const struct {
+    const char* change;
+    WipeMode mode;
+    DisposalRefusal refused;
+  } cases[] = {
+      {"appended", WipeMode::kDeleteOnly, DisposalRefusal::kChanged},
+      {"rewritten in place", WipeMode::kSecurityWipe, DisposalRefusal::kChanged},
+      {"hard-linked", WipeMode::kZeroFill, DisposalRefusal::kLinked},
+      {"hard-linked", WipeMode::kSecurityWipe, DisposalRefusal::kLinked},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    WriteFile("F", Pattern(100));
+    const SourceFile source = Source("F");
+    const std::string change = c.change;
+    std::vector<uint8_t> expected = Pattern(100);
+    if (change == "appended") {
+      expected.insert(expected.end(), {1, 2, 3});
+      std::ofstream(Path("F"), std::ios::binary | std::ios::app).write("\x01\x02\x03", 3);
+    } else if (change == "rewritten in place") {
+      expected[0] ^= 1;
+      WriteFile("F", expected);
+      // Same size; a clock too coarse to tell the times apart is set apart by hand.
+      const timespec later[2] = {{0, UTIME_OMIT}, {source.modified.tv_sec + 1, 0}};
+      utimensat(AT_FDCWD, Path("F").c_str(), later, 0);
+    } else {
+      std::filesystem::create_hard_link(Path("F"), Path("LINK"));
+    }
+    const DisposalEnd end = DisposeSource(source, c.mode, SpanOf(buffer_), screen_);
+    EXPECT_EQ(end.refused, c.refused);
+    EXPECT_TRUE(end.kept());
+    EXPECT_TRUE(ReadFile("F") == expected);
+    EXPECT_TRUE(screen_.shown.empty()) << "no dialog, no bar";
+    for (const std::string& name : Entries()) std::filesystem::remove(Path(name));
+  }
+}
+
+// Deleting removes this name only: the data stays under the other.
+TEST_F(DisposeSourceTest, DeletingAHardLinkedFileLeavesTheOtherNameItsData) {
+  WriteFile("F", Pattern(100));
+  std::filesystem::create_hard_link(Path("F"), Path("LINK"));
+  const DisposalEnd end = DisposeSource(Source("F"), WipeMode::kDeleteOnly, SpanOf(buffer_), screen_);
+  EXPECT_FALSE(end.kept());
+  EXPECT_EQ(Entries(), std::vector<std::string>{"LINK"});
+  EXPECT_TRUE(ReadFile("LINK") == Pattern(100));
+}
+
+// The directory swapped for a link to another between the run and the disposal: the file is
+// disposed of where the run found it, and the other directory's file of that name is untouched.
+TEST_F(DisposeSourceTest, ADirectorySwappedForALinkCannotRedirectTheDisposal) {
+  for (const WipeMode mode : {WipeMode::kDeleteOnly, WipeMode::kZeroFill}) {
+    std::filesystem::create_directory(Path("a"));
+    std::filesystem::create_directory(Path("elsewhere"));
+    WriteFile("a/F", Pattern(100));
+    WriteFile("elsewhere/F", Pattern(50));
+    const SourceFile source = Source("a/F");
+    std::filesystem::rename(Path("a"), Path("a.moved"));
+    std::filesystem::create_directory_symlink("elsewhere", Path("a"));
+    EXPECT_FALSE(DisposeSource(source, mode, SpanOf(buffer_), screen_).kept());
+    EXPECT_TRUE(std::filesystem::is_empty(Path("a.moved")));
+    EXPECT_TRUE(ReadFile("elsewhere/F") == Pattern(50));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("elsewhere")),
+                            std::filesystem::directory_iterator()),
+              1);
+    for (const std::string& name : Entries()) std::filesystem::remove_all(Path(name));
+  }
 }
 
 }  // namespace
