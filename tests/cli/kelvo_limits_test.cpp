@@ -151,6 +151,28 @@ TEST_F(KelvoCli, ADirectorySwappedBeforeTheDisposalCannotRedirectIt) {
   }
 }
 
+// Two containers that store one name, one reached through a link to the other's directory:
+// their outputs are one file, so the second is refused before anything is written or deleted.
+TEST_F(KelvoCli, OneOutputThroughAnAliasIsRefusedForTheSecondContainer) {
+  fs::create_directory(Path("a"));
+  fs::create_directory_symlink("a", Path("b"));
+  for (const char* text : {"first", "second"}) {
+    Write("x", text);
+    ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "x", "-o", "a/"s + text + ".klv"})
+                  .exit_code,
+              0);
+  }
+  fs::remove(Path("x"));
+  const ProcessResult result = Kelvo({"decipher", "--force", "--delete", "--password-file", "pw",
+                                      "a/first.klv", "b/second.klv"});
+  EXPECT_EQ(result.exit_code, 6) << result.err;
+  EXPECT_NE(result.err.find("'b/x' is already the output of 'a/first.klv'"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(Read("a/x"), "first");
+  EXPECT_TRUE(Exists("a/second.klv")) << "the refused container was deleted";
+  EXPECT_FALSE(Exists("a/first.klv"));
+}
+
 TEST_F(KelvoCli, AThousandInputsUnderALimitOf256OpenFiles) {
   constexpr int kInputs = 1000;
   std::vector<std::string> texts, containers;
