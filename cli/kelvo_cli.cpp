@@ -45,7 +45,9 @@ given. An output name (-o OUT, or IN OUT while OUT does not exist) is for one in
 The inputs are kept (--keep). --delete deletes each input once its output is safely on
 disk, and never after a failure; --zero overwrites it with zeros first, --wipe in seven
 passes. Refused: standard input, output to standard output, symbolic links, and HiSec
-containers (nothing confirms their password, so a wrong one would destroy the text).
+containers (nothing confirms their password, so a wrong one would destroy the text). Kept,
+with a warning: an input that changed after it was read, or has other hard links (--zero,
+--wipe; --delete removes only its name).
 Overwriting cannot reach copies that journaling or copy-on-write file systems, SSDs,
 snapshots or backups keep.
 
