@@ -21,7 +21,8 @@ void BM_ProgressStep(benchmark::State& state) {
     app.ProgressNextMark = 0;
     app.ProgressColumn = 35;
     app.ProgressRow = 14;
-    for (app.ProgressCount = 1; app.ProgressCount <= kRunLength; ++app.ProgressCount) app.ProgressStep();
+    for (app.ProgressCount = 1; app.ProgressCount <= kRunLength; ++app.ProgressCount)
+      app.ProgressStep();
     benchmark::DoNotOptimize(app.AbortFlag);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kRunLength);

@@ -181,8 +181,8 @@ std::optional<int> DecipherRun(const CipherKey* key, const DecipherRequest& requ
       return kRunAborted + run_result;
     }
     if (run_result == 0) {
-      const DisposalEnd disposed = DisposeOfContainer(disposal, container.hisec(), request.wipe,
-                                                      buffers.write, screen);
+      const DisposalEnd disposed =
+          DisposeOfContainer(disposal, container.hisec(), request.wipe, buffers.write, screen);
       if (!request.batch) screen.Message(DecipherDoneMessage());
       if (disposed.kept()) return kRunDisposalCut;
     }

@@ -186,7 +186,8 @@ DisposalEnd DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan wri
 DisposalEnd DisposeSourceAndSay(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
                                 RunScreen& screen) {
   const DisposalEnd disposed = DisposeSource(source, mode, write_buffer, screen);
-  if (const std::optional<RunMessage> shortfall = DisposalEndMessage(disposed)) screen.Message(*shortfall);
+  if (const std::optional<RunMessage> shortfall = DisposalEndMessage(disposed))
+    screen.Message(*shortfall);
   return disposed;
 }
 

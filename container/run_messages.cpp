@@ -91,8 +91,9 @@ std::optional<RunMessage> DisposalEndMessage(const DisposalEnd& end) {
       break;
   }
   if (end.cut) {
-    return RunMessage{"       L\x94schen abgebrochen.\r\r Die Ausgangsdatei ist teilweise\r"
-                      " \x81" "berschrieben und nicht gel\x94scht.",
+    // ESC may have come before a pass wrote anything.
+    return RunMessage{"       L\x94schen abgebrochen.\r\r Die Ausgangsdatei bleibt erhalten,\r"
+                      " wom\x94glich teilweise \x81" "berschrieben.",
                       kInformationBox, {}};
   }
   if (end.write_error != 0) {

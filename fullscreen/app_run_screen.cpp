@@ -23,7 +23,9 @@ void AppRunScreen::OpenErrorMessage(const std::string& name) {
 
 bool AppRunScreen::ConfirmOverwrite(const std::string& target) {
   const bool overwrite = kelvo::ConfirmOverwrite(target) == cmOK;
-  if (!overwrite) Note("Die Datei existiert bereits und wurde nicht \x81" "berschrieben : \"" + target + "\"");
+  if (!overwrite) {
+    Note("Die Datei existiert bereits und wurde nicht \x81" "berschrieben : \"" + target + "\"");
+  }
   return overwrite;
 }
 

@@ -100,8 +100,8 @@ int RunKelvopro(int argc, char** argv, const char* const* envp, std::ostream& ou
   }
   std::string lost;
   std::vector<std::string> notes;
-  exit_code = RunOnTerminal(**terminal, *options, std::move(read_buffer), std::move(write_buffer), lost,
-                            notes);
+  exit_code = RunOnTerminal(**terminal, *options, std::move(read_buffer), std::move(write_buffer),
+                            lost, notes);
   terminal->reset();  // the terminal as it was, before anything more is said
   if (!lost.empty()) {
     err << lost << "\n";

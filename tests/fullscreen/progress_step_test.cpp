@@ -83,7 +83,8 @@ TEST(ProgressStepByTimeTest, EscapeEndsALongRunWithinFiftyMilliseconds) {
   app.ProgressNextMark = app.RunLength / 20 + 1;  // the first cell is drawn: between cells now
   app.ProgressColumn = 36;
   app.ProgressRow = 14;
-  for (app.ProgressCount = 2; app.ProgressCount < app.RunLength; ++app.ProgressCount) app.ProgressStep();
+  for (app.ProgressCount = 2; app.ProgressCount < app.RunLength; ++app.ProgressCount)
+    app.ProgressStep();
   EXPECT_TRUE(app.AbortFlag);
   EXPECT_LE(now - arrival, milliseconds(50));
   EXPECT_EQ(app.ProgressColumn, 36) << "ended before the next cell";

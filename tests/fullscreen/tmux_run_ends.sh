@@ -55,7 +55,7 @@ keys Escape
 wait_for "Löschen abgebrochen."
 keys Enter
 [ "$(exit_code)" = 6 ] || fail "a cut wipe did not exit 6"
-grep -qF "Löschen abgebrochen. Die Ausgangsdatei ist teilweise überschrieben und nicht gelöscht." err ||
+grep -qF "Löschen abgebrochen. Die Ausgangsdatei bleibt erhalten, womöglich teilweise überschrieben." err ||
   fail "the cut wipe is not said on standard error: $(cat err)"
 [ "$(head -c $((2 * block)) BRIEF.TXT | tr -d '\0' | wc -c)" = 0 ] || fail "the wipe's first blocks are not zero"
 PASSWORD=$password "$kelvo" decipher --password-env PASSWORD -o back OUT.klv
@@ -92,6 +92,13 @@ for source in writable/BRIEF locked/BRIEF; do
     expect_no_output "$run"
   done
 done
+# In batch mode too, and standard error names the file.
+start_faulty "$shim" -- "${as[@]}" "$program" -ulocked/BRIEF.TXT -vwritable/OUT.klv "-p$password" -xs -c
+wait_for "Fehler beim Öffnen der Datei"
+keys Enter
+[ "$(exit_code)" = 6 ] || fail "a batch run refused for its disposal did not exit 6"
+grep -qF 'Fehler beim Öffnen der Datei "locked/BRIEF.TXT"' err || fail "no reason on standard error: $(cat err)"
+expect_no_output "the batch run"
 cmp writable/BRIEF.TXT original && cmp locked/BRIEF.TXT original || fail "an original was changed"
 # Kept, the same original is enciphered as ever.
 start_faulty "$shim" -- "${as[@]}" "$program" -uwritable/BRIEF.TXT -vwritable/OUT.klv "-p$password" -c

@@ -72,7 +72,8 @@ TEST_F(MenuRunsTest, ALongRunIsShownWhileItGoesOn) {
   WriteFile("KELVOED!.TXT", Plain(3 * 65536));
   Encipher("Kelvo\rn");
   const CellScreen& shown = display_.screen();
-  EXPECT_EQ(WithoutTrailingBlanks(Cp437ToUtf8(shown.RowText(13))), kMargin + "Hochsicherheitsmodus (j/n) ? N");
+  EXPECT_EQ(WithoutTrailingBlanks(Cp437ToUtf8(shown.RowText(13))),
+            kMargin + "Hochsicherheitsmodus (j/n) ? N");
   EXPECT_EQ(WithoutTrailingBlanks(Cp437ToUtf8(shown.RowText(15))), kMargin + "Chiffriere");
   EXPECT_EQ(display_.cursor_row(), 15);
   EXPECT_EQ(display_.cursor_column(), 29 + menu().progress.ProgressPosition());  // behind the step
@@ -127,6 +128,19 @@ TEST_F(MenuRunsTest, ChangedContainerIsReportedAndItsOutputKept) {
   ASSERT_EQ(output.size(), 100u);
   EXPECT_EQ(output.substr(0, 50), Plain(100).substr(0, 50));
   EXPECT_NE(output, Plain(100));
+}
+
+TEST_F(MenuRunsTest, ContainersOfAnotherProcessorFamilyOpenOnEveryX87Arithmetic) {
+  const std::vector<uint8_t> plain = AllByteValues(300);
+  WriteFile("INTEL.KLV", Text(IntelTangentContainer(plain, "KELVOED!.TXT")));
+  for (const X87Implementation x87 : X87ImplementationsHere()) {
+    ScopedX87 chosen(x87);
+    Build(kKelvode87);
+    names().EncipheredName = "INTEL.KLV";
+    Decipher(kIntelTangentPassword + "\r");
+    EXPECT_EQ(ReadFile("KELVOED!.TXT"), Text(plain));
+    fs::remove("KELVOED!.TXT");
+  }
 }
 
 // kelvode and kelvoen share their arithmetic; the coprocessor builds have another.
