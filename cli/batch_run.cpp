@@ -51,8 +51,7 @@ std::string OutputIdentity(const std::string& output) {
   const std::string directory = DirectoryPart(output);
   struct stat info;
   if (stat(directory.empty() ? "." : directory.c_str(), &info) == 0) {
-    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + "/" +
-           NamePart(output);
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + "/" + NamePart(output);
   }
   std::error_code error;
   return std::filesystem::absolute(output, error).lexically_normal().string();

@@ -44,8 +44,7 @@ struct DecipherRun {
     if (*read < checks.size()) {
       return CommandResult::Fail(ExitCode::kChangedContainer, changed + "ends inside its header");
     }
-    OpenedContainerKey opened =
-        OpenWithPassword(*key, file.header, checks, file.reread);
+    OpenedContainerKey opened = OpenWithPassword(*key, file.header, checks, file.reread);
     ContainerReader& reader = opened.reader;
     const CommandResult wrong_password =
         CommandResult::Fail(ExitCode::kWrongPassword, "wrong password for '" + input + "'");
@@ -147,10 +146,10 @@ class DecipherPlanner {
     const std::optional<FileAttributes> keep =
         options_.batch.preserve && kind == OutputKind::kFile ? AttributesOf(input) : std::nullopt;
     const bool overlap = !container->size || size >= kOverlapThreshold;
-    const std::string said =
-        !options_.verify             ? input + " -> " + output + disposal->Said()
-        : container->header.HiSec() ? input + ": read to its end (HiSec: nothing to match)"
-                                     : input + ": check bytes and checksum match";
+    const std::string said = !options_.verify ? input + " -> " + output + disposal->Said()
+                             : container->header.HiSec()
+                                 ? input + ": read to its end (HiSec: nothing to match)"
+                                 : input + ": check bytes and checksum match";
     const uint64_t work = size + disposal->work;
     DecipherRun run{std::make_shared<OpenedContainer>(std::move(*container)),
                     input,
@@ -231,8 +230,8 @@ void AddDecipherCommand(CLI::App& app, DecipherOptions& options) {
 }
 
 void AddVerifyCommand(CLI::App& app, DecipherOptions& options) {
-  CLI::App* command =
-      app.add_subcommand("verify", "check that containers' check bytes and checksum match, writing nothing");
+  CLI::App* command = app.add_subcommand(
+      "verify", "check that containers' check bytes and checksum match, writing nothing");
   AddContainerOptions(*command, options, false);
   options.verify = true;
 }

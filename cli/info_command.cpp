@@ -47,10 +47,10 @@ std::optional<ContainerFacts> ReadFacts(const std::string& path, CommandResult& 
   if (size < overhead) {
     // Told as deciphering tells it; an empty payload would be a guess.
     const bool in_header = size < layout::HeaderLength(header.HiSec());
-    failure = CommandResult::Fail(ExitCode::kChangedContainer,
-                                  "changed container: " + Quoted(path) +
-                                      (in_header ? " ends inside its header"
-                                                 : " ends before its checksum"));
+    failure = CommandResult::Fail(
+        ExitCode::kChangedContainer,
+        "changed container: " + Quoted(path) +
+            (in_header ? " ends inside its header" : " ends before its checksum"));
     return std::nullopt;
   }
   return ContainerFacts{

@@ -31,8 +31,9 @@ std::optional<Secret> ObtainPassword(const PasswordOptions& options, bool confir
   const bool typed = options.file.empty() && !options.fd && options.variable.empty();
   Outcome<Secret> password = !options.file.empty() ? ReadPasswordFile(options.file)
                              : options.fd          ? ReadPasswordFd(*options.fd)
-                             : !typed ? TakePasswordFromEnvironment(options.variable)
-                                      : AskPasswordOnTerminal("password: ", confirm && !options.once);
+                             : !typed
+                                 ? TakePasswordFromEnvironment(options.variable)
+                                 : AskPasswordOnTerminal("password: ", confirm && !options.once);
   if (!password) {
     failure = CommandResult::Fail(ExitCode::kPasswordRefused, password.failure().message);
     return std::nullopt;

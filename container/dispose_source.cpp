@@ -155,8 +155,8 @@ void TruncateRenameErase(const SourceFile& source) {
 }
 
 SourceFile SourceFileOf(const InputFile& file) {
-  return SourceFile{file.path(),   file.device(),  file.inode(),
-                    file.Size(),   file.modified(), file.directory()};
+  return SourceFile{file.path(), file.device(),   file.inode(),
+                    file.Size(), file.modified(), file.directory()};
 }
 
 DisposalEnd DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,

@@ -3,7 +3,6 @@
 // seven passes, then truncated, moved to a one-character name and deleted.
 
 #include <sys/types.h>
-
 #include <time.h>
 
 #include <cstdint>

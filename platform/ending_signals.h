@@ -1,9 +1,9 @@
 #pragma once
 // How the signals that end a program from outside (SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM,
 // the limits and the user's and real-time signals) end it: cleanly, at the next block it reads
-// or writes or the next key it waits for. The handler only notes the signal; ending then removes every
-// temporary output still pending, gives the terminal back and dies of the same signal, so that
-// whoever started the program (a shell loop, a service manager) sees how it ended.
+// or writes or the next key it waits for. The handler only notes the signal; ending then removes
+// every temporary output still pending, gives the terminal back and dies of the same signal, so
+// that whoever started the program (a shell loop, a service manager) sees how it ended.
 
 #include <functional>
 #include <string>

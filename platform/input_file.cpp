@@ -14,7 +14,8 @@ namespace kelvo {
 
 Outcome<InputFile> InputFile::Open(const std::string& path) {
   Outcome<std::shared_ptr<const HeldDirectory>> directory = HeldDirectory::Of(path);
-  if (!directory) return SystemFailure("cannot open " + Quoted(path), directory.failure().error_number);
+  if (!directory)
+    return SystemFailure("cannot open " + Quoted(path), directory.failure().error_number);
   // Non-blocking, so that opening a FIFO returns at once and fstat can refuse it.
   const int fd = openat((*directory)->fd(), EntryName(path).c_str(),
                         O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

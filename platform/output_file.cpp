@@ -135,7 +135,8 @@ Status OutputFile::Commit() {
   }
   if (fsync(fd_) != 0) return Fail(SystemFailure("cannot write " + Quoted(target_), errno));
   struct stat written;
-  if (fstat(fd_, &written) != 0) return Fail(SystemFailure("cannot write " + Quoted(target_), errno));
+  if (fstat(fd_, &written) != 0)
+    return Fail(SystemFailure("cannot write " + Quoted(target_), errno));
   const int closed = close(std::exchange(fd_, -1));
   if (closed != 0) return Fail(SystemFailure("cannot write " + Quoted(target_), errno));
   EndIfSignalled();  // the flush may have taken long; an ending signal leaves the target alone

@@ -560,7 +560,8 @@ TEST_F(KelvoCli, AHardLinkedInputIsNeverOverwritten) {
       EXPECT_FALSE(Exists("in.txt"));
     } else {
       EXPECT_EQ(result.exit_code, 2) << result.err;
-      EXPECT_EQ(result.err, "kelvo: warning: cannot "s + (option == "--zero"s ? "zero-fill" : "wipe") +
+      EXPECT_EQ(result.err, "kelvo: warning: cannot "s +
+                                (option == "--zero"s ? "zero-fill" : "wipe") +
                                 " 'in.txt': it has other hard links, which would show the "
                                 "overwritten data; it is kept; 'out.klv' is written\n");
       EXPECT_EQ(Read("in.txt"), text);

@@ -276,8 +276,7 @@ TEST_F(KelvoFaults, BrokenPipeAndFileSizeLimitAreWriteErrors) {
 // is then in place, its source kept), and the spool file that holds deciphered text back.
 TEST_F(KelvoFaults, MessagesNameWhatFailed) {
   const Mode deleting = kModes[0];
-  const ProcessResult unflushed =
-      Run(Prepare(deleting), {"KELVO_FAULT_DIRECTORY_FSYNC_ERRNO=EIO"});
+  const ProcessResult unflushed = Run(Prepare(deleting), {"KELVO_FAULT_DIRECTORY_FSYNC_ERRNO=EIO"});
   EXPECT_EQ(unflushed.exit_code, 2) << unflushed.err;
   EXPECT_EQ(unflushed.err,
             "kelvo: cannot flush directory '.' (the new entry 'letter.txt.klv' may not survive a "

@@ -28,9 +28,8 @@ using testing::RunProgram;
 // kelvo in `directory` under a shell's `ulimit -n LIMIT`.
 ProcessResult KelvoWithFileLimit(const std::string& directory, int limit,
                                  const std::vector<std::string>& args) {
-  std::vector<std::string> shell = {"-c", "ulimit -n " + std::to_string(limit) +
-                                              " && exec \"$0\" \"$@\"",
-                                    ProgramPath("kelvo")};
+  std::vector<std::string> shell = {
+      "-c", "ulimit -n " + std::to_string(limit) + " && exec \"$0\" \"$@\"", ProgramPath("kelvo")};
   shell.insert(shell.end(), args.begin(), args.end());
   testing::ProcessOptions options;
   options.working_directory = directory;
@@ -104,7 +103,9 @@ TEST_F(KelvoCli, WaitingForAPasswordEndsOnASignal) {
     std::vector<std::string> args;
     std::string redirections;
   } cases[] = {
-      {"a FIFO as --password-file", {"encipher", "--force", "--password-file", "fifo", "plain.txt"}, ""},
+      {"a FIFO as --password-file",
+       {"encipher", "--force", "--password-file", "fifo", "plain.txt"},
+       ""},
       {"a FIFO never opened for writing on --password-fd",
        {"verify", "--password-fd", "3", "plain.txt.klv"},
        "3<>fifo"},
@@ -138,9 +139,8 @@ TEST_F(KelvoCli, ADirectorySwappedBeforeTheDisposalCannotRedirectIt) {
     swapping.environment = {"LD_PRELOAD="s + KELVO_DISPOSAL_INTERPOSER,
                             "ASAN_OPTIONS=verify_asan_link_order=0",
                             "KELVO_TEST_SWAP_DIRECTORY=a:a.moved:elsewhere"};
-    const ProcessResult result =
-        Kelvo({"encipher", option, "--password-file", "pw", "a/letter", "-o", "letter.klv"},
-              swapping);
+    const ProcessResult result = Kelvo(
+        {"encipher", option, "--password-file", "pw", "a/letter", "-o", "letter.klv"}, swapping);
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_TRUE(fs::is_symlink(Path("a"))) << "the swap did not happen";
     EXPECT_EQ(Read("elsewhere/letter"), "someone else's");
@@ -158,13 +158,13 @@ TEST_F(KelvoCli, OneOutputThroughAnAliasIsRefusedForTheSecondContainer) {
   fs::create_directory_symlink("a", Path("b"));
   for (const char* text : {"first", "second"}) {
     Write("x", text);
-    ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "x", "-o", "a/"s + text + ".klv"})
-                  .exit_code,
-              0);
+    ASSERT_EQ(
+        Kelvo({"encipher", "--password-file", "pw", "x", "-o", "a/"s + text + ".klv"}).exit_code,
+        0);
   }
   fs::remove(Path("x"));
-  const ProcessResult result = Kelvo({"decipher", "--force", "--delete", "--password-file", "pw",
-                                      "a/first.klv", "b/second.klv"});
+  const ProcessResult result = Kelvo(
+      {"decipher", "--force", "--delete", "--password-file", "pw", "a/first.klv", "b/second.klv"});
   EXPECT_EQ(result.exit_code, 6) << result.err;
   EXPECT_NE(result.err.find("'b/x' is already the output of 'a/first.klv'"), std::string::npos)
       << result.err;

@@ -1,10 +1,11 @@
+#include "container/dispose_source.h"
+
 #include <fcntl.h>
 
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
-#include "container/dispose_source.h"
 #include "platform/code_page.h"
 #include "tests/container/run_test_support.h"
 
@@ -188,7 +189,8 @@ TEST_F(DisposeSourceTest, AFileNotAsTheRunReadItIsKept) {
 TEST_F(DisposeSourceTest, DeletingAHardLinkedFileLeavesTheOtherNameItsData) {
   WriteFile("F", Pattern(100));
   std::filesystem::create_hard_link(Path("F"), Path("LINK"));
-  const DisposalEnd end = DisposeSource(Source("F"), WipeMode::kDeleteOnly, SpanOf(buffer_), screen_);
+  const DisposalEnd end =
+      DisposeSource(Source("F"), WipeMode::kDeleteOnly, SpanOf(buffer_), screen_);
   EXPECT_FALSE(end.kept());
   EXPECT_EQ(Entries(), std::vector<std::string>{"LINK"});
   EXPECT_TRUE(ReadFile("LINK") == Pattern(100));

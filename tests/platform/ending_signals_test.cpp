@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <string>
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(FromOutside, EndingSignalsTest,
                                            SIGXCPU, SIGRTMIN),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return info.param == SIGRTMIN ? std::string("RTMIN")
-                                                      : std::string(sigabbrev_np(info.param));
+                                                         : std::string(sigabbrev_np(info.param));
                          });
 
 TEST(EndingSignals, ASignalIgnoredAtTheStartStaysIgnored) {
