@@ -296,6 +296,26 @@ TEST_F(KelvoFaults, MessagesNameWhatFailed) {
   ExpectUntouched(spooled);
 }
 
+// Data appended to the input while its run reads it: the run may or may not have taken it in,
+// so the input is kept, and said to be, rather than deleted with bytes the output may lack.
+TEST_F(KelvoFaults, DataAppendedDuringTheRunKeepsTheInput) {
+  const Mode deleting = kModes[0];
+  const std::vector<std::string> args = Prepare(deleting);
+  std::future<ProcessResult> ended = std::async(std::launch::async, [&] {
+    return Run(args, {"KELVO_FAULT_STALL_AFTER=" + std::to_string(kMidRun),
+                      "KELVO_FAULT_STALL_MARKER=" + marker_, "KELVO_FAULT_STALL_UNTIL_UNMARKED=1"});
+  });
+  ASSERT_NE(AwaitStall(ended), 0) << "kelvo did not stall";
+  std::ofstream(Path(Source(deleting)), std::ios::binary | std::ios::app) << "a late line\n";
+  fs::remove(marker_);
+  const ProcessResult result = ended.get();
+  EXPECT_EQ(result.exit_code, 2) << result.err;
+  EXPECT_EQ(result.err, "kelvo: warning: cannot delete 'letter.txt': it changed while it was read; "
+                        "it is kept; 'letter.txt.klv' is written\n");
+  EXPECT_TRUE(Read(Source(deleting)) == text_ + "a late line\n");
+  EXPECT_TRUE(Exists(Target(deleting)));
+}
+
 // The output is on disk, but the passes over the source cannot write: the source was not
 // wiped, and saying it was would be a lie about the one thing --wipe promises.
 TEST_F(KelvoFaults, WipePassesThatCannotWriteAreNotReportedAsAWipe) {

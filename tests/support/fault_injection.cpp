@@ -14,6 +14,7 @@
 //   KELVO_FAULT_STALL_MARKER=P  created, holding the process id, when a write first stalls
 //   KELVO_FAULT_STALL_UNTIL_KEY=1  the stalled write goes on instead once a key waits on the
 //                               standard input (a terminal), unread; so do all later writes
+//   KELVO_FAULT_STALL_UNTIL_UNMARKED=1  ... or once the test has removed the marker
 //
 // A signal sent to the process may run its handler on another thread than the stalled one
 // (kelvo writes on a worker), so from the first stall on the program's handlers are wrapped:
@@ -68,6 +69,7 @@ struct Faults {
   std::optional<uint64_t> stall_after = CountNamed("KELVO_FAULT_STALL_AFTER");
   const char* stall_marker = getenv("KELVO_FAULT_STALL_MARKER");
   const bool stall_until_key = getenv("KELVO_FAULT_STALL_UNTIL_KEY") != nullptr;
+  const bool stall_until_unmarked = getenv("KELVO_FAULT_STALL_UNTIL_UNMARKED") != nullptr;
   std::atomic<bool> stall_over{false};
   std::atomic<uint64_t> written{0};
   std::atomic<uint64_t> read{0};
@@ -129,7 +131,8 @@ void MarkStall(const char* marker) {
   });
 }
 
-// -1 with EINTR once a signal was handled; 0 when a key ended the stall (and every later one).
+// -1 with EINTR once a signal was handled; 0 when a key or the marker's removal ended the stall
+// (and every later one).
 ssize_t Stall(Faults& faults) {
   static std::once_flag once;
   std::call_once(once, WrapHandlers);
@@ -137,8 +140,10 @@ ssize_t Stall(Faults& faults) {
   MarkStall(faults.stall_marker);
   while (relayed.load() == seen) {
     pollfd woken[] = {{wake[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-    poll(woken, faults.stall_until_key ? 2 : 1, -1);
-    if (woken[1].revents & POLLIN) {
+    // The marker's removal wakes nothing, so it is looked for every 10 ms.
+    poll(woken, faults.stall_until_key ? 2 : 1, faults.stall_until_unmarked ? 10 : -1);
+    const bool unmarked = faults.stall_until_unmarked && access(faults.stall_marker, F_OK) != 0;
+    if ((woken[1].revents & POLLIN) || unmarked) {
       faults.stall_over = true;
       return 0;
     }
