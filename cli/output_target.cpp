@@ -43,7 +43,7 @@ class NoTarget final : public OutputTarget {
 };
 
 struct SpoolFile {
-  int fd;
+  int fd = -1;
   std::string name;  // "the spool file in '/tmp'"
 };
 

@@ -103,8 +103,9 @@ void EndIfSignalled() {
   if (signal_number == 0) return;
   EndState& state = State();
   state.mutex.lock();  // never unlocked
-  for (const auto& [directory_fd, name] : state.temporaries)
+  for (const auto& [directory_fd, name] : state.temporaries) {
     unlinkat(directory_fd, name.c_str(), 0);
+  }
   if (state.restore_terminal) state.restore_terminal();
   DieOf(signal_number);
 }
