@@ -3,13 +3,17 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 #include <optional>
 
 #include "cli/decipher_command.h"
 #include "cli/encipher_command.h"
 #include "cli/info_command.h"
+#include "cli/nearest_command.h"
 #include "cli/status_output.h"
+#include "cli/usage_message.h"
+#include "cli/version_text.h"
 #include "platform/secret.h"
 #include "platform/system_failure.h"
 
@@ -25,8 +29,10 @@ constexpr char kFooter[] = R"(examples:
   kelvo encipher --password-file key.txt report.txt        writes report.txt.klv
   kelvo decipher --password-fd 3 report.txt.klv 3<key.txt   writes the stored name
   kelvo decipher --password-env KEY -r archive/             every .klv beneath archive/
+  kelvo decipher --password-file key.txt -o a.txt old.klv   writes a.txt
   kelvo encipher --wipe --password-file key.txt *.txt       wipes each .txt once enciphered
-  kelvo encipher --name notes.txt - < notes.txt > n.klv      filter mode
+  kelvo encipher --name notes.txt < notes.txt > n.klv        filter mode, both ways
+  kelvo decipher --password-file key.txt < n.klv > notes.txt
   kelvo verify --password-file key.txt *.klv
   kelvo info --json *.klv
 
@@ -34,8 +40,9 @@ The password comes from --password-file, --password-fd, --password-env or the te
 (asked twice when enciphering, unless --once); never from the command line, where other
 users could read it. It is read once for all the files of a call.
 
-Several files are worked on at once (--jobs), each reported on its own line in the order
-given. An output name (-o OUT, or IN OUT while OUT does not exist) is for one input.
+The files named are always inputs; with none (or "-") standard input is read and standard
+output written. Several files are worked on at once (--jobs), each reported on its own line
+in the order given. An output name (-o OUT) is for one input.
 
 The inputs are kept (--keep). --delete deletes each input once its output is safely on
 disk, and never after a failure; --zero overwrites it with zeros first, --wipe in seven
@@ -69,6 +76,7 @@ struct Commands {
 
   Commands() {
     app.footer(kFooter);
+    app.set_version_flag("--version", KelvoVersionText(), "show the version and the x87 arithmetic in use");
     app.require_subcommand(1);
     AddEncipherCommand(app, encipher);
     AddDecipherCommand(app, decipher);
@@ -105,12 +113,43 @@ std::string HintFor(const CLI::App& app, int argc, const char* const* argv) {
   return "see 'kelvo --help'";
 }
 
+std::vector<std::string> CommandNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : app.get_subcommands({})) names.push_back(command->get_name());
+  return names;
+}
+
+// The first word must be a command or one of kelvo's own options (--help, --version).
+std::optional<CommandResult> RefuseUnknownCommand(const CLI::App& app, std::string_view word) {
+  const std::vector<std::string> commands = CommandNames(app);
+  if (std::find(commands.begin(), commands.end(), word) != commands.end()) return std::nullopt;
+  const std::string shown = Quoted(word);
+  if (word.starts_with('-')) {
+    if (KnownOption(app, word)) return std::nullopt;
+    return CommandResult::Fail(ExitCode::kUsage, "unknown option " + shown,
+                               "a command comes first: kelvo COMMAND [options] FILE...");
+  }
+  const std::optional<std::string> nearest = NearestCommand(word, commands);
+  return CommandResult::Fail(ExitCode::kUsage, "unknown command " + shown,
+                             nearest ? "did you mean '" + *nearest + "'?"
+                                     : "the commands are encipher, decipher, verify and info");
+}
+
+int UsageError(const std::string& message, const std::string& hint, std::ostream& err) {
+  err << "kelvo: " << message << "\n"
+      << "kelvo: hint: " << hint << "\n";
+  return static_cast<int>(ExitCode::kUsage);
+}
+
 std::optional<int> Parse(Commands& commands, int argc, const char* const* argv,
                          std::ostream& out, std::ostream& err) {
   CLI::App& app = commands.app;
   if (argc <= 1) {
     err << app.help() << "\n";
     return static_cast<int>(ExitCode::kUsage);
+  }
+  if (const std::optional<CommandResult> refused = RefuseUnknownCommand(app, argv[1])) {
+    return UsageError(Printable(refused->message), refused->hint, err);
   }
   try {
     app.parse(argc, argv);
@@ -120,15 +159,11 @@ std::optional<int> Parse(Commands& commands, int argc, const char* const* argv,
   } catch (const CLI::CallForAllHelp&) {
     out << app.help("", CLI::AppFormatMode::All) << "\n";
     return 0;
+  } catch (const CLI::CallForVersion& version) {
+    out << version.what();
+    return 0;
   } catch (const CLI::ParseError& error) {
-    std::string message = error.what();
-    // CLI11 capitalises its messages; our voice does not, but names like "IN" stay.
-    if (message.size() > 1 && std::islower(static_cast<unsigned char>(message[1]))) {
-      message[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(message[0])));
-    }
-    err << "kelvo: " << message << "\n"
-        << "kelvo: hint: " << HintFor(app, argc, argv) << "\n";
-    return static_cast<int>(ExitCode::kUsage);
+    return UsageError(Printable(UsageMessage(error)), HintFor(app, argc, argv), err);
   }
   return std::nullopt;
 }
@@ -147,7 +182,7 @@ int RunKelvo(int argc, const char* const* argv, std::ostream& out, std::ostream&
   CLI::App& app = commands.app;
   EncipherOptions& encipher = commands.encipher;
   DecipherOptions &decipher = commands.decipher, &verify = commands.verify;
-  const InfoOptions& info = commands.info;
+  InfoOptions& info = commands.info;
 
   DisableCoreDumps();
   const BatchOptions& batch = app.got_subcommand("encipher")   ? encipher.batch

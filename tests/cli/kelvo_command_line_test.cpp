@@ -1,0 +1,112 @@
+// kelvo's command line as a newcomer meets it: the version, mistakes answered in plain words,
+// and file arguments that are always inputs.
+
+#include <cstdio>
+#include <regex>
+
+#include "tests/cli/kelvo_cli_fixture.h"
+
+namespace kelvo {
+namespace {
+
+using testing::KelvoCli;
+using testing::ProcessOptions;
+using testing::ProcessResult;
+
+TEST_F(KelvoCli, VersionNamesTheX87ArithmeticInUse) {
+  const ProcessResult result = Kelvo({"--version"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  // The processor is whatever runs the test: any vendor, or the model where there is no x87.
+  const std::regex expected(
+      "kelvo [0-9]+\\.[0-9]+\\.[0-9]+\n"
+      "x87 arithmetic: (native x87 \\([A-Za-z ]+ family [0-9]+\\)|software model)\n");
+  EXPECT_TRUE(std::regex_match(result.out, expected)) << result.out;
+}
+
+TEST_F(KelvoCli, MistakesAreSaidInPlainWords) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+    std::string hint;
+  };
+  const std::vector<Case> cases = {
+      {{"decrypt", "a.klv"}, "unknown command 'decrypt'", "did you mean 'decipher'?"},
+      {{"encrypt"}, "unknown command 'encrypt'", "did you mean 'encipher'?"},
+      {{"verfiy"}, "unknown command 'verfiy'", "did you mean 'verify'?"},
+      {{"inof"}, "unknown command 'inof'", "did you mean 'info'?"},
+      {{"shred"}, "unknown command 'shred'", "the commands are encipher, decipher, verify and info"},
+      {{"-x", "decipher"}, "unknown option '-x'", "a command comes first"},
+      {{"decipher", "--jobs", "0"}, "--jobs must be at least 1", ""},
+      {{"decipher", "--jobs", "many"}, "--jobs must be a whole number, not 'many'", ""},
+      {{"decipher", "--jobs", "99999999999999999999999"}, "--jobs must be at most 2147483647", ""},
+      {{"decipher", "--password-fd", "-1"}, "--password-fd must be at least 0", ""},
+      {{"encipher", "--env", "fpu"}, "--env must be soft or x87, not 'fpu'", ""},
+      {{"decipher", "--env", "fpu"}, "--env must be auto, soft or x87, not 'fpu'", ""},
+      {{"decipher", "-o"}, "--output needs a value", ""},
+      {{"decipher", "-q", "-v"}, "--quiet and --verbose cannot be used together", ""},
+      {{"decipher", "--force=maybe"}, "--force cannot take the value 'maybe'", ""},
+      {{"decipher", "--bogus"}, "unknown option '--bogus'", "put -- before it"},
+  };
+  // What the parsing library would say in its own words.
+  const std::regex artefact("required|missing|not in range|[Cc]ould not|[{}]|\\.[0-9]{6}");
+  for (const Case& c : cases) {
+    const ProcessResult result = Kelvo(c.args);
+    EXPECT_EQ(result.exit_code, 1) << c.args[0] << ": " << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("kelvo: " + c.message + "\nkelvo: hint: ")) << result.err;
+    EXPECT_NE(result.err.find(c.hint), std::string::npos) << result.err;
+    EXPECT_FALSE(std::regex_search(result.err, artefact)) << result.err;
+  }
+}
+
+TEST_F(KelvoCli, EveryFileArgumentIsAnInput) {
+  for (const std::string name : {"a", "b"}) {
+    ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "--name", name + ".txt", "-o",
+                     name + ".klv", "plain.txt"})
+                  .exit_code,
+              0);
+  }
+  // A mistyped second name is a missing input, never an output.
+  ProcessResult result = Kelvo({"decipher", "--password-file", "pw", "a.klv", "typo.klv"});
+  EXPECT_EQ(result.exit_code, 2) << result.err;
+  EXPECT_NE(result.err.find("cannot open 'typo.klv'"), std::string::npos) << result.err;
+  EXPECT_FALSE(Exists("typo.klv"));
+  EXPECT_EQ(Read("a.txt"), "Hello, Kelvo!\n");
+
+  // Two that exist: each into its own stored name, the same as for a missing second one.
+  std::remove(Path("a.txt").c_str());
+  result = Kelvo({"decipher", "--password-file", "pw", "a.klv", "b.klv"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(Read("a.txt"), "Hello, Kelvo!\n");
+  EXPECT_EQ(Read("b.txt"), "Hello, Kelvo!\n");
+
+  result = Kelvo({"encipher", "--password-file", "pw", "plain.txt", "new.klv"});
+  EXPECT_EQ(result.exit_code, 2) << result.err;
+  EXPECT_FALSE(Exists("new.klv"));
+}
+
+TEST_F(KelvoCli, NoFileMeansStandardInputAndOutput) {
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "-o", "a.klv", "plain.txt"}).exit_code, 0);
+  ProcessOptions piped;
+  piped.stdin_input = Read("plain.txt");
+  ProcessResult result = Kelvo({"encipher", "--password-file", "pw", "--name", "plain.txt"}, piped);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, Read("a.klv"));
+
+  piped.stdin_input = Read("a.klv");
+  result = Kelvo({"decipher", "--password-file", "pw"}, piped);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "Hello, Kelvo!\n");
+  result = Kelvo({"decipher", "--password-file", "pw", "-o", "back.txt"}, piped);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(Read("back.txt"), "Hello, Kelvo!\n");
+  result = Kelvo({"verify", "--password-file", "pw"}, piped);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  result = Kelvo({"info"}, piped);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.out.find("plain.txt"), std::string::npos) << result.out;
+}
+
+}  // namespace
+}  // namespace kelvo
