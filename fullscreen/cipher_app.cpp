@@ -2,21 +2,15 @@
 
 #include "fullscreen/choose_file.h"
 #include "fullscreen/commands.h"
+#include "fullscreen/help_file_paths.h"
 #include "fullscreen/message_box.h"
 #include "fullscreen/password_entry.h"
 #include "fullscreen/view_file.h"
 #include "platform/help.h"
 #include "platform/menus.h"
+#include "platform/paths.h"
 
 namespace kelvo {
-namespace {
-
-#ifndef KELVO_DATA_DIR
-#define KELVO_DATA_DIR "/usr/local/share/kelvo"
-#endif
-constexpr char kHelpFileName[] = "kelvo21d.hlp";
-
-}  // namespace
 
 TCipherApp::TCipherApp(DisplayAdapter& display, InputAdapter& input, const Options& options,
                        BlockBuffer read_buffer, BlockBuffer write_buffer)
@@ -24,7 +18,7 @@ TCipherApp::TCipherApp(DisplayAdapter& display, InputAdapter& input, const Optio
       ReadBuffer(std::move(read_buffer)),
       WriteBuffer(std::move(write_buffer)),
       Settings(options),
-      HelpFilePaths{kHelpFileName, std::string(KELVO_DATA_DIR) + "/" + kHelpFileName} {
+      HelpFilePaths(HelpFilePathsFor(ExecutableDirectory())) {
   Init();
   BuildMainWindow();
   BuildDialogs();

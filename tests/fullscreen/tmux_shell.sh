@@ -2,11 +2,12 @@
 # kelvopro in a real terminal (tmux): every menu, the about box, help, a resize below and back
 # above 80 x 25, Alt-X with exit code 0, and SIGTERM; the terminal is restored after both.
 #
-#   tmux_shell.sh KELVOPRO HELP_FILE
+#   tmux_shell.sh KELVOPRO
+# The program runs in an empty directory: help comes from the build tree's data directory.
 # Exit 77 (skipped) without tmux.
 set -euo pipefail
 
-program=$(realpath "$1") help_file=$2
+program=$(realpath "$1")
 source "$(dirname "$0")/../support/tmux_session.sh" fullscreen shell
 # A lone ESC: ESC and a key within 25 ms would be Alt and that key.
 escape() { keys Escape; sleep 0.2; }
@@ -27,7 +28,6 @@ start() {
   wait_for "Kelvo! 2.1"
 }
 
-cp "$help_file" "$directory/kelvo21d.hlp"
 start
 wait_for "Alt-X Beenden  F10 Menü  F1 Hilfe"
 
