@@ -12,6 +12,7 @@
 #include "cli/encipher_command.h"
 #include "cli/info_command.h"
 #include "cli/nearest_command.h"
+#include "cli/option_checks.h"
 #include "cli/status_output.h"
 #include "cli/usage_message.h"
 #include "cli/version_text.h"
@@ -75,15 +76,17 @@ struct Commands {
   DecipherOptions decipher, verify;
   InfoOptions info;
   std::string x87;
+  bool version = false;
 
   Commands() {
     app.footer(kFooter);
-    app.set_version_flag("--version", KelvoVersionText(), "show the version and the x87 arithmetic in use");
-    app.require_subcommand(1);
+    // Our own flag, not CLI11's: the text depends on --x87, which is known only after parsing.
+    app.add_flag("--version", version, "show the version and the x87 arithmetic in use");
+    app.require_subcommand(0, 1);
     app.add_option("--x87", x87,
                    "x87 arithmetic: native (this processor's own unit) or model (software, "
                    "correctly rounded); default: KELVO_X87, else native where there is one")
-        ->check(CLI::IsMember({"native", "model"}));
+        ->check(OneOf({"native", "model"}));
     AddEncipherCommand(app, encipher);
     AddDecipherCommand(app, decipher);
     AddVerifyCommand(app, verify);
@@ -141,6 +144,17 @@ std::optional<CommandResult> RefuseUnknownCommand(const CLI::App& app, std::stri
                                      : "the commands are encipher, decipher, verify and info");
 }
 
+// --x87, else KELVO_X87; what is wrong with the choice, if anything.
+std::optional<std::string> ChooseX87(const std::string& option) {
+  if (option.empty()) return X87VariableProblem();
+  const X87Implementation asked = *ParseX87Implementation(option);
+  if (asked == X87Implementation::kNative && !NativeX87Available()) {
+    return "--x87 native: this processor has no x87 unit with fisttp; use --x87 model";
+  }
+  UseX87(asked);
+  return std::nullopt;
+}
+
 int UsageError(const std::string& message, const std::string& hint, std::ostream& err) {
   err << "kelvo: " << message << "\n"
       << "kelvo: hint: " << hint << "\n";
@@ -165,23 +179,21 @@ std::optional<int> Parse(Commands& commands, int argc, const char* const* argv,
   } catch (const CLI::CallForAllHelp&) {
     out << app.help("", CLI::AppFormatMode::All) << "\n";
     return 0;
-  } catch (const CLI::CallForVersion& version) {
-    out << version.what();
-    return 0;
   } catch (const CLI::ParseError& error) {
     return UsageError(Printable(UsageMessage(error)), HintFor(app, argc, argv), err);
   }
-  return std::nullopt;
-}
-
-// --x87, else KELVO_X87; what is wrong with the choice, if anything.
-std::optional<std::string> ChooseX87(const std::string& option) {
-  if (option.empty()) return X87VariableProblem();
-  const X87Implementation asked = *ParseX87Implementation(option);
-  if (asked == X87Implementation::kNative && !NativeX87Available()) {
-    return "--x87 native: this processor has no x87 unit with fisttp; use --x87 model";
+  if (const std::optional<std::string> refused = ChooseX87(commands.x87)) {
+    err << "kelvo: " << *refused << "\n";
+    return static_cast<int>(ExitCode::kUsage);
   }
-  UseX87(asked);
+  if (commands.version) {
+    out << KelvoVersionText();
+    return 0;
+  }
+  if (app.get_subcommands().empty()) {
+    return UsageError("no command given", "the commands are encipher, decipher, verify and info",
+                      err);
+  }
   return std::nullopt;
 }
 
@@ -201,10 +213,6 @@ int RunKelvo(int argc, const char* const* argv, std::ostream& out, std::ostream&
   DecipherOptions &decipher = commands.decipher, &verify = commands.verify;
   InfoOptions& info = commands.info;
 
-  if (const std::optional<std::string> refused = ChooseX87(commands.x87)) {
-    err << "kelvo: " << *refused << "\n";
-    return static_cast<int>(ExitCode::kUsage);
-  }
   DisableCoreDumps();
   const BatchOptions& batch = app.got_subcommand("encipher")   ? encipher.batch
                               : app.got_subcommand("decipher") ? decipher.batch

@@ -14,14 +14,29 @@ using testing::ProcessOptions;
 using testing::ProcessResult;
 
 TEST_F(KelvoCli, VersionNamesTheX87ArithmeticInUse) {
-  const ProcessResult result = Kelvo({"--version"});
-  EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(result.err, "");
-  // The processor is whatever runs the test: any vendor, or the model where there is no x87.
-  const std::regex expected(
-      "kelvo [0-9]+\\.[0-9]+\\.[0-9]+\n"
-      "x87 arithmetic: (native x87 \\([A-Za-z ]+ family [0-9]+\\)|software model)\n");
-  EXPECT_TRUE(std::regex_match(result.out, expected)) << result.out;
+  const std::string version = "kelvo [0-9]+\\.[0-9]+\\.[0-9]+\n";
+  const std::string model =
+      "x87 arithmetic: x87 model \\(exact operations, correctly rounded tangent and logarithm\\)\n";
+  ProcessOptions model_variable;
+  model_variable.environment = {"KELVO_X87=model"};
+  struct Case {
+    std::vector<std::string> args;
+    ProcessOptions options;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      // The processor is whatever runs the test: any vendor, or the model where there is no x87.
+      {{"--version"}, {}, version + "x87 arithmetic: (native x87 \\([A-Za-z ]+ family [0-9]+\\)|x87 model .*)\n"},
+      {{"--x87", "model", "--version"}, {}, version + model},
+      {{"--version", "--x87", "model"}, {}, version + model},
+      {{"--version"}, model_variable, version + model},
+  };
+  for (const Case& c : cases) {
+    const ProcessResult result = Kelvo(c.args, c.options);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(std::regex_match(result.out, std::regex(c.expected))) << result.out;
+  }
 }
 
 TEST_F(KelvoCli, MistakesAreSaidInPlainWords) {
@@ -37,6 +52,8 @@ TEST_F(KelvoCli, MistakesAreSaidInPlainWords) {
       {{"inof"}, "unknown command 'inof'", "did you mean 'info'?"},
       {{"shred"}, "unknown command 'shred'", "the commands are encipher, decipher, verify and info"},
       {{"-x", "decipher"}, "unknown option '-x'", "a command comes first"},
+      {{"--x87", "model"}, "no command given", "the commands are encipher, decipher"},
+      {{"--x87", "fpu", "info"}, "--x87 must be native or model, not 'fpu'", ""},
       {{"decipher", "--jobs", "0"}, "--jobs must be at least 1", ""},
       {{"decipher", "--jobs", "many"}, "--jobs must be a whole number, not 'many'", ""},
       {{"decipher", "--jobs", "99999999999999999999999"}, "--jobs must be at most 2147483647", ""},
