@@ -56,7 +56,7 @@ complete_in() {
   wait_for "$2"
   keys "kelvo ver" Tab
   wait_for "kelvo verify"
-  keys "--pass" Tab
+  keys -- "--pass" Tab
   wait_for "kelvo verify --password-"
   keys C-c
 }
