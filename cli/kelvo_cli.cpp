@@ -13,6 +13,7 @@
 #include "cli/info_command.h"
 #include "cli/nearest_command.h"
 #include "cli/option_checks.h"
+#include "cli/progress_terminal.h"
 #include "cli/status_output.h"
 #include "cli/usage_message.h"
 #include "cli/version_text.h"
@@ -217,9 +218,9 @@ int RunKelvo(int argc, const char* const* argv, std::ostream& out, std::ostream&
   const BatchOptions& batch = app.got_subcommand("encipher")   ? encipher.batch
                               : app.got_subcommand("decipher") ? decipher.batch
                                                                : verify.batch;
-  // The bar only where a person watches: our own standard error, on a terminal.
-  const bool meter = &err == &std::cerr && isatty(STDERR_FILENO);
-  StatusOutput status(err, batch.quiet, meter);
+  // The bar only where a person watches: our own standard error, on a terminal that can take it.
+  const bool meter = &err == &std::cerr && ProgressTerminal(STDERR_FILENO);
+  StatusOutput status(err, batch.quiet, meter ? std::optional<int>(STDERR_FILENO) : std::nullopt);
   ExitCode code;
   if (app.got_subcommand("encipher")) {
     code = RunEncipher(encipher, status);
