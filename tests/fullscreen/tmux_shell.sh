@@ -58,10 +58,10 @@ escape
 wait_for -n "Das Paßwort wird zweimal"
 
 tmux_ resize-window -t shell -x 60 -y 20
-wait_for "kelvopro needs a terminal of at least 80 x 25"
+wait_for "kelvopro braucht ein Terminal von mindestens 80 x 25"
 tmux_ resize-window -t shell -x 90 -y 30
 wait_for "Kelvo! 2.1"
-wait_for -n "needs a terminal"
+wait_for -n "braucht ein Terminal"
 
 keys M-x
 status=$(wait_dead)
