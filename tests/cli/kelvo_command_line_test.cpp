@@ -1,7 +1,10 @@
 // kelvo's command line as a newcomer meets it: the version, mistakes answered in plain words,
 // and file arguments that are always inputs.
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 
 #include "tests/cli/kelvo_cli_fixture.h"
@@ -123,6 +126,28 @@ TEST_F(KelvoCli, NoFileMeansStandardInputAndOutput) {
   result = Kelvo({"info"}, piped);
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_NE(result.out.find("plain.txt"), std::string::npos) << result.out;
+}
+
+// The system's reason for a failure in the locale's language: English begun in lower case to
+// fit kelvo's voice, German as it is, nouns with their capitals. The German locale is built
+// into the test directory, so the machine needs none installed.
+TEST_F(KelvoCli, SystemReasonsKeepTheirLanguagesCapitals) {
+  if (access("/usr/share/locale/de/LC_MESSAGES/libc.mo", R_OK) != 0 ||
+      std::system(("localedef -i de_DE -f UTF-8 " + Path("de_DE.UTF-8") + " 2>/dev/null").c_str()) !=
+          0) {
+    GTEST_SKIP() << "no localedef or no German messages of the C library";
+  }
+  ProcessOptions german;
+  german.environment = {"LOCPATH=" + directory(), "LC_ALL=de_DE.UTF-8"};
+  ProcessOptions english;
+  english.environment = {"LC_ALL=C.UTF-8"};
+  for (const auto& [options, reason] :
+       {std::pair{german, std::string("Datei oder Verzeichnis nicht gefunden")},
+        std::pair{english, std::string("no such file or directory")}}) {
+    const ProcessResult result = Kelvo({"verify", "--password-file", "pw", "missing.klv"}, options);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.err, "kelvo: cannot open 'missing.klv': " + reason + "\n");
+  }
 }
 
 }  // namespace
