@@ -184,9 +184,9 @@ class DecipherPlanner {
 void AddContainerOptions(CLI::App& command, DecipherOptions& options, bool writes) {
   command
       .add_option("--env", options.environment,
-                  "arithmetic: auto (from the container's code), soft or x87")
-      ->check(OneOf({"auto", "soft", "x87"}))
-      ->capture_default_str();
+                  "arithmetic: auto (from the container's code; the default), soft or x87")
+      ->type_name("ENV")
+      ->check(OneOf({"auto", "soft", "x87"}));
   if (writes) {
     command.add_flag("--force", options.force, "overwrite existing output files");
   }

@@ -10,6 +10,7 @@
 #include "cipher/x87_choice.h"
 #include "cli/decipher_command.h"
 #include "cli/encipher_command.h"
+#include "cli/help_formatter.h"
 #include "cli/info_command.h"
 #include "cli/nearest_command.h"
 #include "cli/option_checks.h"
@@ -80,6 +81,7 @@ struct Commands {
   bool version = false;
 
   Commands() {
+    UseKelvoHelp(app);
     app.footer(kFooter);
     // Our own flag, not CLI11's: the text depends on --x87, which is known only after parsing.
     app.add_flag("--version", version, "show the version and the x87 arithmetic in use");
@@ -87,11 +89,13 @@ struct Commands {
     app.add_option("--x87", x87,
                    "x87 arithmetic: native (this processor's own unit) or model (software, "
                    "correctly rounded); default: KELVO_X87, else native where there is one")
+        ->type_name("KIND")
         ->check(OneOf({"native", "model"}));
     AddEncipherCommand(app, encipher);
     AddDecipherCommand(app, decipher);
     AddVerifyCommand(app, verify);
     AddInfoCommand(app, info);
+    for (CLI::App* command : app.get_subcommands({})) command->group("Commands");
   }
   Commands(const Commands&) = delete;
   Commands& operator=(const Commands&) = delete;

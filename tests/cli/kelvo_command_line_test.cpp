@@ -80,6 +80,20 @@ TEST_F(KelvoCli, MistakesAreSaidInPlainWords) {
   }
 }
 
+TEST_F(KelvoCli, HelpIsInKelvosOwnWords) {
+  // The parser's own notes: value types, defaults, exclusions, flag values, its headings.
+  const std::regex artefact("TEXT|Excludes|Needs|REQUIRED|[{}]|=[a-z0-9]|Print this|Subcommand|SUBCOMMAND");
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--help"}, {"encipher", "--help"}, {"decipher", "-h"},
+                                             {"verify", "--help"}, {"info", "--help"}}) {
+    const ProcessResult result = Kelvo(args);
+    EXPECT_EQ(result.exit_code, 0) << args[0];
+    std::smatch found;
+    EXPECT_FALSE(std::regex_search(result.out, found, artefact)) << found.str() << " in\n" << result.out;
+    EXPECT_NE(result.out.find("-h,--help                   show this help"), std::string::npos);
+  }
+}
+
 TEST_F(KelvoCli, EveryFileArgumentIsAnInput) {
   for (const std::string name : {"a", "b"}) {
     ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "--name", name + ".txt", "-o",
