@@ -3,9 +3,19 @@
 
 _kelvo() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-  local command=${COMP_WORDS[1]}
-  if [ "$COMP_CWORD" -eq 1 ]; then
-    mapfile -t COMPREPLY < <(compgen -W "encipher decipher verify info --help --version" -- "$cur")
+  # The command is the first of its names; kelvo's own options (--x87 KIND) may come before it.
+  local command="" i
+  for ((i = 1; i < COMP_CWORD; i++)); do
+    case ${COMP_WORDS[i]} in
+      encipher|decipher|verify|info) command=${COMP_WORDS[i]}; break ;;
+    esac
+  done
+  if [ -z "$command" ]; then
+    if [ "$prev" = --x87 ]; then
+      mapfile -t COMPREPLY < <(compgen -W "native model" -- "$cur")
+    else
+      mapfile -t COMPREPLY < <(compgen -W "encipher decipher verify info --help --version --x87" -- "$cur")
+    fi
     return
   fi
 

@@ -50,14 +50,19 @@ for menu in "kelvode:Auswahl (Nummer des Menüpunkts)" "kelvoen87:Your Choice :"
   wait_status 0 "${menu%%:*}"
 done
 
-# Completion in an interactive shell: the command's name, then an option of it.
+# Completion in an interactive shell: kelvo's own option and its value, the command's name
+# after them, then an option of the command.
 complete_in() {
   start "$1"
   wait_for "$2"
-  keys "kelvo ver" Tab
-  wait_for "kelvo verify"
+  keys "kelvo --x8" Tab
+  wait_for "kelvo --x87"
+  keys "mo" Tab
+  wait_for "kelvo --x87 model"
+  keys "ver" Tab
+  wait_for "kelvo --x87 model verify"
   keys -- "--pass" Tab
-  wait_for "kelvo verify --password-"
+  wait_for "kelvo --x87 model verify --password-"
   keys C-c
 }
 printf 'PS1="ready$ "\nsource %q\n' "$prefix/share/bash-completion/completions/kelvo" > bashrc
