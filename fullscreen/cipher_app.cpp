@@ -11,6 +11,14 @@
 #include "platform/paths.h"
 
 namespace kelvo {
+namespace {
+
+// With the terminal's escape delay of 25 ms, ESC ends a run within 35 ms.
+constexpr std::chrono::milliseconds kEscapePollInterval{10};
+// The clock is read once per this many payload bytes, keeping the per-byte path cheap.
+constexpr int64_t kBytesPerClockReading = 1024;
+
+}  // namespace
 
 TCipherApp::TCipherApp(DisplayAdapter& display, InputAdapter& input, const Options& options,
                        BlockBuffer read_buffer, BlockBuffer write_buffer)
@@ -18,6 +26,7 @@ TCipherApp::TCipherApp(DisplayAdapter& display, InputAdapter& input, const Optio
       ReadBuffer(std::move(read_buffer)),
       WriteBuffer(std::move(write_buffer)),
       Settings(options),
+      EscapePoll(kEscapePollInterval, [this] { return Now(); }),
       HelpFilePaths(HelpFilePathsFor(ExecutableDirectory())) {
   Init();
   BuildMainWindow();
@@ -131,13 +140,17 @@ void TCipherApp::ProgressStep() {
     }
     ++ProgressColumn;
     ShowScreen();
-    if (input().KeyWaiting()) {
-      LastKey = input().ReadKey().character;
-      if (LastKey == kEscapeCharacter) {
-        AbortFlag = true;
-        ProgressCount = RunLength;
-      }
-    }
+    ReadWaitingKey();
+  }
+  if (ProgressCount % kBytesPerClockReading == 0 && EscapePoll.Due()) ReadWaitingKey();
+}
+
+void TCipherApp::ReadWaitingKey() {
+  if (!input().KeyWaiting()) return;
+  LastKey = input().ReadKey().character;
+  if (LastKey == kEscapeCharacter) {
+    AbortFlag = true;
+    ProgressCount = RunLength;
   }
 }
 
