@@ -192,8 +192,7 @@ void AddContainerOptions(CLI::App& command, DecipherOptions& options, bool write
   }
   AddPasswordOptions(command, options.password);
   AddBatchOptions(command, options.batch, writes);
-  command.add_option("FILE", options.batch.arguments,
-                     "containers (none or \"-\": standard input)");
+  command.add_option("FILE", options.batch.arguments, "containers (none or \"-\": standard input)");
 }
 
 }  // namespace

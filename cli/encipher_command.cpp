@@ -190,18 +190,20 @@ void AddEncipherCommand(CLI::App& app, EncipherOptions& options) {
   CLI::App* command = app.add_subcommand("encipher", "encipher files into containers");
   command->add_flag("--hisec", options.hisec,
                     "HiSec mode: no check bytes and no checksum, so nothing confirms a guess");
-  command->add_option("--env", options.environment, "arithmetic: x87 (0x47, the default) or soft (0x44)")
+  command
+      ->add_option("--env", options.environment,
+                   "arithmetic: x87 (0x47, the default) or soft (0x44)")
       ->type_name("ENV")
       ->check(OneOf({"soft", "x87"}));
-  command->add_option("--name", options.stored_name,
-                      "name stored in the container (default: the input's name); one input only")
+  command
+      ->add_option("--name", options.stored_name,
+                   "name stored in the container (default: the input's name); one input only")
       ->type_name("NAME");
   command->add_flag("--force", options.force, "overwrite existing output files");
   AddPasswordOptions(*command, options.password);
   AddBatchOptions(*command, options.batch, true);
-  command
-      ->add_option("FILE", options.batch.arguments,
-                   "files to encipher, each into FILE.klv (none or \"-\": standard input)");
+  command->add_option("FILE", options.batch.arguments,
+                      "files to encipher, each into FILE.klv (none or \"-\": standard input)");
 }
 
 ExitCode RunEncipher(EncipherOptions& options, StatusOutput& status) {

@@ -12,7 +12,8 @@ std::string HelpFormatter::make_option_name(const CLI::Option* option, bool is_p
   if (is_positional) return option->get_name(true, false);
   std::string names;
   for (const std::string& name : option->get_snames()) names += (names.empty() ? "-" : ",-") + name;
-  for (const std::string& name : option->get_lnames()) names += (names.empty() ? "--" : ",--") + name;
+  for (const std::string& name : option->get_lnames())
+    names += (names.empty() ? "--" : ",--") + name;
   return names;
 }
 

@@ -40,7 +40,8 @@ void Walk(const std::string& directory, bool (*wanted)(const std::string&), Inpu
 
 }  // namespace
 
-CommandResult DefaultToStandardInput(std::vector<std::string>& arguments, std::string_view command) {
+CommandResult DefaultToStandardInput(std::vector<std::string>& arguments,
+                                     std::string_view command) {
   if (!arguments.empty()) return CommandResult::Ok();
   if (isatty(STDIN_FILENO)) {
     return CommandResult::Fail(ExitCode::kUsage, "no file given",

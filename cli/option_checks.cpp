@@ -17,7 +17,8 @@ CLI::Validator AtLeast(long minimum) {
         const auto [stop, error] = std::from_chars(value.data(), end, number);
         const bool too_large = error == std::errc::result_out_of_range || number > INT_MAX;
         if (too_large && stop == end) return "must be at most " + std::to_string(INT_MAX);
-        if (error != std::errc() || stop != end) return "must be a whole number, not " + Quoted(value);
+        if (error != std::errc() || stop != end)
+          return "must be a whole number, not " + Quoted(value);
         if (number < minimum) return "must be at least " + std::to_string(minimum);
         return "";
       },

@@ -45,9 +45,10 @@ std::string ProgressLine(int columns, uint64_t done, uint64_t total, double byte
   // "[" bar "] " numbers
   const int bar = room - 3 - static_cast<int>(numbers.size());
   if (bar < kShortestBar) return numbers.substr(0, static_cast<size_t>(room));
-  const int filled =
-      total == 0 ? bar : static_cast<int>(static_cast<double>(bar) * static_cast<double>(done) /
-                                          static_cast<double>(total));
+  const int filled = total == 0
+                         ? bar
+                         : static_cast<int>(static_cast<double>(bar) * static_cast<double>(done) /
+                                            static_cast<double>(total));
   std::string line = "[";
   line.append(static_cast<size_t>(filled), '#').append(static_cast<size_t>(bar - filled), '.');
   return line.append("] ").append(numbers);

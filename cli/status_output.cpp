@@ -81,8 +81,8 @@ void StatusOutput::DrawBar() {
   const uint64_t done = std::min(progress_.load(), total_);
   estimate_.Add(std::chrono::duration<double>(last_draw_ - start_).count(), done);
   err_ << "\r"
-       << ProgressLine(TerminalColumns(*meter_terminal_), done, total_,
-                       estimate_.BytesPerSecond(), estimate_.SecondsLeft(total_))
+       << ProgressLine(TerminalColumns(*meter_terminal_), done, total_, estimate_.BytesPerSecond(),
+                       estimate_.SecondsLeft(total_))
        << "\033[K";
 }
 

@@ -10,9 +10,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
-#include <optional>
 #include <thread>
 
 #include "cli/exit_codes.h"
@@ -58,7 +58,7 @@ class StatusOutput {
   uint64_t total_ = 0;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point last_draw_;  // guarded by mutex_
-  ThroughputEstimate estimate_;                       // guarded by mutex_
+  ThroughputEstimate estimate_;                      // guarded by mutex_
   std::thread meter_thread_;
   // While the bar may show: a signal that ends kelvo clears it first.
   std::optional<TerminalRestoredOnEnd> cleared_on_end_;

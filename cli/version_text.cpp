@@ -9,8 +9,8 @@
 namespace kelvo {
 
 std::string KelvoVersionText() {
-  return std::string("kelvo ") + KELVO_VERSION + "\nx87 arithmetic: " +
-         X87Description(X87InUse()) + "\n";
+  return std::string("kelvo ") + KELVO_VERSION + "\nx87 arithmetic: " + X87Description(X87InUse()) +
+         "\n";
 }
 
 }  // namespace kelvo

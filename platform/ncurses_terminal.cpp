@@ -74,7 +74,7 @@ Key EscapeOrAlt() {
 }  // namespace
 
 Outcome<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::string_view program_name,
-                                                                 const TerminalMessages& messages) {
+                                                                const TerminalMessages& messages) {
   const std::string name(program_name);
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     return Failure{messages.no_terminal(name)};

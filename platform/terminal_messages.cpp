@@ -18,7 +18,8 @@ const TerminalMessages kEnglishTerminalMessages = {
         },
     .unknown_terminal =
         [](std::string_view program, std::string_view term) {
-          return std::string(program) + " cannot use this terminal (TERM=" + std::string(term) + ")";
+          return std::string(program) + " cannot use this terminal (TERM=" + std::string(term) +
+                 ")";
         },
     .too_small =
         [](std::string_view program, int columns, int rows) {
@@ -37,8 +38,8 @@ const TerminalMessages kGermanTerminalMessages = {
         },
     .unknown_terminal =
         [](std::string_view program, std::string_view term) {
-          return std::string(program) + " kann dieses Terminal nicht benutzen (TERM=" +
-                 std::string(term) + ")";
+          return std::string(program) +
+                 " kann dieses Terminal nicht benutzen (TERM=" + std::string(term) + ")";
         },
     .too_small =
         [](std::string_view program, int columns, int rows) {

@@ -39,7 +39,8 @@ int RunTextMenuProgram(const BuildVariant& variant, const char* const* envp, std
       return kCoprocessorRequiredExitCode;
     }
   }
-  Outcome<std::unique_ptr<NcursesTerminal>> terminal = NcursesTerminal::Open(variant.program_name, variant.edition.terminal_messages);
+  Outcome<std::unique_ptr<NcursesTerminal>> terminal =
+      NcursesTerminal::Open(variant.program_name, variant.edition.terminal_messages);
   if (!terminal) {
     err << terminal.failure().message << "\n";
     return kNoTerminalExitCode;

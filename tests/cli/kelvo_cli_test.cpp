@@ -109,10 +109,10 @@ TEST_F(KelvoCli, HiSecPasswordFromDescriptorAndCutName) {
 
 TEST_F(KelvoCli, StoredNameGoesBesideTheContainer) {
   fs::create_directory(Path("sub"));
-  ASSERT_EQ(
-      Kelvo({"encipher", "--password-file", "pw", "--name", "Müller.txt", "plain.txt", "-o", "sub/x.klv"})
-          .exit_code,
-      0);
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "--name", "Müller.txt", "plain.txt", "-o",
+                   "sub/x.klv"})
+                .exit_code,
+            0);
   // "ü" is stored as code page 437 byte 0x81 and comes back as UTF-8.
   EXPECT_EQ(Read("sub/x.klv").substr(5, 12), "M\x81ller.txt  ");
   const ProcessResult result = Kelvo({"decipher", "--password-file", "pw", "sub/x.klv"});
@@ -135,7 +135,8 @@ std::string WithByte(std::string text, size_t offset, char byte) {
 
 // Each failure: its exit code, its message, and nothing written.
 TEST_F(KelvoCli, FailuresTable) {
-  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "-o", "good.klv"}).exit_code, 0);
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "-o", "good.klv"}).exit_code,
+            0);
   const std::string good = Read("good.klv");
   Write("changed.klv", WithByte(good, 20, good[20] ^ 1));
   Write("truncated.klv", good.substr(0, 21));
@@ -165,7 +166,9 @@ TEST_F(KelvoCli, FailuresTable) {
       {{"encipher", "--password-file", "pw", "-"}, 1, "standard input needs --name"},
       {{"encipher", "--password", "x", "plain.txt"}, 1, "--password"},
       {{"encipher", "--env", "fpu", "plain.txt"}, 1, "fpu"},
-      {{"encipher", "--password-file", "pw", "--password-fd", "3", "plain.txt"}, 1, "cannot be used together"},
+      {{"encipher", "--password-file", "pw", "--password-fd", "3", "plain.txt"},
+       1,
+       "cannot be used together"},
       {{"encipher", "--password-file", "pw", "missing.txt"}, 2, "missing.txt"},
       {{"encipher", "--password-file", "pw", "dir"}, 2, "is a directory"},
       {{"encipher", "--password-file", "pw", "fifo", "-o", "f.klv"}, 2, "not a regular file"},
@@ -173,7 +176,9 @@ TEST_F(KelvoCli, FailuresTable) {
       {{"encipher", "--password-file", "pw", "plain.txt", "-o", "dir/../good.klv"},
        6,
        "already exists"},
-      {{"encipher", "--password-file", "empty-pw", "plain.txt", "-o", "e.klv"}, 8, "empty password"},
+      {{"encipher", "--password-file", "empty-pw", "plain.txt", "-o", "e.klv"},
+       8,
+       "empty password"},
       {{"encipher", "--password-file", "missing-pw", "plain.txt", "-o", "e.klv"}, 8, "missing-pw"},
       {{"encipher", "plain.txt", "-o", "e.klv"}, 8, "no terminal"},
       {{"encipher", "--password-file", "pw", "--name", "../x", "plain.txt", "-o", "e.klv"},
@@ -206,9 +211,13 @@ TEST_F(KelvoCli, FailuresTable) {
       {{"decipher", "--password-file", "pw", "good.klv", "-o", "/sys/out"},
        2,
        "cannot create '/sys/out'"},
-      {{"decipher", "--password-file", "pw", "good.klv", "-o", "plain.txt/out"}, 2, "not a directory"},
+      {{"decipher", "--password-file", "pw", "good.klv", "-o", "plain.txt/out"},
+       2,
+       "not a directory"},
       {{"info", "dir"}, 2, "is a directory"},
-      {{"decipher", "--password-env", "KELVO_UNSET_VARIABLE", "good.klv", "-o", "out"}, 8, "not set"},
+      {{"decipher", "--password-env", "KELVO_UNSET_VARIABLE", "good.klv", "-o", "out"},
+       8,
+       "not set"},
       // The input is disposed of only after a run whose output is on disk, and only where
       // that is safe.
       {{"decipher", "--wipe", "--password-file", "other-pw", "good.klv", "-o", "out"},
@@ -252,7 +261,8 @@ TEST_F(KelvoCli, FailuresTable) {
 TEST_F(KelvoCli, FullDiskLeavesNothingBehind) {
   Write("plain.txt", std::string(64 * 1024, 'p'));
   Write("big.txt.klv", "old container");
-  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "-o", "good.klv"}).exit_code, 0);
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "-o", "good.klv"}).exit_code,
+            0);
   const std::vector<std::string> before = Entries();
   const std::string container = Read("good.klv");
   // A file size limit makes writes past 16 KiB fail as a full disk would.
@@ -389,10 +399,11 @@ TEST_F(KelvoCli, FilterModeBothWays) {
 TEST_F(KelvoCli, PasswordFromTheEnvironment) {
   ProcessOptions with_variable;
   with_variable.environment = {"KELVO_PW=Kelvo"};
-  ProcessResult result =
-      Kelvo({"encipher", "--password-env", "KELVO_PW", "plain.txt", "-o", "env.klv"}, with_variable);
+  ProcessResult result = Kelvo(
+      {"encipher", "--password-env", "KELVO_PW", "plain.txt", "-o", "env.klv"}, with_variable);
   ASSERT_EQ(result.exit_code, 0) << result.err;
-  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "-o", "file.klv"}).exit_code, 0);
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "-o", "file.klv"}).exit_code,
+            0);
   EXPECT_EQ(Read("env.klv"), Read("file.klv"));
 }
 
@@ -405,14 +416,17 @@ TEST_F(KelvoCli, OutputKeepsModeAndTime) {
   const timespec in_2001[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
   chmod(Path("plain.txt").c_str(), 0640);
   utimensat(AT_FDCWD, Path("plain.txt").c_str(), in_2001, 0);
-  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "-o", "kept.klv"}).exit_code, 0);
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "-o", "kept.klv"}).exit_code,
+            0);
   EXPECT_EQ(mode_and_time("kept.klv"), mode_and_time("plain.txt"));
-  ASSERT_EQ(Kelvo({"decipher", "--password-file", "pw", "kept.klv", "-o", "kept.txt"}).exit_code, 0);
+  ASSERT_EQ(Kelvo({"decipher", "--password-file", "pw", "kept.klv", "-o", "kept.txt"}).exit_code,
+            0);
   EXPECT_EQ(mode_and_time("kept.txt"), mode_and_time("plain.txt"));
 
-  ASSERT_EQ(Kelvo({"encipher", "--no-preserve", "--password-file", "pw", "plain.txt", "-o", "new.klv"})
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      Kelvo({"encipher", "--no-preserve", "--password-file", "pw", "plain.txt", "-o", "new.klv"})
+          .exit_code,
+      0);
   const mode_t mask = umask(0);
   umask(mask);
   EXPECT_EQ(mode_and_time("new.klv").first, 0666 & ~mask);

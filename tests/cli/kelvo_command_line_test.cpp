@@ -29,7 +29,9 @@ TEST_F(KelvoCli, VersionNamesTheX87ArithmeticInUse) {
   };
   const std::vector<Case> cases = {
       // The processor is whatever runs the test: any vendor, or the model where there is no x87.
-      {{"--version"}, {}, version + "x87 arithmetic: (native x87 \\([A-Za-z ]+ family [0-9]+\\)|x87 model .*)\n"},
+      {{"--version"},
+       {},
+       version + "x87 arithmetic: (native x87 \\([A-Za-z ]+ family [0-9]+\\)|x87 model .*)\n"},
       {{"--x87", "model", "--version"}, {}, version + model},
       {{"--version", "--x87", "model"}, {}, version + model},
       {{"--version"}, model_variable, version + model},
@@ -53,7 +55,9 @@ TEST_F(KelvoCli, MistakesAreSaidInPlainWords) {
       {{"encrypt"}, "unknown command 'encrypt'", "did you mean 'encipher'?"},
       {{"verfiy"}, "unknown command 'verfiy'", "did you mean 'verify'?"},
       {{"inof"}, "unknown command 'inof'", "did you mean 'info'?"},
-      {{"shred"}, "unknown command 'shred'", "the commands are encipher, decipher, verify and info"},
+      {{"shred"},
+       "unknown command 'shred'",
+       "the commands are encipher, decipher, verify and info"},
       {{"-x", "decipher"}, "unknown option '-x'", "a command comes first"},
       {{"--x87", "model"}, "no command given", "the commands are encipher, decipher"},
       {{"--x87", "fpu", "info"}, "--x87 must be native or model, not 'fpu'", ""},
@@ -82,14 +86,19 @@ TEST_F(KelvoCli, MistakesAreSaidInPlainWords) {
 
 TEST_F(KelvoCli, HelpIsInKelvosOwnWords) {
   // The parser's own notes: value types, defaults, exclusions, flag values, its headings.
-  const std::regex artefact("TEXT|Excludes|Needs|REQUIRED|[{}]|=[a-z0-9]|Print this|Subcommand|SUBCOMMAND");
+  const std::regex artefact(
+      "TEXT|Excludes|Needs|REQUIRED|[{}]|=[a-z0-9]|Print this|Subcommand|SUBCOMMAND");
   for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"--help"}, {"encipher", "--help"}, {"decipher", "-h"},
-                                             {"verify", "--help"}, {"info", "--help"}}) {
+       std::vector<std::vector<std::string>>{{"--help"},
+                                             {"encipher", "--help"},
+                                             {"decipher", "-h"},
+                                             {"verify", "--help"},
+                                             {"info", "--help"}}) {
     const ProcessResult result = Kelvo(args);
     EXPECT_EQ(result.exit_code, 0) << args[0];
     std::smatch found;
-    EXPECT_FALSE(std::regex_search(result.out, found, artefact)) << found.str() << " in\n" << result.out;
+    EXPECT_FALSE(std::regex_search(result.out, found, artefact)) << found.str() << " in\n"
+                                                                 << result.out;
     EXPECT_NE(result.out.find("-h,--help                   show this help"), std::string::npos);
   }
 }
@@ -147,8 +156,8 @@ TEST_F(KelvoCli, NoFileMeansStandardInputAndOutput) {
 // into the test directory, so the machine needs none installed.
 TEST_F(KelvoCli, SystemReasonsKeepTheirLanguagesCapitals) {
   if (access("/usr/share/locale/de/LC_MESSAGES/libc.mo", R_OK) != 0 ||
-      std::system(("localedef -i de_DE -f UTF-8 " + Path("de_DE.UTF-8") + " 2>/dev/null").c_str()) !=
-          0) {
+      std::system(
+          ("localedef -i de_DE -f UTF-8 " + Path("de_DE.UTF-8") + " 2>/dev/null").c_str()) != 0) {
     GTEST_SKIP() << "no localedef or no German messages of the C library";
   }
   ProcessOptions german;

@@ -35,13 +35,15 @@ TEST(ProgressLine, FillsTheWidthOneColumnShort) {
       {80, 2048 * kMiB, 0, "1.0 GiB of 1.0 GiB, 100.0 MiB/s, 0:00 left"},
   };
   for (const Case& c : cases) {
-    const std::string line = ProgressLine(c.columns, c.done, 1024 * kMiB, 100.0 * kMiB, c.seconds_left);
+    const std::string line =
+        ProgressLine(c.columns, c.done, 1024 * kMiB, 100.0 * kMiB, c.seconds_left);
     SCOPED_TRACE(line);
     EXPECT_EQ(line.size(), static_cast<size_t>(c.columns - 1));
     EXPECT_TRUE(line.ends_with("] " + c.numbers));
     const size_t bar = line.size() - c.numbers.size() - 3;
     const size_t filled = static_cast<size_t>(std::count(line.begin(), line.end(), '#'));
-    const double share = static_cast<double>(std::min<uint64_t>(c.done, 1024 * kMiB)) / (1024 * kMiB);
+    const double share =
+        static_cast<double>(std::min<uint64_t>(c.done, 1024 * kMiB)) / (1024 * kMiB);
     EXPECT_EQ(filled, static_cast<size_t>(static_cast<double>(bar) * share));
     EXPECT_EQ(line.find_first_not_of("#.", 1), bar + 1);
   }
