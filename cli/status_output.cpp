@@ -11,6 +11,8 @@ constexpr auto kMeterDelay = std::chrono::seconds(1);
 constexpr auto kMeterInterval = std::chrono::milliseconds(200);
 // Lines redraw the bar too, but never sooner than this after the last time.
 constexpr auto kShortestRedraw = std::chrono::milliseconds(100);
+// Back to the start of the line, and clear it.
+constexpr char kClearLine[] = "\r\033[K";
 
 }  // namespace
 
@@ -27,7 +29,7 @@ StatusOutput::~StatusOutput() {
 void StatusOutput::ClearBarForGood() {
   std::lock_guard lock(mutex_);
   stopping_ = true;
-  if (bar_shown_) err_ << "\r\033[K" << std::flush;
+  if (bar_shown_) Show(kClearLine);
   bar_shown_ = false;
 }
 
@@ -50,6 +52,7 @@ void StatusOutput::Report(const CommandResult& result, const std::string& done) 
 void StatusOutput::StartMeter(uint64_t total) {
   if (!meter_terminal_ || total == 0) return;
   total_ = total;
+  estimate_.emplace(total);
   start_ = std::chrono::steady_clock::now();
   cleared_on_end_.emplace([this] { ClearBarForGood(); });
   meter_thread_ = std::thread([this] { MeterLoop(); });
@@ -57,13 +60,12 @@ void StatusOutput::StartMeter(uint64_t total) {
 
 void StatusOutput::Line(const std::string& text) {
   std::lock_guard lock(mutex_);
-  if (bar_shown_) err_ << "\r\033[K";
   // Names from the command line and from containers are in the text.
-  err_ << Printable(text) << "\n";
+  std::string shown = (bar_shown_ ? kClearLine : "") + Printable(text) + "\n";
   // Else the bar stays away until the meter's next turn.
   bar_shown_ = bar_shown_ && std::chrono::steady_clock::now() - last_draw_ >= kShortestRedraw;
-  if (bar_shown_) DrawBar();
-  err_ << std::flush;
+  if (bar_shown_) shown += BarText();
+  Show(shown);
 }
 
 void StatusOutput::MeterLoop() {
@@ -71,19 +73,20 @@ void StatusOutput::MeterLoop() {
   if (stop_signal_.wait_for(lock, kMeterDelay, [this] { return stopping_; })) return;
   do {
     bar_shown_ = true;
-    DrawBar();
-    err_ << std::flush;
+    Show(BarText());
   } while (!stop_signal_.wait_for(lock, kMeterInterval, [this] { return stopping_; }));
 }
 
-void StatusOutput::DrawBar() {
+std::string StatusOutput::BarText() {
   last_draw_ = std::chrono::steady_clock::now();
   const uint64_t done = std::min(progress_.load(), total_);
-  estimate_.Add(std::chrono::duration<double>(last_draw_ - start_).count(), done);
-  err_ << "\r"
-       << ProgressLine(TerminalColumns(*meter_terminal_), done, total_, estimate_.BytesPerSecond(),
-                       estimate_.SecondsLeft(total_))
-       << "\033[K";
+  estimate_->Add(std::chrono::duration<double>(last_draw_ - start_).count(), done);
+  return "\r" +
+         ProgressLine(TerminalColumns(*meter_terminal_), done, total_, estimate_->BytesPerSecond(),
+                      estimate_->SecondsLeft()) +
+         "\033[K";
 }
+
+void StatusOutput::Show(const std::string& text) { err_.write(text.data(), text.size()).flush(); }
 
 }  // namespace kelvo

@@ -44,7 +44,10 @@ class StatusOutput {
  private:
   void Line(const std::string& text);  // clears the bar first
   void MeterLoop();
-  void DrawBar();  // with mutex_ held
+  // The bar's line, from "\r" to the clearing of what is left of it; with mutex_ held.
+  std::string BarText();
+  // In one write, so the terminal never shows half a redraw.
+  void Show(const std::string& text);
   void ClearBarForGood();
 
   std::ostream& err_;
@@ -58,7 +61,7 @@ class StatusOutput {
   uint64_t total_ = 0;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point last_draw_;  // guarded by mutex_
-  ThroughputEstimate estimate_;                      // guarded by mutex_
+  std::optional<ThroughputEstimate> estimate_;       // from StartMeter; guarded by mutex_
   std::thread meter_thread_;
   // While the bar may show: a signal that ends kelvo clears it first.
   std::optional<TerminalRestoredOnEnd> cleared_on_end_;

@@ -62,12 +62,11 @@ TEST(ProgressLine, TooNarrowForABarGivesTheNumbersCutToFit) {
 constexpr double kStep = 0.2;
 
 TEST(ThroughputEstimate, CountsDownSteadilyAtASteadyRate) {
-  ThroughputEstimate estimate;
-  const uint64_t total = 1000 * kMiB;
+  ThroughputEstimate estimate(1000 * kMiB);
   double previous = 0;
   for (int i = 5; i <= 45; ++i) {
     estimate.Add(i * kStep, static_cast<uint64_t>(i * kStep * 100 * kMiB));
-    const double left = *estimate.SecondsLeft(total);
+    const double left = *estimate.SecondsLeft();
     if (i > 5) {
       EXPECT_NEAR(previous - left, kStep, 1e-6) << i;
     }
@@ -77,35 +76,61 @@ TEST(ThroughputEstimate, CountsDownSteadilyAtASteadyRate) {
 }
 
 TEST(ThroughputEstimate, ASlowMomentMovesTheTimeLeftALittle) {
-  ThroughputEstimate estimate;
-  const uint64_t total = 2000 * kMiB;
+  ThroughputEstimate estimate(2000 * kMiB);
   double t = 0;
   uint64_t done = 0;
   for (; t < 10; t += kStep) estimate.Add(t + kStep, done += 20 * kMiB);  // 100 MiB/s
-  const double before = *estimate.SecondsLeft(total);
+  const double before = *estimate.SecondsLeft();
   // A second with nothing done (a flush): the rate of that second alone would say "never".
   for (int i = 0; i < 5; ++i) estimate.Add(t += kStep, done);
-  const double after = *estimate.SecondsLeft(total);
-  EXPECT_GT(after, before);
-  EXPECT_LT(after, before * 1.25);
+  const double after = *estimate.SecondsLeft();
+  EXPECT_GT(after, before - 1.0);  // the second passed, and counts against the estimate
+  EXPECT_LT(after, before * 1.1);
+}
+
+// A wipe credits each pass's bytes when the pass is done: after enciphering 1 GiB at 512 MiB/s,
+// 1 GiB every 2 s. The rate of the last moment swings between nothing and everything; the
+// time left still counts down, rising by no more than a moment's worth.
+TEST(ThroughputEstimate, WorkCreditedInStepsCountsDownWithoutASawTooth) {
+  const uint64_t total = 8 * 1024 * kMiB;
+  ThroughputEstimate estimate(total);
+  std::vector<double> left;
+  for (int i = 5; i <= 80; ++i) {
+    const double t = i * kStep;
+    const uint64_t done = t < 2 ? static_cast<uint64_t>(t * 512 * kMiB)
+                                : 1024 * kMiB * (1 + static_cast<uint64_t>((t - 2) / 2));
+    estimate.Add(t, std::min(total, done));
+    left.push_back(*estimate.SecondsLeft());
+  }
+  const size_t cycle = 10;  // samples in 2 s
+  for (size_t i = 1; i < left.size(); ++i) {
+    EXPECT_LT(left[i] - left[i - 1], kStep) << "sample " << i;
+    // Once a whole step has been seen, each cycle ends with less left than it began.
+    if (i >= 2 * cycle) {
+      EXPECT_LT(left[i], left[i - cycle]) << "sample " << i;
+    }
+  }
 }
 
 TEST(ThroughputEstimate, FollowsALastingChangeWithinSeconds) {
-  ThroughputEstimate estimate;
+  const uint64_t total = 4000 * kMiB;
+  ThroughputEstimate estimate(total);
   double t = 0;
   uint64_t done = 0;
   for (; t < 10; t += kStep) estimate.Add(t + kStep, done += 20 * kMiB);
   for (int i = 0; i < 100; ++i) estimate.Add(t += kStep, done += 10 * kMiB);  // 50 MiB/s, 20 s
   EXPECT_NEAR(estimate.BytesPerSecond() / kMiB, 50, 50 * 0.05);
+  const double at_that_rate = static_cast<double>(total - done) / (50 * kMiB);
+  EXPECT_NEAR(*estimate.SecondsLeft(), at_that_rate, at_that_rate * 0.1);
 }
 
 TEST(ThroughputEstimate, NothingToSayBeforeAnythingMoved) {
-  ThroughputEstimate estimate;
-  EXPECT_EQ(estimate.SecondsLeft(kMiB), std::nullopt);
+  ThroughputEstimate estimate(kMiB);
+  EXPECT_EQ(estimate.SecondsLeft(), std::nullopt);
   estimate.Add(1.0, 0);
-  EXPECT_EQ(estimate.SecondsLeft(kMiB), std::nullopt);
+  EXPECT_EQ(estimate.SecondsLeft(), std::nullopt);
   estimate.Add(1.2, kMiB / 2);
-  EXPECT_TRUE(estimate.SecondsLeft(kMiB).has_value());
+  EXPECT_TRUE(estimate.SecondsLeft().has_value());
 }
 
 // TERM as given for the scope; nullptr unsets it.
