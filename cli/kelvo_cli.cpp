@@ -112,6 +112,15 @@ bool KnownOption(const CLI::App& command, std::string_view word) {
   return true;
 }
 
+// "--jobs" or "-j" alone, whose value is the next word.
+bool TakesSeparateValue(const CLI::App& command, std::string_view word) {
+  const bool alone = word.starts_with("--") ? word.find('=') == std::string_view::npos
+                                            : word.size() == 2 && word[0] == '-';
+  if (!alone) return false;
+  const CLI::Option* option = command.get_option_no_throw(std::string(word));
+  return option != nullptr && option->get_type_size() != 0;
+}
+
 // A word that looks like an option but is none is most likely a file named like one.
 std::string HintFor(const CLI::App& app, int argc, const char* const* argv) {
   const std::vector<CLI::App*> chosen = app.get_subcommands();
@@ -123,6 +132,8 @@ std::string HintFor(const CLI::App& app, int argc, const char* const* argv) {
       return "'" + shown + "' is no option; for a file of that name put -- before it, or write ./" +
              shown;
     }
+    // An option's value is no option, whatever it looks like ("--jobs -3").
+    if (TakesSeparateValue(*chosen[0], word)) ++i;
   }
   return "see 'kelvo --help'";
 }

@@ -62,6 +62,8 @@ TEST_F(KelvoCli, MistakesAreSaidInPlainWords) {
       {{"--x87", "model"}, "no command given", "the commands are encipher, decipher"},
       {{"--x87", "fpu", "info"}, "--x87 must be native or model, not 'fpu'", ""},
       {{"decipher", "--jobs", "0"}, "--jobs must be at least 1", ""},
+      {{"decipher", "-j", "-3"}, "--jobs must be at least 1", "see 'kelvo --help'"},
+      {{"--version", "extra"}, "unexpected argument 'extra'", ""},
       {{"decipher", "--jobs", "many"}, "--jobs must be a whole number, not 'many'", ""},
       {{"decipher", "--jobs", "99999999999999999999999"}, "--jobs must be at most 2147483647", ""},
       {{"decipher", "--password-fd", "-1"}, "--password-fd must be at least 0", ""},
