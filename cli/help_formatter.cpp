@@ -20,7 +20,7 @@ std::string HelpFormatter::make_option_name(const CLI::Option* option, bool is_p
 std::string HelpFormatter::make_option_opts(const CLI::Option* option) const {
   const bool many = option->get_expected_max() == CLI::detail::expected_max_vector_size;
   if (!option->nonpositional()) return many ? "..." : "";
-  if (option->get_type_size() == 0) return "";
+  if (option->get_expected_min() == 0) return "";  // a flag
   return " " + option->get_type_name() + (many ? "..." : "");
 }
 

@@ -118,7 +118,7 @@ bool TakesSeparateValue(const CLI::App& command, std::string_view word) {
                                             : word.size() == 2 && word[0] == '-';
   if (!alone) return false;
   const CLI::Option* option = command.get_option_no_throw(std::string(word));
-  return option != nullptr && option->get_type_size() != 0;
+  return option != nullptr && option->get_expected_min() > 0;
 }
 
 // A word that looks like an option but is none is most likely a file named like one.
@@ -144,13 +144,19 @@ std::vector<std::string> CommandNames(const CLI::App& app) {
   return names;
 }
 
-// The first word must be a command or one of kelvo's own options (--help, --version).
-std::optional<CommandResult> RefuseUnknownCommand(const CLI::App& app, std::string_view word) {
+// After kelvo's own options (--x87 KIND, --help, --version) comes a command.
+std::optional<CommandResult> RefuseUnknownCommand(const CLI::App& app, int argc,
+                                                  const char* const* argv) {
+  int first = 1;
+  while (first < argc && argv[first][0] == '-' && KnownOption(app, argv[first])) {
+    first += TakesSeparateValue(app, argv[first]) ? 2 : 1;
+  }
+  if (first >= argc) return std::nullopt;
+  const std::string_view word = argv[first];
   const std::vector<std::string> commands = CommandNames(app);
   if (std::find(commands.begin(), commands.end(), word) != commands.end()) return std::nullopt;
   const std::string shown = Quoted(word);
   if (word.starts_with('-')) {
-    if (KnownOption(app, word)) return std::nullopt;
     return CommandResult::Fail(ExitCode::kUsage, "unknown option " + shown,
                                "a command comes first: kelvo COMMAND [options] FILE...");
   }
@@ -184,7 +190,7 @@ std::optional<int> Parse(Commands& commands, int argc, const char* const* argv,
     err << app.help() << "\n";
     return static_cast<int>(ExitCode::kUsage);
   }
-  if (const std::optional<CommandResult> refused = RefuseUnknownCommand(app, argv[1])) {
+  if (const std::optional<CommandResult> refused = RefuseUnknownCommand(app, argc, argv)) {
     return UsageError(Printable(refused->message), refused->hint, err);
   }
   try {

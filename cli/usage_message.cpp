@@ -44,10 +44,7 @@ std::string UsageMessage(const CLI::ParseError& error) {
   }
   if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
     const size_t colon = message.rfind(": ");
-    if (colon != std::string::npos) {
-      const std::string extra = message.substr(colon + 2);
-      return (extra.starts_with('-') ? "unknown option " : "unexpected argument ") + Quoted(extra);
-    }
+    if (colon != std::string::npos) return "unknown option " + Quoted(message.substr(colon + 2));
   }
   // "Could not convert: --force = yes": a flag given a value it cannot take.
   if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr) {
