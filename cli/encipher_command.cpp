@@ -8,6 +8,7 @@
 #include "cli/environment_option.h"
 #include "cli/input_list.h"
 #include "cli/key_ring.h"
+#include "cli/option_checks.h"
 #include "cli/output_target.h"
 #include "cli/overlapped_io.h"
 #include "cli/planned_input.h"
@@ -208,22 +209,24 @@ void AddEncipherCommand(CLI::App& app, EncipherOptions& options) {
   CLI::App* command = app.add_subcommand("encipher", "encipher files into containers");
   command->add_flag("--hisec", options.hisec,
                     "HiSec mode: no check bytes and no checksum, so nothing confirms a guess");
-  command->add_option("--env", options.environment, "arithmetic: x87 (0x47) or soft (0x44)")
-      ->check(CLI::IsMember({"soft", "x87"}))
-      ->capture_default_str();
-  command->add_option("--name", options.stored_name,
-                      "name stored in the container (default: the input's name); one input only");
+  command
+      ->add_option("--env", options.environment,
+                   "arithmetic: x87 (0x47, the default) or soft (0x44)")
+      ->type_name("ENV")
+      ->check(OneOf({"soft", "x87"}));
+  command
+      ->add_option("--name", options.stored_name,
+                   "name stored in the container (default: the input's name); one input only")
+      ->type_name("NAME");
   command->add_flag("--force", options.force, "overwrite existing output files");
   AddPasswordOptions(*command, options.password);
   AddBatchOptions(*command, options.batch, true);
-  command
-      ->add_option("FILE", options.batch.arguments,
-                   "files to encipher (\"-\": standard input); each gives FILE.klv")
-      ->required();
+  command->add_option("FILE", options.batch.arguments,
+                      "files to encipher, each into FILE.klv (none or \"-\": standard input)");
 }
 
 ExitCode RunEncipher(EncipherOptions& options, StatusOutput& status) {
-  if (CommandResult refused = SplitOutput(options.batch); !refused.ok()) {
+  if (CommandResult refused = CheckArguments(options.batch, "encipher"); !refused.ok()) {
     status.Report(refused, "");
     return refused.code;
   }
