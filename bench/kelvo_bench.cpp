@@ -65,22 +65,27 @@ void Report(benchmark::State& state, size_t bytes) {
                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_KelvoEncipherOneFile(benchmark::State& state) {
-  const size_t size = static_cast<size_t>(state.range(0));
-  BareStepRate();
-  Prepare();
-  const fs::path input = kDirectory / "big.dat";
-  WriteFile(input, size, 7);
-  const fs::path output = kDirectory / "big.klv";
+// Enciphers `input` into `output` once per iteration, removing the output untimed.
+void EncipherRepeatedly(benchmark::State& state, const fs::path& input, const fs::path& output,
+                        const std::string& environment) {
   for (auto _ : state) {
-    if (Kelvo({"encipher", "--password-file", (kDirectory / "pw").string(), input.string(), "-o",
-               output.string()}) != 0) {
+    if (Kelvo({"encipher", "--env", environment, "--password-file", (kDirectory / "pw").string(),
+               input.string(), "-o", output.string()}) != 0) {
       state.SkipWithError("kelvo encipher failed");
     }
     state.PauseTiming();  // freeing the output's pages is no part of enciphering
     fs::remove(output);
     state.ResumeTiming();
   }
+}
+
+void BM_KelvoEncipherOneFile(benchmark::State& state) {
+  const size_t size = static_cast<size_t>(state.range(0));
+  BareStepRate();
+  Prepare();
+  const fs::path input = kDirectory / "big.dat";
+  WriteFile(input, size, 7);
+  EncipherRepeatedly(state, input, kDirectory / "big.klv", "x87");
   Report(state, size);
   fs::remove_all(kDirectory);
 }
@@ -91,6 +96,17 @@ BENCHMARK(BM_KelvoEncipherOneFile)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+
+// A fresh key each time: what a one-byte file costs is the key and its first offsets.
+void BM_KelvoEncipherOneByte(benchmark::State& state, const std::string& environment) {
+  Prepare();
+  const fs::path input = kDirectory / "one.dat";
+  WriteFile(input, 1, 7);
+  EncipherRepeatedly(state, input, kDirectory / "one.klv", environment);
+  fs::remove_all(kDirectory);
+}
+BENCHMARK_CAPTURE(BM_KelvoEncipherOneByte, x87, "x87")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_KelvoEncipherOneByte, soft, "soft")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_KelvoEncipherManyFiles(benchmark::State& state) {
   const size_t files = static_cast<size_t>(state.range(0));

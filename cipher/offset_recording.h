@@ -97,7 +97,7 @@ class OffsetRecording {
  private:
   static constexpr uint64_t kFirstExtension = 64;
   // Demands up to here are stepped by the caller; beyond, by the recording's own thread.
-  static constexpr uint64_t kCallerSteps = uint64_t{1} << 14;
+  static constexpr uint64_t kCallerSteps = uint64_t{1} << 16;
   // What the recording thread steps between looks at the demand and publications.
   static constexpr uint64_t kBlockSteps = uint64_t{1} << 14;
 
