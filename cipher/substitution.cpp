@@ -7,6 +7,9 @@
 namespace kelvo {
 namespace {
 
+using BlockKernel = uint32_t (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, size_t,
+                                 uint32_t);
+
 uint32_t EncipherPortable(const uint8_t* table, const uint8_t* plain, const uint8_t* offsets,
                           uint8_t* cipher, size_t n, uint32_t sum) {
   const uint8_t* substitution = table + 256;
@@ -124,33 +127,25 @@ KELVO_AVX2 __m256i Load32(const uint8_t* bytes) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
 }
 
-KELVO_AVX2 uint32_t EncipherAvx2(const uint8_t* table, const uint8_t* plain, const uint8_t* offsets,
-                                 uint8_t* cipher, size_t n, uint32_t sum) {
-  const Avx2Table substitution = LoadAvx2Table(table + 256);
+// Both directions in one loop: the plain bytes are summed either way.
+template <bool kEncipher>
+KELVO_AVX2 uint32_t TransformAvx2(const uint8_t* table, const uint8_t* in, const uint8_t* offsets,
+                                  uint8_t* out, size_t n, uint32_t sum) {
+  const Avx2Table lookup = LoadAvx2Table(kEncipher ? table + 256 : table);
   __m256i sums = _mm256_setzero_si256();
   size_t i = 0;
   for (; i + 32 <= n; i += 32) {
-    const __m256i p = Load32(plain + i);
-    const __m256i index = _mm256_add_epi8(p, Load32(offsets + i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cipher + i), Lookup(substitution, index));
-    sums = _mm256_add_epi64(sums, _mm256_sad_epu8(p, _mm256_setzero_si256()));
+    const __m256i bytes = Load32(in + i);
+    const __m256i offset = Load32(offsets + i);
+    const __m256i plain =
+        kEncipher ? bytes : _mm256_sub_epi8(Lookup(lookup, bytes), offset);
+    const __m256i result = kEncipher ? Lookup(lookup, _mm256_add_epi8(bytes, offset)) : plain;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), result);
+    sums = _mm256_add_epi64(sums, _mm256_sad_epu8(plain, _mm256_setzero_si256()));
   }
   sum += HorizontalSum(sums);
-  return EncipherPortable(table, plain + i, offsets + i, cipher + i, n - i, sum);
-}
-
-KELVO_AVX2 uint32_t DecipherAvx2(const uint8_t* table, const uint8_t* cipher,
-                                 const uint8_t* offsets, uint8_t* plain, size_t n, uint32_t sum) {
-  const Avx2Table inverse = LoadAvx2Table(table);
-  __m256i sums = _mm256_setzero_si256();
-  size_t i = 0;
-  for (; i + 32 <= n; i += 32) {
-    const __m256i p = _mm256_sub_epi8(Lookup(inverse, Load32(cipher + i)), Load32(offsets + i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(plain + i), p);
-    sums = _mm256_add_epi64(sums, _mm256_sad_epu8(p, _mm256_setzero_si256()));
-  }
-  sum += HorizontalSum(sums);
-  return DecipherPortable(table, cipher + i, offsets + i, plain + i, n - i, sum);
+  const BlockKernel rest = kEncipher ? EncipherPortable : DecipherPortable;
+  return rest(table, in + i, offsets + i, out + i, n - i, sum);
 }
 
 bool HasVbmi() {
@@ -159,8 +154,6 @@ bool HasVbmi() {
 }
 #endif
 
-using BlockKernel = uint32_t (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, size_t,
-                                 uint32_t);
 
 struct Kernels {
   BlockKernel encipher = EncipherPortable;
@@ -170,7 +163,7 @@ struct Kernels {
 Kernels ChooseKernels() {
 #if defined(__x86_64__)
   if (HasVbmi()) return {EncipherVbmi, DecipherVbmi};
-  if (__builtin_cpu_supports("avx2")) return {EncipherAvx2, DecipherAvx2};
+  if (__builtin_cpu_supports("avx2")) return {TransformAvx2<true>, TransformAvx2<false>};
 #endif
   return {};
 }
