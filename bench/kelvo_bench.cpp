@@ -65,12 +65,14 @@ void Report(benchmark::State& state, size_t bytes) {
                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// Enciphers `input` into `output` once per iteration, removing the output untimed.
+// Enciphers `input` into `output` once per iteration, removing the output untimed. `x87` names
+// the x87 arithmetic (native or model), so no run inherits another's choice; `environment` is
+// x87 or soft.
 void EncipherRepeatedly(benchmark::State& state, const fs::path& input, const fs::path& output,
-                        const std::string& environment) {
+                        const char* x87, const char* environment) {
   for (auto _ : state) {
-    if (Kelvo({"encipher", "--env", environment, "--password-file", (kDirectory / "pw").string(),
-               input.string(), "-o", output.string()}) != 0) {
+    if (Kelvo({"--x87", x87, "encipher", "--env", environment, "--password-file",
+               (kDirectory / "pw").string(), input.string(), "-o", output.string()}) != 0) {
       state.SkipWithError("kelvo encipher failed");
     }
     state.PauseTiming();  // freeing the output's pages is no part of enciphering
@@ -79,41 +81,55 @@ void EncipherRepeatedly(benchmark::State& state, const fs::path& input, const fs
   }
 }
 
-void BM_KelvoEncipherOneFile(benchmark::State& state) {
+void BM_KelvoEncipherOneFile(benchmark::State& state, const char* x87) {
   const size_t size = static_cast<size_t>(state.range(0));
   BareStepRate();
   Prepare();
   const fs::path input = kDirectory / "big.dat";
   WriteFile(input, size, 7);
-  EncipherRepeatedly(state, input, kDirectory / "big.klv", "x87");
+  EncipherRepeatedly(state, input, kDirectory / "big.klv", x87, "x87");
   Report(state, size);
   fs::remove_all(kDirectory);
 }
-BENCHMARK(BM_KelvoEncipherOneFile)
+BENCHMARK_CAPTURE(BM_KelvoEncipherOneFile, native, "native")
     ->Arg(int64_t{16} << 20)
     ->Arg(int64_t{256} << 20)
     ->Arg(int64_t{1} << 30)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+// The software model against the same native bare step.
+BENCHMARK_CAPTURE(BM_KelvoEncipherOneFile, model, "model")
+    ->Arg(int64_t{16} << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 // A fresh key each time: what a one-byte file costs is the key and its first offsets.
-void BM_KelvoEncipherOneByte(benchmark::State& state, const std::string& environment) {
+void BM_KelvoEncipherOneByte(benchmark::State& state, const char* x87, const char* environment) {
   Prepare();
   const fs::path input = kDirectory / "one.dat";
   WriteFile(input, 1, 7);
-  EncipherRepeatedly(state, input, kDirectory / "one.klv", environment);
+  EncipherRepeatedly(state, input, kDirectory / "one.klv", x87, environment);
   fs::remove_all(kDirectory);
 }
-BENCHMARK_CAPTURE(BM_KelvoEncipherOneByte, x87, "x87")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_KelvoEncipherOneByte, soft, "soft")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_KelvoEncipherOneByte, x87, "native", "x87")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_KelvoEncipherOneByte, model, "model", "x87")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_KelvoEncipherOneByte, soft, "native", "soft")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_KelvoEncipherManyFiles(benchmark::State& state) {
   const size_t files = static_cast<size_t>(state.range(0));
   const size_t size = static_cast<size_t>(state.range(1));
   BareStepRate();
   Prepare();
-  std::vector<std::string> args = {"encipher", "--password-file", (kDirectory / "pw").string()};
+  std::vector<std::string> args = {"--x87", "native", "encipher", "--password-file",
+                                   (kDirectory / "pw").string()};
   for (size_t i = 0; i < files; ++i) {
     const fs::path input = kDirectory / ("file" + std::to_string(i) + ".dat");
     WriteFile(input, size, static_cast<unsigned>(i));

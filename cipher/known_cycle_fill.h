@@ -18,7 +18,7 @@
 namespace kelvo {
 
 template <class Arithmetic>
-struct KnownCycleFillEnd {
+struct ListedCycleFillEnd {
   uint64_t end;                // offsets [entry, end) are recorded and exact
   EnvReal<Arithmetic> value;   // the state after `end` steps
   bool closed;                 // end is entry + period and that state is the one at entry
@@ -29,12 +29,12 @@ struct KnownCycleFillEnd {
 // threads (this one among them), calling publish(end) for each longer exact prefix. Ends early,
 // with what is exact, where a piece misses its listed end or when `stop` is set.
 template <class Arithmetic, class Publish>
-KnownCycleFillEnd<Arithmetic> FillKnownCycle(OffsetChunks& chunks, const KnownCyclePosition& at,
+ListedCycleFillEnd<Arithmetic> FillListedCycle(OffsetChunks& chunks, const ListedPosition& at,
                                              const EnvReal<Arithmetic>& value, uint64_t entry,
                                              unsigned threads, const std::atomic<bool>& stop,
                                              Publish publish) {
   using Real = EnvReal<Arithmetic>;
-  const KnownCycle& cycle = *at.cycle;
+  const ListedCycle& cycle = *at.cycle;
   const size_t count = cycle.points.size();
   if (cycle.period == 0 || count == 0) return {entry, value, false};
 

@@ -15,23 +15,23 @@
 
 namespace kelvo {
 
-struct KnownCyclePoint {
+struct ListedState {
   RawState state;
   uint64_t index;  // steps from the cycle's first listed state
 };
 
-struct KnownCycle {
+struct ListedCycle {
   uint64_t period;
-  std::span<const KnownCyclePoint> points;  // every rare state of the cycle, by index, first at 0
+  std::span<const ListedState> points;  // every rare state of the cycle, by index, first at 0
 };
 
 // The generated table, known_x87_cycles.cpp.
-std::span<const KnownCycle> KnownX87Cycles();
+std::span<const ListedCycle> KnownX87Cycles();
 
 // The table for an arithmetic: the coprocessor environment's, none for the six-byte real (its
 // cycles are short enough to find by stepping).
 template <class Arithmetic>
-std::span<const KnownCycle> KnownCyclesOf() {
+std::span<const ListedCycle> KnownCyclesOf() {
   if constexpr (Arithmetic::kCoprocessorKind != 0 && Arithmetic::kValueBytes == 10) {
     return KnownX87Cycles();
   } else {
@@ -48,16 +48,16 @@ bool IsRareState(const EnvReal<Arithmetic>& value) {
 }
 
 // Where a state lies in a known cycle: it is points[point].
-struct KnownCyclePosition {
-  const KnownCycle* cycle;
+struct ListedPosition {
+  const ListedCycle* cycle;
   size_t point;
 };
 
-inline std::optional<KnownCyclePosition> FindKnownState(std::span<const KnownCycle> cycles,
+inline std::optional<ListedPosition> FindKnownState(std::span<const ListedCycle> cycles,
                                                         const RawState& state) {
-  for (const KnownCycle& cycle : cycles) {
+  for (const ListedCycle& cycle : cycles) {
     for (size_t point = 0; point < cycle.points.size(); ++point) {
-      if (cycle.points[point].state == state) return KnownCyclePosition{&cycle, point};
+      if (cycle.points[point].state == state) return ListedPosition{&cycle, point};
     }
   }
   return std::nullopt;

@@ -7,7 +7,7 @@ namespace kelvo {
 namespace {
 
 // Period 10508377, 82 rare states.
-constexpr KnownCyclePoint kCycle0[] = {
+constexpr ListedState kCycle0[] = {
     {{0x806146C700000000, 0x3FEB}, 0},
     {{0xB2359D3900000000, 0x3FEB}, 12722},
     {{0xD4EFCBB7C0000000, 0x3FED}, 105080},
@@ -93,7 +93,7 @@ constexpr KnownCyclePoint kCycle0[] = {
 };
 
 // Period 23603498, 211 rare states.
-constexpr KnownCyclePoint kCycle1[] = {
+constexpr ListedState kCycle1[] = {
     {{0x80FE2ACC00000000, 0x3FED}, 0},
     {{0xA793DED1C0000000, 0x3FED}, 48877},
     {{0xE3098E8D00000000, 0x3FED}, 146249},
@@ -308,7 +308,7 @@ constexpr KnownCyclePoint kCycle1[] = {
 };
 
 // Period 29763868, 224 rare states.
-constexpr KnownCyclePoint kCycle2[] = {
+constexpr ListedState kCycle2[] = {
     {{0x814AE50A40000000, 0x3FED}, 0},
     {{0x8B2A989F80000000, 0x3FED}, 59981},
     {{0xDC4FD18000000000, 0x3FEB}, 76024},
@@ -536,7 +536,7 @@ constexpr KnownCyclePoint kCycle2[] = {
 };
 
 // Period 15462595, 110 rare states.
-constexpr KnownCyclePoint kCycle3[] = {
+constexpr ListedState kCycle3[] = {
     {{0x85C89FFF00000000, 0x3FEC}, 0},
     {{0xFB01ED1100000000, 0x3FEC}, 19348},
     {{0xDE36BA3300000000, 0x3FED}, 121156},
@@ -649,7 +649,7 @@ constexpr KnownCyclePoint kCycle3[] = {
     {{0xC85F0EDE80000000, 0x3FEC}, 15106235},
 };
 
-constexpr KnownCycle kCycles[] = {
+constexpr ListedCycle kCycles[] = {
     {10508377, kCycle0},
     {23603498, kCycle1},
     {29763868, kCycle2},
@@ -658,6 +658,6 @@ constexpr KnownCycle kCycles[] = {
 
 }  // namespace
 
-std::span<const KnownCycle> KnownX87Cycles() { return kCycles; }
+std::span<const ListedCycle> KnownX87Cycles() { return kCycles; }
 
 }  // namespace kelvo

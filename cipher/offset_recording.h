@@ -42,7 +42,7 @@ class OffsetRecording {
 
   // `start` is OffsetStart; offset i is that of the state after i + 1 steps.
   explicit OffsetRecording(Real start, size_t memory_limit = kDefaultMemoryLimit,
-                           std::span<const KnownCycle> known_cycles = KnownCyclesOf<Arithmetic>())
+                           std::span<const ListedCycle> known_cycles = KnownCyclesOf<Arithmetic>())
       : chunks_(memory_limit),
         known_cycles_(known_cycles),
         value_(start),
@@ -182,10 +182,10 @@ class OffsetRecording {
         return;
       }
       if (look_up_known && !known_cycles_.empty() && IsRareState<Arithmetic>(value_)) {
-        if (const std::optional<KnownCyclePosition> at =
+        if (const std::optional<ListedPosition> at =
                 FindKnownState(known_cycles_, RawStateOf<Arithmetic>(value_))) {
           Publish(index);
-          RecordKnownCycle(*at, index);
+          RecordListedCycle(*at, index);
           return;
         }
       }
@@ -194,14 +194,14 @@ class OffsetRecording {
   }
 
   // The state after `entry` steps is `at`: its period is recorded in parallel, then replayed.
-  void RecordKnownCycle(const KnownCyclePosition& at, uint64_t entry) {
+  void RecordListedCycle(const ListedPosition& at, uint64_t entry) {
     const uint64_t period = at.cycle->period;
     if (period == 0 || period > chunks_.capacity() - entry) {
       known_cycles_ = {};  // the period would not fit: the search finds what fits
       return;
     }
     chunks_.Reserve(entry + period);
-    const KnownCycleFillEnd<Arithmetic> filled = FillKnownCycle<Arithmetic>(
+    const ListedCycleFillEnd<Arithmetic> filled = FillListedCycle<Arithmetic>(
         chunks_, at, value_, entry, std::max(1u, std::thread::hardware_concurrency()), stop_,
         [this](uint64_t end) { PublishCount(end); });
     value_ = filled.value;
@@ -250,7 +250,7 @@ class OffsetRecording {
 
   OffsetChunks chunks_;
   // The stepping's own, touched only by the one thread stepping.
-  std::span<const KnownCycle> known_cycles_;
+  std::span<const ListedCycle> known_cycles_;
   Real value_;  // the state after published_ steps
   RepeatSearch<Arithmetic> search_;
 

@@ -41,7 +41,7 @@ EnvReal<Arithmetic> ValueOfRawState(const RawState& state) {
   std::memcpy(bytes, &state.low, 8);
   std::memcpy(bytes + 8, &state.high, 8);
   EnvReal<Arithmetic> value{};
-  std::memcpy(&value, bytes, Arithmetic::kValueBytes);
+  std::memcpy(static_cast<void*>(&value), bytes, Arithmetic::kValueBytes);
   return value;
 }
 

@@ -32,7 +32,7 @@ constexpr size_t kScratch = size_t{1} << 16;
 
 struct FoundCycle {
   uint64_t period = 0;
-  std::vector<KnownCyclePoint> points;  // by index, the least state first, at 0
+  std::vector<ListedState> points;  // by index, the least state first, at 0
 };
 
 // A state of the cycle that stepping from `start` ends in, and the period.
@@ -65,9 +65,9 @@ FoundCycle WalkCycle(Real value, uint64_t period) {
     if (cycle.points[i].state < cycle.points[least].state) least = i;
   }
   const uint64_t shift = cycle.points[least].index;
-  std::vector<KnownCyclePoint> rotated;
+  std::vector<ListedState> rotated;
   for (size_t i = 0; i < cycle.points.size(); ++i) {
-    const KnownCyclePoint& point = cycle.points[(least + i) % cycle.points.size()];
+    const ListedState& point = cycle.points[(least + i) % cycle.points.size()];
     rotated.push_back({point.state, (point.index + period - shift) % period});
   }
   cycle.points = std::move(rotated);
@@ -98,21 +98,21 @@ void PrintTable(const std::map<RawState, FoundCycle>& cycles, int samples) {
       samples);
   int number = 0;
   for (const auto& [least, cycle] : cycles) {
-    std::printf("// Period %" PRIu64 ", %zu rare states.\nconstexpr KnownCyclePoint kCycle%d[] = {\n",
+    std::printf("// Period %" PRIu64 ", %zu rare states.\nconstexpr ListedState kCycle%d[] = {\n",
                 cycle.period, cycle.points.size(), number++);
-    for (const KnownCyclePoint& point : cycle.points) {
+    for (const ListedState& point : cycle.points) {
       std::printf("    {{0x%016" PRIX64 ", 0x%04" PRIX64 "}, %" PRIu64 "},\n", point.state.low,
                   point.state.high, point.index);
     }
     std::printf("};\n\n");
   }
-  std::printf("constexpr KnownCycle kCycles[] = {\n");
+  std::printf("constexpr ListedCycle kCycles[] = {\n");
   number = 0;
   for (const auto& [least, cycle] : cycles) {
     std::printf("    {%" PRIu64 ", kCycle%d},\n", cycle.period, number++);
   }
   std::printf(
-      "};\n\n}  // namespace\n\nstd::span<const KnownCycle> KnownX87Cycles() { return kCycles; }\n\n"
+      "};\n\n}  // namespace\n\nstd::span<const ListedCycle> KnownX87Cycles() { return kCycles; }\n\n"
       "}  // namespace kelvo\n");
 }
 

@@ -47,7 +47,7 @@ std::vector<uint8_t> StreamedOffsets(OffsetSource& stream, size_t count) {
 template <class Arithmetic>
 OffsetCycle ExpectReplayMatchesStepping(
     EnvReal<Arithmetic> start, size_t memory_limit, size_t extra_after_cycle,
-    std::span<const KnownCycle> known_cycles = KnownCyclesOf<Arithmetic>()) {
+    std::span<const ListedCycle> known_cycles = KnownCyclesOf<Arithmetic>()) {
   auto recording =
       std::make_shared<OffsetRecording<Arithmetic>>(start, memory_limit, known_cycles);
   OffsetStream<Arithmetic> probe(recording);
@@ -119,7 +119,7 @@ TEST(OffsetStream, X87ReplayEqualsSteppingAcrossAKnownCycle) {
 TEST(KnownCycles, EachListedCycleIsWhatSteppingGives) {
   using A = X87Arithmetic;
   ASSERT_FALSE(KnownX87Cycles().empty());
-  for (const KnownCycle& cycle : KnownX87Cycles()) {
+  for (const ListedCycle& cycle : KnownX87Cycles()) {
     SCOPED_TRACE(cycle.period);
     A::Real value = ValueOfRawState<A>(cycle.points.front().state);
     size_t next = 1;
@@ -140,26 +140,26 @@ TEST(KnownCycles, EachListedCycleIsWhatSteppingGives) {
 // longest listed cycle, at its first state, with one thing of the table wrong.
 struct WrongTable {
   const char* fault;
-  std::function<void(KnownCycle&, std::vector<KnownCyclePoint>&)> spoil;
+  std::function<void(ListedCycle&, std::vector<ListedState>&)> spoil;
   size_t memory_limit = OffsetRecording<X87Arithmetic>::kDefaultMemoryLimit;
 };
 
 TEST(OffsetStream, X87ReplayEqualsSteppingWhateverTheTable) {
-  const KnownCycle* longest = &KnownX87Cycles().front();
-  for (const KnownCycle& cycle : KnownX87Cycles()) {
+  const ListedCycle* longest = &KnownX87Cycles().front();
+  for (const ListedCycle& cycle : KnownX87Cycles()) {
     if (cycle.period > longest->period) longest = &cycle;
   }
   const std::vector<WrongTable> cases = {
-      {"a state listed one step late", [](KnownCycle&, auto& points) { points[5].index += 1; }},
-      {"a listed state changed", [](KnownCycle&, auto& points) { points[5].state.low ^= 1u << 12; }},
-      {"the period one short", [](KnownCycle& cycle, auto&) { cycle.period -= 1; }},
-      {"indices out of order", [](KnownCycle&, auto& points) { std::swap(points[3], points[4]); }},
-      {"a period that does not fit the memory", [](KnownCycle&, auto&) {}, size_t{16} << 20},
+      {"a state listed one step late", [](ListedCycle&, auto& points) { points[5].index += 1; }},
+      {"a listed state changed", [](ListedCycle&, auto& points) { points[5].state.low ^= 1u << 12; }},
+      {"the period one short", [](ListedCycle& cycle, auto&) { cycle.period -= 1; }},
+      {"indices out of order", [](ListedCycle&, auto& points) { std::swap(points[3], points[4]); }},
+      {"a period that does not fit the memory", [](ListedCycle&, auto&) {}, size_t{16} << 20},
   };
   for (const WrongTable& wrong : cases) {
     SCOPED_TRACE(wrong.fault);
-    std::vector<KnownCyclePoint> points(longest->points.begin(), longest->points.end());
-    KnownCycle cycle = *longest;
+    std::vector<ListedState> points(longest->points.begin(), longest->points.end());
+    ListedCycle cycle = *longest;
     wrong.spoil(cycle, points);
     cycle.points = points;
     const OffsetCycle found = ExpectReplayMatchesStepping<X87Arithmetic>(

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <chrono>
+
 #include "tests/textmenu/menu_runs_test_support.h"
 
 namespace kelvo::testing {
@@ -62,6 +64,21 @@ TEST_F(MenuRunsTest, EncipherScreen) {
   EXPECT_EQ(RowWith("!!"), 0);  // no message: the menu follows at once
 }
 
+// The run reads no key at its end: what the terminal shows then was shown while it ran.
+TEST_F(MenuRunsTest, ALongRunIsShownWhileItGoesOn) {
+  std::chrono::steady_clock::time_point now{};
+  menu().progress = MenuProgress(menu().edition().ProgressPeriod,
+                                 [&now] { return now += std::chrono::milliseconds(60); });
+  WriteFile("KELVOED!.TXT", Plain(3 * 65536));
+  Encipher("Kelvo\rn");
+  const CellScreen& shown = display_.screen();
+  EXPECT_EQ(WithoutTrailingBlanks(Cp437ToUtf8(shown.RowText(13))),
+            kMargin + "Hochsicherheitsmodus (j/n) ? N");
+  EXPECT_EQ(WithoutTrailingBlanks(Cp437ToUtf8(shown.RowText(15))), kMargin + "Chiffriere");
+  EXPECT_EQ(display_.cursor_row(), 15);
+  EXPECT_EQ(display_.cursor_column(), 29 + menu().progress.ProgressPosition());  // behind the step
+}
+
 TEST_F(MenuRunsTest, RoundTripRestoresTheFileBesideTheContainer) {
   fs::create_directory("in");
   fs::create_directory("out");
@@ -111,6 +128,19 @@ TEST_F(MenuRunsTest, ChangedContainerIsReportedAndItsOutputKept) {
   ASSERT_EQ(output.size(), 100u);
   EXPECT_EQ(output.substr(0, 50), Plain(100).substr(0, 50));
   EXPECT_NE(output, Plain(100));
+}
+
+TEST_F(MenuRunsTest, ContainersOfAnotherProcessorFamilyOpenOnEveryX87Arithmetic) {
+  const std::vector<uint8_t> plain = AllByteValues(300);
+  WriteFile("INTEL.KLV", Text(IntelTangentContainer(plain, "KELVOED!.TXT")));
+  for (const X87Implementation x87 : X87ImplementationsHere()) {
+    ScopedX87 chosen(x87);
+    Build(kKelvode87);
+    names().EncipheredName = "INTEL.KLV";
+    Decipher(kIntelTangentPassword + "\r");
+    EXPECT_EQ(ReadFile("KELVOED!.TXT"), Text(plain));
+    fs::remove("KELVOED!.TXT");
+  }
 }
 
 // kelvode and kelvoen share their arithmetic; the coprocessor builds have another.
