@@ -12,6 +12,7 @@
 #include "cipher/key_schedule.h"
 #include "cipher/software_arithmetic.h"
 #include "cipher/x87_arithmetic.h"
+#include "cipher/x87_model_arithmetic.h"
 #include "tests/cipher/cipher_test_support.h"
 
 namespace kelvo {
@@ -134,6 +135,19 @@ TEST(KnownCycles, EachListedCycleIsWhatSteppingGives) {
     EXPECT_EQ(next, cycle.points.size());
     EXPECT_EQ(RawStateOf<A>(value), cycle.points.front().state);
   }
+}
+
+// The software model of the x87 steps exactly as the unit does, so it uses the same table; its
+// pieces are checked the same way.
+TEST(OffsetStream, X87ModelReplayEqualsSteppingAcrossAKnownCycle) {
+  const ListedCycle* shortest = &KnownX87Cycles().front();
+  for (const ListedCycle& cycle : KnownX87Cycles()) {
+    if (cycle.period < shortest->period) shortest = &cycle;
+  }
+  const OffsetCycle cycle = ExpectReplayMatchesStepping<X87ModelArithmetic>(
+      ValueOfRawState<X87ModelArithmetic>(shortest->points.front().state),
+      OffsetRecording<X87ModelArithmetic>::kDefaultMemoryLimit, 100'000);
+  EXPECT_EQ(cycle.period, shortest->period);
 }
 
 // A table that does not fit the stepping costs time, never an offset: each case starts in the
