@@ -19,9 +19,9 @@ namespace kelvo {
 
 template <class Arithmetic>
 struct ListedCycleFillEnd {
-  uint64_t end;                // offsets [entry, end) are recorded and exact
-  EnvReal<Arithmetic> value;   // the state after `end` steps
-  bool closed;                 // end is entry + period and that state is the one at entry
+  uint64_t end;               // offsets [entry, end) are recorded and exact
+  EnvReal<Arithmetic> value;  // the state after `end` steps
+  bool closed;                // end is entry + period and that state is the one at entry
 };
 
 // The state after `entry` steps is `value`, which is the known state `at`. Records offsets
@@ -30,9 +30,9 @@ struct ListedCycleFillEnd {
 // with what is exact, where a piece misses its listed end or when `stop` is set.
 template <class Arithmetic, class Publish>
 ListedCycleFillEnd<Arithmetic> FillListedCycle(OffsetChunks& chunks, const ListedPosition& at,
-                                             const EnvReal<Arithmetic>& value, uint64_t entry,
-                                             unsigned threads, const std::atomic<bool>& stop,
-                                             Publish publish) {
+                                               const EnvReal<Arithmetic>& value, uint64_t entry,
+                                               unsigned threads, const std::atomic<bool>& stop,
+                                               Publish publish) {
   using Real = EnvReal<Arithmetic>;
   const ListedCycle& cycle = *at.cycle;
   const size_t count = cycle.points.size();
@@ -53,7 +53,8 @@ ListedCycleFillEnd<Arithmetic> FillListedCycle(OffsetChunks& chunks, const Liste
     piece.to = (piece.from + 1) % count;
     const uint64_t from_index = cycle.points[piece.from].index % cycle.period;
     const uint64_t to_index = cycle.points[piece.to].index % cycle.period;
-    piece.length = count == 1 ? cycle.period : (to_index + cycle.period - from_index) % cycle.period;
+    piece.length =
+        count == 1 ? cycle.period : (to_index + cycle.period - from_index) % cycle.period;
     piece.begin = begin;
     begin += piece.length;
   }

@@ -54,7 +54,7 @@ struct ListedPosition {
 };
 
 inline std::optional<ListedPosition> FindKnownState(std::span<const ListedCycle> cycles,
-                                                        const RawState& state) {
+                                                    const RawState& state) {
   for (const ListedCycle& cycle : cycles) {
     for (size_t point = 0; point < cycle.points.size(); ++point) {
       if (cycle.points[point].state == state) return ListedPosition{&cycle, point};

@@ -6,6 +6,7 @@
 namespace kelvo {
 namespace {
 
+// clang-format off
 // Period 10508377, 82 rare states.
 constexpr ListedState kCycle0[] = {
     {{0x806146C700000000, 0x3FEB}, 0},
@@ -648,6 +649,8 @@ constexpr ListedState kCycle3[] = {
     {{0xD1F6F23E40000000, 0x3FED}, 14986331},
     {{0xC85F0EDE80000000, 0x3FEC}, 15106235},
 };
+
+// clang-format on
 
 constexpr ListedCycle kCycles[] = {
     {10508377, kCycle0},

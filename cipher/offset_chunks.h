@@ -25,7 +25,9 @@ class OffsetChunks {
     }
   }
 
-  uint8_t* At(uint64_t index) const { return chunks_[index / kChunkSize].get() + index % kChunkSize; }
+  uint8_t* At(uint64_t index) const {
+    return chunks_[index / kChunkSize].get() + index % kChunkSize;
+  }
 
   // The end of the chunk holding `index`.
   static uint64_t ChunkEnd(uint64_t index) { return (index / kChunkSize + 1) * kChunkSize; }

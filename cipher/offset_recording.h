@@ -132,9 +132,10 @@ class OffsetRecording {
 
   // On the caller's thread, without the lock held: others wait as for the recording thread.
   void StepForCaller(std::unique_lock<std::mutex>& lock, uint64_t target) {
-    const uint64_t goal = recorder_unavailable_
-                              ? target
-                              : std::min(kCallerSteps, std::bit_ceil(std::max(target, kFirstExtension)));
+    const uint64_t goal =
+        recorder_unavailable_
+            ? target
+            : std::min(kCallerSteps, std::bit_ceil(std::max(target, kFirstExtension)));
     caller_stepping_ = true;
     lock.unlock();
     while (published_.load() < goal && period_.load() == 0 && !finished_) {

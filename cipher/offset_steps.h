@@ -13,9 +13,8 @@ namespace kelvo {
 // offset 0 (the kind every rare state is of) or one whose value equals `watched`, so that the
 // caller can look at it. Returns the steps made; `value` is then the last state.
 template <class Arithmetic>
-[[gnu::noinline]] size_t RecordSteps(EnvReal<Arithmetic>& value,
-                                     const EnvReal<Arithmetic> watched, uint8_t* offsets,
-                                     size_t count) {
+[[gnu::noinline]] size_t RecordSteps(EnvReal<Arithmetic>& value, const EnvReal<Arithmetic> watched,
+                                     uint8_t* offsets, size_t count) {
   using A = Arithmetic;
   EnvReal<A> current = value;
   size_t made = 0;

@@ -111,8 +111,8 @@ KELVO_AVX2 __m256i Lookup(const Avx2Table& t, __m256i index) {
   __m256i result = _mm256_setzero_si256();
   for (int k = 0; k < 16; ++k) {
     const __m256i picked = _mm256_cmpeq_epi8(high, _mm256_set1_epi8(static_cast<char>(k)));
-    result = _mm256_or_si256(result,
-                             _mm256_and_si256(picked, _mm256_shuffle_epi8(t.slice[k], low)));
+    result =
+        _mm256_or_si256(result, _mm256_and_si256(picked, _mm256_shuffle_epi8(t.slice[k], low)));
   }
   return result;
 }
@@ -137,8 +137,7 @@ KELVO_AVX2 uint32_t TransformAvx2(const uint8_t* table, const uint8_t* in, const
   for (; i + 32 <= n; i += 32) {
     const __m256i bytes = Load32(in + i);
     const __m256i offset = Load32(offsets + i);
-    const __m256i plain =
-        kEncipher ? bytes : _mm256_sub_epi8(Lookup(lookup, bytes), offset);
+    const __m256i plain = kEncipher ? bytes : _mm256_sub_epi8(Lookup(lookup, bytes), offset);
     const __m256i result = kEncipher ? Lookup(lookup, _mm256_add_epi8(bytes, offset)) : plain;
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), result);
     sums = _mm256_add_epi64(sums, _mm256_sad_epu8(plain, _mm256_setzero_si256()));
@@ -153,7 +152,6 @@ bool HasVbmi() {
          __builtin_cpu_supports("avx512vbmi");
 }
 #endif
-
 
 struct Kernels {
   BlockKernel encipher = EncipherPortable;

@@ -49,8 +49,7 @@ template <class Arithmetic>
 OffsetCycle ExpectReplayMatchesStepping(
     EnvReal<Arithmetic> start, size_t memory_limit, size_t extra_after_cycle,
     std::span<const ListedCycle> known_cycles = KnownCyclesOf<Arithmetic>()) {
-  auto recording =
-      std::make_shared<OffsetRecording<Arithmetic>>(start, memory_limit, known_cycles);
+  auto recording = std::make_shared<OffsetRecording<Arithmetic>>(start, memory_limit, known_cycles);
   OffsetStream<Arithmetic> probe(recording);
   // Read until the cycle is known (or the limit is passed), then well beyond it.
   size_t count = 0;
@@ -165,7 +164,8 @@ TEST(OffsetStream, X87ReplayEqualsSteppingWhateverTheTable) {
   }
   const std::vector<WrongTable> cases = {
       {"a state listed one step late", [](ListedCycle&, auto& points) { points[5].index += 1; }},
-      {"a listed state changed", [](ListedCycle&, auto& points) { points[5].state.low ^= 1u << 12; }},
+      {"a listed state changed",
+       [](ListedCycle&, auto& points) { points[5].state.low ^= 1u << 12; }},
       {"the period one short", [](ListedCycle& cycle, auto&) { cycle.period -= 1; }},
       {"indices out of order", [](ListedCycle&, auto& points) { std::swap(points[3], points[4]); }},
       {"a period that does not fit the memory", [](ListedCycle&, auto&) {}, size_t{16} << 20},
@@ -177,8 +177,8 @@ TEST(OffsetStream, X87ReplayEqualsSteppingWhateverTheTable) {
     wrong.spoil(cycle, points);
     cycle.points = points;
     const OffsetCycle found = ExpectReplayMatchesStepping<X87Arithmetic>(
-        ValueOfRawState<X87Arithmetic>(longest->points.front().state), wrong.memory_limit,
-        300'000, std::span(&cycle, 1));
+        ValueOfRawState<X87Arithmetic>(longest->points.front().state), wrong.memory_limit, 300'000,
+        std::span(&cycle, 1));
     if (found.period != 0) {
       EXPECT_EQ(found.period, longest->period);
     }
