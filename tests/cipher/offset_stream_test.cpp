@@ -212,6 +212,17 @@ TEST(OffsetStream, FirstOffsetsAreCheap) {
   EXPECT_LE(recording->RecordedCount(), 64u);
 }
 
+// The model steps as the unit does, so the same start gives the same cycle; its repeat test
+// compares its own bits.
+TEST(OffsetStream, X87ModelReplayEqualsSteppingAcrossTheCycle) {
+  const x87::Extended kOneHalf = x87::Extended::Pack(false, 0x3FFE, x87::kIntegerBit);
+  ExpectReplayMatchesStepping<X87ModelArithmetic>(
+      kOneHalf, OffsetRecording<X87ModelArithmetic>::kDefaultMemoryLimit, 1'000'000);
+  ExpectReplayMatchesStepping<X87ModelArithmetic>(OffsetStartOf<X87ModelArithmetic>("Kelvo"),
+                                                  OffsetRecording<X87ModelArithmetic>::kChunkSize,
+                                                  300'000);
+}
+
 TEST(OffsetStream, PastTheMemoryLimitStepsAlone) {
   // One chunk cannot hold an x87 cycle: the stream goes on stepping, exactly.
   const size_t limit = OffsetRecording<X87Arithmetic>::kChunkSize;
@@ -246,6 +257,17 @@ TEST(RawState, HoldsTheValueBytesOnly) {
   EXPECT_EQ(RawStateOf<X87Arithmetic>(a), RawStateOf<X87Arithmetic>(b));
   EXPECT_NE(RawStateOf<X87Arithmetic>(a), RawStateOf<X87Arithmetic>(std::nextafter(a, 1.0L)));
   EXPECT_NE(RawStateOf<X87Arithmetic>(0.0L), RawStateOf<X87Arithmetic>(-0.0L));
+}
+
+TEST(RawState, HoldsTheModelsTenBytesOnly) {
+  x87::Extended a, b;
+  std::memset(static_cast<void*>(&a), 0x00, sizeof a);
+  std::memset(static_cast<void*>(&b), 0xA5, sizeof b);  // the padding after the ten bytes differs
+  a.significand = b.significand = 0x8AE0F283F9B30000;
+  a.sign_exponent = b.sign_exponent = 0x3FFB;
+  EXPECT_EQ(RawStateOf<X87ModelArithmetic>(a), RawStateOf<X87ModelArithmetic>(b));
+  EXPECT_NE(RawStateOf<X87ModelArithmetic>(x87::kPositiveZero),
+            RawStateOf<X87ModelArithmetic>(x87::Negate(x87::kPositiveZero)));
 }
 
 }  // namespace
