@@ -8,8 +8,10 @@
 // told apart by their least rare state, which also starts each listed cycle, so the output
 // depends only on the cycles found.
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
