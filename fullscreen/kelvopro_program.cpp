@@ -74,7 +74,7 @@ int RunKelvopro(int argc, char** argv, const char* const* envp, std::ostream& ou
     out << kCoprocessorRequiredMessage << "\n";
     return kCoprocessorRequiredExitCode;
   }
-  if (const std::optional<std::string> problem = X87VariableProblem()) {
+  if (const std::optional<std::string> problem = X87VariableProblemInGerman()) {
     err << *problem << "\n";
     return kCoprocessorRequiredExitCode;
   }
@@ -94,7 +94,7 @@ int RunKelvopro(int argc, char** argv, const char* const* envp, std::ostream& ou
     return kOutOfMemoryExitCode;
   }
   Outcome<std::unique_ptr<NcursesTerminal>> terminal =
-      NcursesTerminal::Open("kelvopro", TerminalLanguage::kGerman);
+      NcursesTerminal::Open("kelvopro", kGermanTerminalMessages);
   if (!terminal) {
     err << terminal.failure().message << "\n";
     return kNoTerminalExitCode;

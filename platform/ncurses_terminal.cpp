@@ -86,27 +86,26 @@ Key EscapeOrAlt() {
 }  // namespace
 
 Outcome<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::string_view program_name,
-                                                                TerminalLanguage language) {
+                                                                const TerminalMessages& messages) {
   const std::string name(program_name);
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    return Failure{name + " needs a terminal; for scripted use try kelvo"};
+    return Failure{messages.no_terminal(name)};
   }
   const char* set_type = getenv("TERM");
   const std::string type = set_type != nullptr ? set_type : "";
   ::screen* terminal = newterm(nullptr, stdout, stdin);
-  if (terminal == nullptr) return Failure{CannotUseTerminalMessage(language, name, type)};
+  if (terminal == nullptr) return Failure{messages.unknown_terminal(name, type)};
   const auto refuse = [terminal](std::string message) {
     endwin();
     delscreen(terminal);
     return Failure{std::move(message)};
   };
   // Without cursor addressing nothing could be drawn where it belongs.
-  if (StringCapability("cup") == nullptr)
-    return refuse(NoCursorAddressingMessage(language, name, type));
+  if (StringCapability("cup") == nullptr) return refuse(messages.no_cursor_addressing(name, type));
   int rows = 0, columns = 0;
   getmaxyx(stdscr, rows, columns);
   if (columns < kScreenColumns || rows < kScreenRows) {
-    return refuse(TooSmallMessage(language, name, columns, rows));
+    return refuse(messages.too_small(name, columns, rows));
   }
   raw();
   noecho();
@@ -121,14 +120,14 @@ Outcome<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::string_view
     start_color();
     InitPairs();
   }
-  return std::unique_ptr<NcursesTerminal>(new NcursesTerminal(terminal, name, language));
+  return std::unique_ptr<NcursesTerminal>(new NcursesTerminal(terminal, name, messages));
 }
 
 NcursesTerminal::NcursesTerminal(::screen* terminal, std::string program_name,
-                                 TerminalLanguage language)
+                                 const TerminalMessages& messages)
     : terminal_(terminal),
       program_name_(std::move(program_name)),
-      language_(language),
+      messages_(messages),
       colours_(has_colors()),
       glyphs_(GlyphsForLocale()),
       restored_on_end_([] { endwin(); }) {}
@@ -201,8 +200,7 @@ void NcursesTerminal::Draw() {
   FollowTerminalSize();
   if (TooSmall()) {
     erase();
-    mvaddstr(0, 0,
-             TooSmallMessage(language_, program_name_, COLS, LINES).c_str());  // wraps if need be
+    mvaddstr(0, 0, messages_.too_small(program_name_, COLS, LINES).c_str());  // wraps if need be
     refresh();
     redraw_due_ = true;
     return;
@@ -260,7 +258,7 @@ std::optional<InputEvent> NcursesTerminal::NextEvent(bool wait, bool with_mouse)
     if (status == ERR) {
       if (!wait) return std::nullopt;
       if (errno == EINTR) continue;
-      throw std::runtime_error(program_name_ + ": the keyboard has gone");
+      throw std::runtime_error(messages_.keyboard_gone(program_name_));
     }
     if (status == KEY_CODE_YES && code == KEY_RESIZE) {
       redraw_due_ = true;

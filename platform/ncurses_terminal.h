@@ -20,11 +20,11 @@ namespace kelvo {
 class NcursesTerminal : public DisplayAdapter, public InputAdapter {
  public:
   // Takes the terminal on standard input and output; set the locale (setlocale(LC_ALL, ""))
-  // before, so the glyphs go out in the terminal's encoding. Fails, worded for the user in
-  // `language`, when there is no terminal, one that cannot place the cursor, or one smaller
-  // than 80 x 25.
+  // before, so the glyphs go out in the terminal's encoding. Fails, worded for the user, when
+  // there is no terminal, one that cannot place the cursor, or one smaller than 80 x 25.
+  // `messages` (static, like the two message sets) says so in the program's language.
   static Outcome<std::unique_ptr<NcursesTerminal>> Open(std::string_view program_name,
-                                                        TerminalLanguage language);
+                                                        const TerminalMessages& messages);
   // Gives the terminal back as it was.
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
@@ -54,7 +54,7 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
   InputEvent ReadEvent() override;
 
  private:
-  NcursesTerminal(::screen* terminal, std::string program_name, TerminalLanguage language);
+  NcursesTerminal(::screen* terminal, std::string program_name, const TerminalMessages& messages);
 
   bool TooSmall() const;
   // Brings the terminal up to requested_, every cell when a redraw is due.
@@ -68,7 +68,7 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
 
   ::screen* terminal_;
   std::string program_name_;
-  TerminalLanguage language_;
+  const TerminalMessages& messages_;
   bool colours_;
   std::array<ShownGlyph, 256> glyphs_;  // by CP437 code, for the locale of Open
   CellScreen requested_;  // the last screen Show was given

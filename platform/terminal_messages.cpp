@@ -11,30 +11,55 @@ std::string Size(int columns, int rows) {
 
 }  // namespace
 
-std::string TooSmallMessage(TerminalLanguage language, std::string_view program, int columns,
-                            int rows) {
-  const std::string least = Size(kScreenColumns, kScreenRows);
-  const std::string size = Size(columns, rows);
-  if (language == TerminalLanguage::kGerman) {
-    return std::string(program) + " braucht ein Terminal von mindestens " + least +
-           "; dieses hat " + size;
-  }
-  return std::string(program) + " needs a terminal of at least " + least + "; this one is " + size;
-}
+const TerminalMessages kEnglishTerminalMessages = {
+    .no_terminal =
+        [](std::string_view program) {
+          return std::string(program) + " needs a terminal; for scripted use try kelvo";
+        },
+    .unknown_terminal =
+        [](std::string_view program, std::string_view term) {
+          return std::string(program) + " cannot use this terminal (TERM=" + std::string(term) +
+                 ")";
+        },
+    .no_cursor_addressing =
+        [](std::string_view program, std::string_view term) {
+          return std::string(program) + " cannot use this terminal (TERM=" + std::string(term) +
+                 "): it cannot move the cursor";
+        },
+    .too_small =
+        [](std::string_view program, int columns, int rows) {
+          return std::string(program) + " needs a terminal of at least " +
+                 Size(kScreenColumns, kScreenRows) + "; this one is " + Size(columns, rows);
+        },
+    .keyboard_gone =
+        [](std::string_view program) { return std::string(program) + ": the keyboard has gone"; },
+};
 
-std::string CannotUseTerminalMessage(TerminalLanguage language, std::string_view program,
-                                     std::string_view term) {
-  const std::string_view verb = language == TerminalLanguage::kGerman
-                                    ? " kann dieses Terminal nicht benutzen (TERM="
-                                    : " cannot use this terminal (TERM=";
-  return std::string(program) + std::string(verb) + std::string(term) + ")";
-}
-
-std::string NoCursorAddressingMessage(TerminalLanguage language, std::string_view program,
-                                      std::string_view term) {
-  return CannotUseTerminalMessage(language, program, term) +
-         (language == TerminalLanguage::kGerman ? ": es kann den Cursor nicht setzen"
-                                                : ": it cannot move the cursor");
-}
+// UTF-8, for standard error; the screen's text (too_small) keeps to ASCII.
+const TerminalMessages kGermanTerminalMessages = {
+    .no_terminal =
+        [](std::string_view program) {
+          return std::string(program) + " braucht ein Terminal; f\u00fcr Skripte gibt es kelvo";
+        },
+    .unknown_terminal =
+        [](std::string_view program, std::string_view term) {
+          return std::string(program) +
+                 " kann dieses Terminal nicht benutzen (TERM=" + std::string(term) + ")";
+        },
+    .no_cursor_addressing =
+        [](std::string_view program, std::string_view term) {
+          return std::string(program) + " kann dieses Terminal nicht benutzen (TERM=" +
+                 std::string(term) + "): es kann den Cursor nicht setzen";
+        },
+    .too_small =
+        [](std::string_view program, int columns, int rows) {
+          return std::string(program) + " braucht ein Terminal von mindestens " +
+                 Size(kScreenColumns, kScreenRows) + "; dieses hat " + Size(columns, rows);
+        },
+    .keyboard_gone =
+        [](std::string_view program) {
+          return std::string(program) + ": Die Tastatur ist nicht mehr erreichbar";
+        },
+};
 
 }  // namespace kelvo

@@ -558,8 +558,8 @@ int UsePseudoTerminal(int columns, int rows) {
 }
 
 void ReportOpen(std::string_view program_name,
-                TerminalLanguage language = TerminalLanguage::kEnglish) {
-  auto terminal = NcursesTerminal::Open(program_name, language);
+                const TerminalMessages& messages = kEnglishTerminalMessages) {
+  auto terminal = NcursesTerminal::Open(program_name, messages);
   fprintf(stderr, "%s\n", terminal ? "opened" : terminal.failure().message.c_str());
   _exit(0);
 }
@@ -585,9 +585,9 @@ TEST(NcursesTerminalTest, OpenNeedsATerminalOnBothSides) {
 }
 
 TEST(NcursesTerminalTest, OpenNeedsAtLeast80By25) {
-  constexpr TerminalLanguage kEnglish = TerminalLanguage::kEnglish,
-                             kGerman = TerminalLanguage::kGerman;
-  const std::tuple<int, int, TerminalLanguage, const char*> cases[] = {
+  const TerminalMessages* const kEnglish = &kEnglishTerminalMessages;
+  const TerminalMessages* const kGerman = &kGermanTerminalMessages;
+  const std::tuple<int, int, const TerminalMessages*, const char*> cases[] = {
       {79, 25, kEnglish, "^kelvoen needs a terminal of at least 80 x 25; this one is 79 x 25\n$"},
       {80, 24, kEnglish, "^kelvoen needs a terminal of at least 80 x 25; this one is 80 x 24\n$"},
       {79, 25, kGerman,
@@ -595,11 +595,11 @@ TEST(NcursesTerminalTest, OpenNeedsAtLeast80By25) {
       {80, 25, kEnglish, "^opened\n$"},
       {132, 50, kGerman, "^opened\n$"},
   };
-  for (auto [columns, rows, language, report] : cases) {
+  for (auto [columns, rows, messages, report] : cases) {
     EXPECT_EXIT(
         {
           UsePseudoTerminal(columns, rows);
-          ReportOpen("kelvoen", language);
+          ReportOpen("kelvoen", *messages);
         },
         ::testing::ExitedWithCode(0), report)
         << columns << " x " << rows;
@@ -607,21 +607,21 @@ TEST(NcursesTerminalTest, OpenNeedsAtLeast80By25) {
 }
 
 TEST(NcursesTerminalTest, OpenRefusesATerminalThatCannotPlaceTheCursor) {
-  const std::tuple<const char*, TerminalLanguage, const char*> cases[] = {
-      {"dumb", TerminalLanguage::kEnglish,
+  const std::tuple<const char*, const TerminalMessages*, const char*> cases[] = {
+      {"dumb", &kEnglishTerminalMessages,
        "^kelvoen cannot use this terminal \\(TERM=dumb\\): it cannot move the cursor\n$"},
-      {"dumb", TerminalLanguage::kGerman,
+      {"dumb", &kGermanTerminalMessages,
        "^kelvoen kann dieses Terminal nicht benutzen \\(TERM=dumb\\): es kann den Cursor nicht "
        "setzen\n$"},
-      {"no-such-terminal", TerminalLanguage::kGerman,
+      {"no-such-terminal", &kGermanTerminalMessages,
        "^kelvoen kann dieses Terminal nicht benutzen \\(TERM=no-such-terminal\\)\n$"},
   };
-  for (auto [type, language, report] : cases) {
+  for (auto [type, messages, report] : cases) {
     EXPECT_EXIT(
         {
           UsePseudoTerminal(80, 25);
           setenv("TERM", type, 1);
-          ReportOpen("kelvoen", language);
+          ReportOpen("kelvoen", *messages);
         },
         ::testing::ExitedWithCode(0), report)
         << type;
@@ -648,7 +648,7 @@ struct TypedCase {
 std::unique_ptr<NcursesTerminal> OpenOnPseudoTerminal(int& master) {
   master = UsePseudoTerminal(80, 25);
   setlocale(LC_CTYPE, "C.UTF-8");
-  auto terminal = NcursesTerminal::Open("kelvode", TerminalLanguage::kGerman);
+  auto terminal = NcursesTerminal::Open("kelvode", kGermanTerminalMessages);
   if (!terminal) {
     fprintf(stderr, "%s\n", terminal.failure().message.c_str());
     _exit(1);

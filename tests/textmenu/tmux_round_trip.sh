@@ -39,7 +39,7 @@ keys n
 wait_for "$menu"
 [ -f "$container" ] || { echo "no container $container"; ls -la; exit 1; }
 
-"$kelvo" encipher --env "$environment" --password-file password "KELVOED!.TXT" kelvo.klv
+"$kelvo" encipher --env "$environment" --password-file password -o kelvo.klv "KELVOED!.TXT"
 cmp "$container" kelvo.klv || { echo "the container differs from kelvo's"; exit 1; }
 
 rm "KELVOED!.TXT"
