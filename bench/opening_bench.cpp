@@ -7,7 +7,7 @@
 #include "cipher/x87_choice.h"
 #include "container/container_stream.h"
 #include "container/password_opening.h"
-#include "platform/memory_stream.h"
+#include "platform/os/memory_stream.h"
 #include "tests/container/other_processor_container.h"
 
 namespace kelvo {

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "fullscreen/cipher_app.h"
-#include "platform/headless_console.h"
+#include "platform/console/headless_console.h"
 
 namespace kelvo {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "cli/job_runner.h"
-#include "platform/paths.h"
+#include "platform/os/paths.h"
 
 namespace kelvo {
 

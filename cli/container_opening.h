@@ -9,7 +9,7 @@
 #include "container/container_reader.h"
 #include "container/dispose_source.h"
 #include "container/password_opening.h"
-#include "platform/input_file.h"
+#include "platform/os/input_file.h"
 
 namespace kelvo {
 

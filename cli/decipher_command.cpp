@@ -13,9 +13,9 @@
 #include "cli/source_disposal.h"
 #include "cli/standard_streams.h"
 #include "container/container_stream.h"
-#include "platform/code_page.h"
-#include "platform/paths.h"
-#include "platform/system_failure.h"
+#include "platform/os/code_page.h"
+#include "platform/os/paths.h"
+#include "platform/os/system_failure.h"
 
 namespace kelvo {
 namespace {

@@ -15,9 +15,9 @@
 #include "cli/source_disposal.h"
 #include "cli/standard_streams.h"
 #include "container/container_stream.h"
-#include "platform/code_page.h"
-#include "platform/input_file.h"
-#include "platform/paths.h"
+#include "platform/os/code_page.h"
+#include "platform/os/input_file.h"
+#include "platform/os/paths.h"
 
 namespace kelvo {
 namespace {

@@ -8,8 +8,8 @@
 #include "cli/container_opening.h"
 #include "cli/environment_option.h"
 #include "cli/input_list.h"
-#include "platform/code_page.h"
-#include "platform/system_failure.h"
+#include "platform/os/code_page.h"
+#include "platform/os/system_failure.h"
 
 namespace kelvo {
 namespace {

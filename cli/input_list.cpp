@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "cli/output_target.h"
-#include "platform/system_failure.h"
+#include "platform/os/system_failure.h"
 
 namespace kelvo {
 namespace {

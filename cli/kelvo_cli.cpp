@@ -18,8 +18,8 @@
 #include "cli/status_output.h"
 #include "cli/usage_message.h"
 #include "cli/version_text.h"
-#include "platform/secret.h"
-#include "platform/system_failure.h"
+#include "platform/os/secret.h"
+#include "platform/os/system_failure.h"
 
 namespace kelvo {
 namespace {

@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "cli/kelvo_cli.h"
-#include "platform/ending_signals.h"
+#include "platform/os/ending_signals.h"
 
 int main(int argc, char** argv) {
   // Passwords from files and the terminal are decoded in the user's locale.

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <climits>
 
-#include "platform/system_failure.h"
+#include "platform/os/system_failure.h"
 
 namespace kelvo {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cli/standard_streams.h"
-#include "platform/output_file.h"
-#include "platform/system_failure.h"
+#include "platform/os/output_file.h"
+#include "platform/os/system_failure.h"
 
 namespace kelvo {
 namespace {

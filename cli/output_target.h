@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/byte_stream.h"
-#include "platform/outcome.h"
+#include "platform/os/byte_stream.h"
+#include "platform/os/outcome.h"
 
 namespace kelvo {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/byte_stream.h"
+#include "platform/os/byte_stream.h"
 
 namespace kelvo {
 

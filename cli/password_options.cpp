@@ -1,7 +1,7 @@
 #include "cli/password_options.h"
 
 #include "cli/option_checks.h"
-#include "platform/password_source.h"
+#include "platform/os/password_source.h"
 
 namespace kelvo {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/exit_codes.h"
-#include "platform/secret.h"
+#include "platform/os/secret.h"
 
 namespace kelvo {
 

@@ -1,6 +1,6 @@
 #include "cli/planned_input.h"
 
-#include "platform/system_failure.h"
+#include "platform/os/system_failure.h"
 
 namespace kelvo {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "container/dispose_source.h"
-#include "platform/input_file.h"
-#include "platform/outcome.h"
+#include "platform/os/input_file.h"
+#include "platform/os/outcome.h"
 
 namespace kelvo {
 

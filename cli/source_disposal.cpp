@@ -10,8 +10,8 @@
 
 #include "container/block_buffer.h"
 #include "container/run_screen.h"
-#include "platform/paths.h"
-#include "platform/system_failure.h"
+#include "platform/os/paths.h"
+#include "platform/os/system_failure.h"
 
 namespace kelvo {
 namespace {

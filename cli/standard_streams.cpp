@@ -4,8 +4,8 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "platform/ending_signals.h"
-#include "platform/system_failure.h"
+#include "platform/os/ending_signals.h"
+#include "platform/os/system_failure.h"
 
 namespace kelvo {
 namespace {

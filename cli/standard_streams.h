@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/byte_stream.h"
+#include "platform/os/byte_stream.h"
 
 namespace kelvo {
 

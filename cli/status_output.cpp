@@ -2,7 +2,7 @@
 
 #include "cli/progress_line.h"
 #include "cli/progress_terminal.h"
-#include "platform/system_failure.h"
+#include "platform/os/system_failure.h"
 
 namespace kelvo {
 namespace {

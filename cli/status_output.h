@@ -17,7 +17,7 @@
 
 #include "cli/exit_codes.h"
 #include "cli/throughput_estimate.h"
-#include "platform/ending_signals.h"
+#include "platform/os/ending_signals.h"
 
 namespace kelvo {
 

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "platform/system_failure.h"
+#include "platform/os/system_failure.h"
 
 namespace kelvo {
 namespace {

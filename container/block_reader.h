@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "container/block_buffer.h"
-#include "platform/byte_stream.h"
-#include "platform/outcome.h"
+#include "platform/os/byte_stream.h"
+#include "platform/os/outcome.h"
 
 namespace kelvo {
 

@@ -6,7 +6,7 @@
 
 #include "container/block_buffer.h"
 #include "container/run_screen.h"
-#include "platform/byte_stream.h"
+#include "platform/os/byte_stream.h"
 
 namespace kelvo {
 

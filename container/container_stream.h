@@ -5,7 +5,7 @@
 
 #include "container/container_reader.h"
 #include "container/container_writer.h"
-#include "platform/byte_stream.h"
+#include "platform/os/byte_stream.h"
 
 namespace kelvo {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "container/run_messages.h"
-#include "platform/code_page.h"
-#include "platform/ending_signals.h"
+#include "platform/os/code_page.h"
+#include "platform/os/ending_signals.h"
 
 namespace kelvo {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "container/block_buffer.h"
 #include "container/run_screen.h"
-#include "platform/held_directory.h"
-#include "platform/input_file.h"
+#include "platform/os/held_directory.h"
+#include "platform/os/input_file.h"
 
 namespace kelvo {
 

@@ -5,10 +5,10 @@
 #include "container/plain_sum.h"
 #include "container/run_messages.h"
 #include "container/runs.h"
-#include "platform/code_page.h"
-#include "platform/input_file.h"
-#include "platform/output_file.h"
-#include "platform/paths.h"
+#include "platform/os/code_page.h"
+#include "platform/os/input_file.h"
+#include "platform/os/output_file.h"
+#include "platform/os/paths.h"
 
 namespace kelvo {
 

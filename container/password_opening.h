@@ -9,7 +9,7 @@
 #include <span>
 
 #include "container/container_reader.h"
-#include "platform/byte_stream.h"
+#include "platform/os/byte_stream.h"
 
 namespace kelvo {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "container/container_layout.h"
-#include "platform/outcome.h"
+#include "platform/os/outcome.h"
 
 namespace kelvo {
 

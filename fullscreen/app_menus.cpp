@@ -1,6 +1,6 @@
 #include "fullscreen/cipher_app.h"
 #include "fullscreen/commands.h"
-#include "platform/menus.h"
+#include "platform/views/menus.h"
 
 namespace kelvo {
 

@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "fullscreen/message_box.h"
-#include "platform/app.h"
-#include "platform/code_page.h"
-#include "platform/file_dialog.h"
-#include "platform/paths.h"
+#include "platform/os/code_page.h"
+#include "platform/os/paths.h"
+#include "platform/views/app.h"
+#include "platform/views/file_dialog.h"
 
 namespace kelvo {
 namespace {

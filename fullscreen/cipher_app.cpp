@@ -6,9 +6,9 @@
 #include "fullscreen/message_box.h"
 #include "fullscreen/password_entry.h"
 #include "fullscreen/view_file.h"
-#include "platform/help.h"
-#include "platform/menus.h"
-#include "platform/paths.h"
+#include "platform/os/paths.h"
+#include "platform/views/help.h"
+#include "platform/views/menus.h"
 
 namespace kelvo {
 namespace {

@@ -13,9 +13,9 @@
 #include "container/block_buffer.h"
 #include "container/runs.h"
 #include "fullscreen/options.h"
-#include "platform/app.h"
-#include "platform/dialogs.h"
-#include "platform/poll_pacer.h"
+#include "platform/console/poll_pacer.h"
+#include "platform/views/app.h"
+#include "platform/views/dialogs.h"
 
 namespace kelvo {
 

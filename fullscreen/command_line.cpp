@@ -6,8 +6,8 @@
 
 #include "fullscreen/exit_codes.h"
 #include "fullscreen/name_completion.h"
-#include "platform/code_page.h"
-#include "platform/secret.h"
+#include "platform/os/code_page.h"
+#include "platform/os/secret.h"
 
 namespace kelvo {
 namespace {

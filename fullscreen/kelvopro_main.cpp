@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "fullscreen/kelvopro_program.h"
-#include "platform/ending_signals.h"
+#include "platform/os/ending_signals.h"
 
 int main(int argc, char** argv, char** envp) {
   // Keys are decoded, and the screen drawn, in the user's locale.

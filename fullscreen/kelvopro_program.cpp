@@ -12,10 +12,10 @@
 #include "fullscreen/cipher_app.h"
 #include "fullscreen/command_line.h"
 #include "fullscreen/usage_text.h"
-#include "platform/code_page.h"
-#include "platform/ncurses_terminal.h"
-#include "platform/secret.h"
-#include "platform/system_failure.h"
+#include "platform/console/ncurses_terminal.h"
+#include "platform/os/code_page.h"
+#include "platform/os/secret.h"
+#include "platform/os/system_failure.h"
 
 namespace kelvo {
 namespace {

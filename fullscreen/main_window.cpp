@@ -1,6 +1,6 @@
 #include "fullscreen/cipher_app.h"
 #include "fullscreen/commands.h"
-#include "platform/paths.h"
+#include "platform/os/paths.h"
 
 namespace kelvo {
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/dialogs.h"
+#include "platform/views/app.h"
+#include "platform/views/dialogs.h"
 
 namespace kelvo {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "container/run_screen.h"  // the flags
-#include "platform/views.h"
+#include "platform/views/views.h"
 
 namespace kelvo {
 

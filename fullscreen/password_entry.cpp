@@ -3,7 +3,7 @@
 #include <span>
 
 #include "fullscreen/message_box.h"
-#include "platform/secret.h"
+#include "platform/os/secret.h"
 
 namespace kelvo {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "fullscreen/message_box.h"
-#include "platform/app.h"
-#include "platform/code_page.h"
-#include "platform/dialogs.h"
-#include "platform/paths.h"
+#include "platform/os/code_page.h"
+#include "platform/os/paths.h"
+#include "platform/views/app.h"
+#include "platform/views/dialogs.h"
 
 namespace kelvo {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "fullscreen/choose_file.h"
 #include "fullscreen/message_box.h"
-#include "platform/child_process.h"
-#include "platform/code_page.h"
-#include "platform/paths.h"
+#include "platform/os/child_process.h"
+#include "platform/os/code_page.h"
+#include "platform/os/paths.h"
 
 namespace kelvo {
 namespace {

@@ -9,7 +9,7 @@
 #include "cipher/cipher_key.h"
 #include "container/container_reader.h"
 #include "container/container_stream.h"
-#include "platform/memory_stream.h"
+#include "platform/os/memory_stream.h"
 
 namespace {
 

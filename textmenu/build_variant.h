@@ -7,7 +7,7 @@
 
 #include "cipher/cipher_key.h"
 #include "cipher/environment_code.h"
-#include "platform/terminal_messages.h"
+#include "platform/console/terminal_messages.h"
 #include "textmenu/message_set.h"
 
 namespace kelvo {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "textmenu/build_variant.h"
 #include "textmenu/menu_progress.h"
 

@@ -1,8 +1,8 @@
 #include "container/container_stream.h"
-#include "platform/code_page.h"
-#include "platform/input_file.h"
-#include "platform/output_file.h"
-#include "platform/paths.h"
+#include "platform/os/code_page.h"
+#include "platform/os/input_file.h"
+#include "platform/os/output_file.h"
+#include "platform/os/paths.h"
 #include "textmenu/menu_run_support.h"
 #include "textmenu/menu_runs.h"
 

@@ -1,4 +1,4 @@
-#include "platform/secret.h"
+#include "platform/os/secret.h"
 #include "textmenu/menu_run_support.h"
 #include "textmenu/menu_runs.h"
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "platform/byte_stream.h"
-#include "platform/console.h"
-#include "platform/poll_pacer.h"
+#include "platform/console/console.h"
+#include "platform/console/poll_pacer.h"
+#include "platform/os/byte_stream.h"
 
 namespace kelvo {
 

@@ -1,7 +1,7 @@
 #include "textmenu/menu_view_file.h"
 
-#include "platform/code_page.h"
-#include "platform/paths.h"
+#include "platform/os/code_page.h"
+#include "platform/os/paths.h"
 #include "textmenu/find_first.h"
 
 namespace kelvo {

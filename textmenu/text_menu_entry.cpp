@@ -1,9 +1,9 @@
 #include <stdexcept>
 
 #include "cipher/coprocessor_startup.h"
-#include "platform/child_process.h"
-#include "platform/ncurses_terminal.h"
-#include "platform/secret.h"
+#include "platform/console/ncurses_terminal.h"
+#include "platform/os/child_process.h"
+#include "platform/os/secret.h"
 #include "textmenu/text_menu_program.h"
 
 namespace kelvo {

@@ -3,8 +3,8 @@
 #include <clocale>
 #include <iostream>
 
+#include "platform/os/ending_signals.h"
 #include "textmenu/text_menu_program.h"
-#include "platform/ending_signals.h"
 
 int main(int, char**, char** envp) {
   // Keys are decoded in the user's locale. The program takes no arguments.

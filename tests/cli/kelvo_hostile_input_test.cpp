@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/system_failure.h"
+#include "platform/os/system_failure.h"
 #include "tests/cli/kelvo_cli_fixture.h"
 #include "tests/support/shell_hostile_names.h"
 

@@ -2,7 +2,7 @@
 
 #include "container/block_reader.h"
 #include "container/block_writer.h"
-#include "platform/input_file.h"
+#include "platform/os/input_file.h"
 #include "tests/container/run_test_support.h"
 
 namespace kelvo::testing {

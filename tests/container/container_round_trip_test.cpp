@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "container/container_stream.h"
-#include "platform/memory_stream.h"
+#include "platform/os/memory_stream.h"
 #include "tests/container/container_test_support.h"
 
 namespace kelvo {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "platform/code_page.h"
+#include "platform/os/code_page.h"
 #include "tests/container/run_test_support.h"
 
 namespace kelvo::testing {

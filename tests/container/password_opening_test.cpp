@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "container/container_stream.h"
-#include "platform/memory_stream.h"
+#include "platform/os/memory_stream.h"
 #include "tests/cipher/cipher_test_support.h"
 #include "tests/container/other_processor_container.h"
 

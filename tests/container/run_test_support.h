@@ -18,7 +18,7 @@
 #include "container/container_stream.h"
 #include "container/run_messages.h"
 #include "container/runs.h"
-#include "platform/memory_stream.h"
+#include "platform/os/memory_stream.h"
 #include "tests/container/container_test_support.h"
 
 namespace kelvo::testing {

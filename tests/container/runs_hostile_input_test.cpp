@@ -4,8 +4,8 @@
 
 #include <sys/stat.h>
 
-#include "platform/code_page.h"
-#include "platform/system_failure.h"
+#include "platform/os/code_page.h"
+#include "platform/os/system_failure.h"
 #include "tests/container/fifo_hang_guard.h"
 #include "tests/container/run_test_support.h"
 #include "tests/support/shell_hostile_names.h"

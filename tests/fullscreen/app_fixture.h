@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fullscreen/cipher_app.h"
-#include "platform/headless_console.h"
-#include "platform/key_codes.h"
+#include "platform/console/headless_console.h"
+#include "platform/console/key_codes.h"
 
 namespace kelvo {
 

@@ -1,6 +1,6 @@
 #include "fullscreen/commands.h"
 #include "fullscreen/help_file_paths.h"
-#include "platform/help.h"
+#include "platform/views/help.h"
 #include "tests/fullscreen/app_fixture.h"
 
 namespace kelvo {

@@ -1,5 +1,5 @@
 #include "fullscreen/commands.h"
-#include "platform/menus.h"
+#include "platform/views/menus.h"
 #include "tests/fullscreen/app_fixture.h"
 
 namespace kelvo {

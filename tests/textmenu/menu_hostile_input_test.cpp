@@ -4,10 +4,10 @@
 
 #include <sys/stat.h>
 
-#include "platform/system_failure.h"
+#include "platform/os/system_failure.h"
 #include "tests/container/fifo_hang_guard.h"
-#include "tests/textmenu/menu_runs_test_support.h"
 #include "tests/support/shell_hostile_names.h"
+#include "tests/textmenu/menu_runs_test_support.h"
 
 namespace kelvo::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <numeric>
 #include <vector>
 
-#include "platform/headless_console.h"
+#include "platform/console/headless_console.h"
 
 namespace kelvo {
 namespace {

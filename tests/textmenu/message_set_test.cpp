@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/code_page.h"
+#include "platform/os/code_page.h"
 
 namespace kelvo {
 namespace {

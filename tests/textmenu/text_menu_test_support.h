@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/code_page.h"
-#include "platform/headless_console.h"
+#include "platform/console/headless_console.h"
+#include "platform/os/code_page.h"
+#include "tests/support/scratch_directory.h"
 #include "textmenu/menu_context.h"
 #include "textmenu/text_menu_program.h"
-#include "tests/support/scratch_directory.h"
 
 namespace kelvo::testing {
 

@@ -1,0 +1,120 @@
+#include "platform/os/input_file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+#include "platform/os/ending_signals.h"
+#include "platform/os/system_failure.h"
+
+namespace kelvo {
+
+Outcome<InputFile> InputFile::Open(const std::string& path) {
+  Outcome<std::shared_ptr<const HeldDirectory>> directory = HeldDirectory::Of(path);
+  if (!directory)
+    return SystemFailure("cannot open " + Quoted(path), directory.failure().error_number);
+  // Non-blocking, so that opening a FIFO returns at once and fstat can refuse it.
+  const int fd = openat((*directory)->fd(), EntryName(path).c_str(),
+                        O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return SystemFailure("cannot open " + Quoted(path), errno);
+  struct stat info;
+  Failure failure;
+  if (fstat(fd, &info) != 0) {
+    failure = SystemFailure("cannot open " + Quoted(path), errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    failure.message = Quoted(path) + " is a directory";
+  } else if (!S_ISREG(info.st_mode)) {
+    failure.message = Quoted(path) + " is not a regular file";
+  }
+  if (!failure.message.empty()) {
+    close(fd);
+    return failure;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return InputFile(path, std::move(*directory), fd, info);
+}
+
+InputFile::InputFile(std::string path, std::shared_ptr<const HeldDirectory> directory, int fd,
+                     const struct stat& info)
+    : path_(std::move(path)),
+      directory_(std::move(directory)),
+      fd_(fd),
+      size_(static_cast<uint64_t>(info.st_size)),
+      modified_(info.st_mtim),
+      device_(info.st_dev),
+      inode_(info.st_ino) {}
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      directory_(std::move(other.directory_)),
+      fd_(std::exchange(other.fd_, -1)),
+      size_(other.size_),
+      modified_(other.modified_),
+      device_(other.device_),
+      inode_(other.inode_) {}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    path_ = std::move(other.path_);
+    directory_ = std::move(other.directory_);
+    fd_ = std::exchange(other.fd_, -1);
+    size_ = other.size_;
+    modified_ = other.modified_;
+    device_ = other.device_;
+    inode_ = other.inode_;
+  }
+  return *this;
+}
+
+InputFile::~InputFile() { Close(); }
+
+void InputFile::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+Outcome<size_t> InputFile::Read(std::span<uint8_t> buffer) { return ReadFully(buffer, -1); }
+
+Outcome<size_t> InputFile::ReadFully(std::span<uint8_t> buffer, int64_t offset) const {
+  size_t filled = 0;
+  while (filled < buffer.size()) {
+    EndIfSignalled();
+    uint8_t* const into = buffer.data() + filled;
+    const size_t wanted = buffer.size() - filled;
+    const ssize_t got = offset < 0 ? read(fd_, into, wanted)
+                                   : pread(fd_, into, wanted, offset + static_cast<off_t>(filled));
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return SystemFailure("cannot read " + Quoted(path_), errno);
+    }
+    filled += static_cast<size_t>(got);
+  }
+  return filled;
+}
+
+// Reads through pread, so the file's own position stays where its reader left it.
+class InputFileReread final : public ByteSource {
+ public:
+  InputFileReread(const InputFile& file, uint64_t offset) : file_(file), offset_(offset) {}
+
+  Outcome<size_t> Read(std::span<uint8_t> buffer) override {
+    Outcome<size_t> got = file_.ReadFully(buffer, static_cast<int64_t>(offset_));
+    if (got) offset_ += *got;
+    return got;
+  }
+
+ private:
+  const InputFile& file_;
+  uint64_t offset_;
+};
+
+std::unique_ptr<ByteSource> InputFile::RereadFrom(uint64_t offset) const {
+  return std::make_unique<InputFileReread>(*this, offset);
+}
+
+}  // namespace kelvo
