@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "cipher/x87_arithmetic.h"
+#include "cipher/x87/x87_arithmetic.h"
 
 namespace kelvo {
 

@@ -11,9 +11,9 @@
 #include "cipher/cipher_engine.h"
 #include "cipher/key_schedule.h"
 #include "cipher/offset_stream.h"
-#include "cipher/software_arithmetic.h"
-#include "cipher/x87_arithmetic.h"
-#include "cipher/x87_model_arithmetic.h"
+#include "cipher/six_byte/software_arithmetic.h"
+#include "cipher/x87/x87_arithmetic.h"
+#include "cipher/x87/x87_model_arithmetic.h"
 #include "container/container_reader.h"
 #include "container/container_writer.h"
 

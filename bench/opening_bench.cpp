@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "cipher/x87_choice.h"
+#include "cipher/x87/x87_choice.h"
 #include "container/container_stream.h"
 #include "container/password_opening.h"
 #include "platform/os/memory_stream.h"

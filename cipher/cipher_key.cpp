@@ -8,10 +8,10 @@
 #include "cipher/environment_code.h"
 #include "cipher/key_schedule.h"
 #include "cipher/last_bits_search.h"
-#include "cipher/software_arithmetic.h"
-#include "cipher/x87_arithmetic.h"
-#include "cipher/x87_choice.h"
-#include "cipher/x87_model_arithmetic.h"
+#include "cipher/six_byte/software_arithmetic.h"
+#include "cipher/x87/x87_arithmetic.h"
+#include "cipher/x87/x87_choice.h"
+#include "cipher/x87/x87_model_arithmetic.h"
 
 namespace kelvo {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "cipher/x87_model_arithmetic.h"
+#include "cipher/x87/x87_model_arithmetic.h"
 
 namespace kelvo {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "cipher/key_schedule.h"
 #include "cipher/x87/steered_transcendentals.h"
-#include "cipher/x87_model_arithmetic.h"
+#include "cipher/x87/x87_model_arithmetic.h"
 
 namespace kelvo {
 

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <optional>
 
-#include "cipher/x87_choice.h"
+#include "cipher/x87/x87_choice.h"
 #include "cli/decipher_command.h"
 #include "cli/encipher_command.h"
 #include "cli/help_formatter.h"

@@ -1,6 +1,6 @@
 #include "cli/version_text.h"
 
-#include "cipher/x87_choice.h"
+#include "cipher/x87/x87_choice.h"
 
 #ifndef KELVO_VERSION
 #define KELVO_VERSION "unknown"

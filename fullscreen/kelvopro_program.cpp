@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cipher/coprocessor_startup.h"
-#include "cipher/x87_choice.h"
+#include "cipher/x87/x87_choice.h"
 #include "fullscreen/batch_run.h"
 #include "fullscreen/cipher_app.h"
 #include "fullscreen/command_line.h"

@@ -1,6 +1,6 @@
 #include "textmenu/build_variant.h"
 
-#include "cipher/x87_choice.h"
+#include "cipher/x87/x87_choice.h"
 
 namespace kelvo {
 

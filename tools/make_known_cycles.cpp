@@ -22,7 +22,7 @@
 #include "cipher/known_cycles.h"
 #include "cipher/offset_steps.h"
 #include "cipher/repeat_search.h"
-#include "cipher/x87_arithmetic.h"
+#include "cipher/x87/x87_arithmetic.h"
 
 namespace kelvo {
 namespace {

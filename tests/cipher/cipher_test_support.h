@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cipher/x87_choice.h"
+#include "cipher/x87/x87_choice.h"
 
 namespace kelvo::testing {
 

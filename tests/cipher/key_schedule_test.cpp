@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "cipher/software_arithmetic.h"
-#include "cipher/x87_arithmetic.h"
-#include "cipher/x87_model_arithmetic.h"
+#include "cipher/six_byte/software_arithmetic.h"
+#include "cipher/x87/x87_arithmetic.h"
+#include "cipher/x87/x87_model_arithmetic.h"
 #include "tests/cipher/cipher_test_support.h"
 
 namespace kelvo {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "cipher/key_schedule.h"
-#include "cipher/software_arithmetic.h"
-#include "cipher/x87_arithmetic.h"
-#include "cipher/x87_model_arithmetic.h"
+#include "cipher/six_byte/software_arithmetic.h"
+#include "cipher/x87/x87_arithmetic.h"
+#include "cipher/x87/x87_model_arithmetic.h"
 #include "tests/cipher/cipher_test_support.h"
 
 namespace kelvo {

@@ -13,7 +13,7 @@
 #include "cipher/x87/correctly_rounded.h"
 #include "cipher/x87/model_functions.h"
 #include "cipher/x87/native_transcendentals.h"
-#include "cipher/x87_model_arithmetic.h"
+#include "cipher/x87/x87_model_arithmetic.h"
 
 namespace kelvo::testing {
 

@@ -7,7 +7,7 @@
 
 #include "cipher/x87/correctly_rounded.h"
 #include "cipher/x87/model_functions.h"
-#include "cipher/x87_model_arithmetic.h"
+#include "cipher/x87/x87_model_arithmetic.h"
 #include "tests/container/container_test_support.h"
 
 namespace kelvo::testing {

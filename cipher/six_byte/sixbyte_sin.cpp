@@ -1,6 +1,6 @@
 #include <array>
 
-#include "cipher/sixbyte_internals.h"
+#include "cipher/six_byte/sixbyte_internals.h"
 
 namespace kelvo::sixbyte {
 

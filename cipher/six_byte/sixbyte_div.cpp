@@ -1,4 +1,4 @@
-#include "cipher/sixbyte_div.h"
+#include "cipher/six_byte/sixbyte_div.h"
 
 namespace kelvo::sixbyte {
 

@@ -6,7 +6,7 @@
 #include <bit>
 #include <utility>
 
-#include "cipher/sixbyte_round_pack.h"
+#include "cipher/six_byte/sixbyte_round_pack.h"
 
 namespace kelvo::sixbyte {
 

@@ -1,4 +1,4 @@
-#include "cipher/sixbyte_add.h"
+#include "cipher/six_byte/sixbyte_add.h"
 
 namespace kelvo::sixbyte {
 

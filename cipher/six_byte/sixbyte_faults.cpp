@@ -1,4 +1,4 @@
-#include "cipher/six_byte_real.h"
+#include "cipher/six_byte/six_byte_real.h"
 
 namespace kelvo {
 

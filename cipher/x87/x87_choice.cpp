@@ -1,4 +1,4 @@
-#include "cipher/x87_choice.h"
+#include "cipher/x87/x87_choice.h"
 
 #include <atomic>
 #include <cstdlib>

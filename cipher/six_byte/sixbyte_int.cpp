@@ -1,7 +1,7 @@
 #include <bit>
 #include <cstdlib>
 
-#include "cipher/sixbyte_add.h"
+#include "cipher/six_byte/sixbyte_add.h"
 
 namespace kelvo::sixbyte {
 

@@ -1,5 +1,5 @@
-#include "cipher/sixbyte_add.h"
-#include "cipher/sixbyte_div.h"
+#include "cipher/six_byte/sixbyte_add.h"
+#include "cipher/six_byte/sixbyte_div.h"
 
 namespace kelvo::sixbyte {
 

@@ -1,4 +1,4 @@
-#include "cipher/x87_arithmetic.h"
+#include "cipher/x87/x87_arithmetic.h"
 
 #include <gtest/gtest.h>
 

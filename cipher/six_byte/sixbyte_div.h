@@ -1,7 +1,7 @@
 #pragma once
 // Division of unpacked values, inline for Sqrt's Newton loop (its costly step).
 
-#include "cipher/sixbyte_round_pack.h"
+#include "cipher/six_byte/sixbyte_round_pack.h"
 
 namespace kelvo::sixbyte {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "cipher/six_byte_real.h"
+#include "cipher/six_byte/six_byte_real.h"
 
 namespace kelvo {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "cipher/six_byte_real.h"
+#include "cipher/six_byte/six_byte_real.h"
 
 namespace kelvo::sixbyte {
 

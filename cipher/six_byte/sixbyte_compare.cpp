@@ -1,4 +1,4 @@
-#include "cipher/sixbyte_internals.h"
+#include "cipher/six_byte/sixbyte_internals.h"
 
 namespace kelvo::sixbyte {
 

@@ -17,7 +17,7 @@
 #include "cipher/x87/exception_flags.h"
 #include "cipher/x87/model_ops.h"
 #include "cipher/x87/mpfr_value.h"
-#include "tests/cipher/extended_test_support.h"
+#include "tests/cipher/x87/extended_test_support.h"
 
 namespace kelvo {
 namespace {

@@ -2,7 +2,7 @@
 // for bit, and Sin, Cos, Ln, key schedules and offset streams bit for bit wherever this
 // processor's partial tangents and logarithms are the correctly rounded ones.
 
-#include "cipher/x87_model_arithmetic.h"
+#include "cipher/x87/x87_model_arithmetic.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 
 #include "cipher/cipher_key.h"
 #include "cipher/key_schedule.h"
-#include "cipher/x87_arithmetic.h"
-#include "cipher/x87_choice.h"
+#include "cipher/x87/x87_arithmetic.h"
+#include "cipher/x87/x87_choice.h"
 #include "tests/cipher/cipher_test_support.h"
-#include "tests/cipher/extended_test_support.h"
+#include "tests/cipher/x87/extended_test_support.h"
 #include "tests/cipher/x87_last_bits_support.h"
 
 namespace kelvo {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "cipher/arithmetic_faults.h"
+#include "cipher/six_byte/arithmetic_faults.h"
 
 namespace kelvo {
 

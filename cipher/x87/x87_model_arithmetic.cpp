@@ -1,4 +1,4 @@
-#include "cipher/x87_model_arithmetic.h"
+#include "cipher/x87/x87_model_arithmetic.h"
 
 #include "cipher/x87/correctly_rounded.h"
 #include "cipher/x87/model_ops.h"

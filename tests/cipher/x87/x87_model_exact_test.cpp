@@ -9,7 +9,7 @@
 #include "cipher/x87/exception_flags.h"
 #include "cipher/x87/extended_arithmetic.h"
 #include "cipher/x87/extended_internals.h"
-#include "tests/cipher/extended_test_support.h"
+#include "tests/cipher/x87/extended_test_support.h"
 
 namespace kelvo {
 namespace {

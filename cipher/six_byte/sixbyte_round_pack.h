@@ -2,7 +2,7 @@
 // The one rounding step every arithmetic result goes through; rounding, overflow and underflow
 // are decided here and nowhere else.
 
-#include "cipher/sixbyte_internals.h"
+#include "cipher/six_byte/sixbyte_internals.h"
 
 namespace kelvo::sixbyte {
 

@@ -1,4 +1,4 @@
-#include "cipher/sixbyte_round_pack.h"
+#include "cipher/six_byte/sixbyte_round_pack.h"
 
 namespace kelvo::sixbyte {
 
