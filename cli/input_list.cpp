@@ -50,7 +50,7 @@ InputList ExpandInputs(const std::vector<std::string>& arguments, bool recursive
   InputList list;
   for (const std::string& argument : arguments) {
     std::error_code error;
-    if (recursive && fs::is_directory(fs::symlink_status(argument, error))) {
+    if (recursive && fs::is_directory(fs::status(argument, error))) {
       Walk(argument, wanted, list);
     } else {
       list.paths.push_back(argument);

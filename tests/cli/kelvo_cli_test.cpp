@@ -360,6 +360,36 @@ TEST_F(KelvoCli, JobsDoNotChangeTheOutput) {
   }
 }
 
+// A directory named through a symbolic link is walked as the directory itself is, as a link
+// named for a file reads that file; links met beneath it are still skipped.
+TEST_F(KelvoCli, RecursiveWalksALinkedDirectoryArgument) {
+  fs::create_directories(Path("tree/deep"));
+  Write("tree/a.txt", "first");
+  Write("tree/deep/b.txt", "second");
+  fs::create_symlink("a.txt", Path("tree/link"));
+  fs::create_symlink("tree", Path("shortcut"));
+  const struct {
+    std::vector<std::string> args;
+    std::string report;
+  } cases[] = {
+      {{"encipher", "--password-file", "pw", "-r", "shortcut"},
+       "kelvo: warning: skipped 'shortcut/link': a symbolic link\n"
+       "kelvo: shortcut/a.txt -> shortcut/a.txt.klv\n"
+       "kelvo: shortcut/deep/b.txt -> shortcut/deep/b.txt.klv\n"},
+      {{"verify", "--password-file", "pw", "-r", "shortcut"},
+       "kelvo: warning: skipped 'shortcut/link': a symbolic link\n"
+       "kelvo: shortcut/a.txt.klv: password and checksum are right\n"
+       "kelvo: shortcut/deep/b.txt.klv: password and checksum are right\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const ProcessResult result = Kelvo(c.args);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, c.report);
+  }
+  EXPECT_TRUE(fs::is_regular_file(Path("tree/deep/b.txt.klv")));
+}
+
 TEST_F(KelvoCli, FilterModeBothWays) {
   ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt"}).exit_code, 0);
   ProcessOptions piped;
