@@ -12,6 +12,7 @@
 #include "cli/overlapped_io.h"
 #include "cli/source_disposal.h"
 #include "cli/standard_streams.h"
+#include "cli/taken_output.h"
 #include "container/container_stream.h"
 #include "platform/code_page.h"
 #include "platform/input_file.h"
@@ -167,8 +168,7 @@ class EncipherPlanner {
                                  "input and output are the same file: '" + output + "'");
     }
     if (EntryExists(output) && !options_.force) {
-      return CommandResult::Fail(ExitCode::kOutputExists, "'" + output + "' already exists",
-                                 "use --force to overwrite it");
+      return TakenOutput(output, "use --force to overwrite it");
     }
     if (const std::string owner = claims_.Claim(output, input); !owner.empty()) {
       return CommandResult::Fail(ExitCode::kOutputExists,

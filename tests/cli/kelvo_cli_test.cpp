@@ -173,6 +173,19 @@ TEST_F(KelvoCli, FailuresTable) {
       {{"encipher", "--password-file", "pw", "plain.txt", "-o", "dir/../good.klv"},
        6,
        "already exists"},
+      // --force replaces only a regular file, so the hint does not offer it for anything else.
+      {{"encipher", "--password-file", "pw", "plain.txt", "-o", "dir"},
+       6,
+       "'dir' already exists\nkelvo: hint: it is not a regular file, which --force never "
+       "replaces: give another output name\n"},
+      {{"decipher", "--password-file", "pw", "good.klv", "-o", "link"},
+       6,
+       "'link' already exists\nkelvo: hint: it is not a regular file, which --force never "
+       "replaces: give another output name\n"},
+      {{"decipher", "--password-file", "pw", "exists.klv"},
+       6,
+       "'exists.txt' already exists\nkelvo: hint: use --force to overwrite it, or give another "
+       "output name\n"},
       {{"encipher", "--password-file", "empty-pw", "plain.txt", "e.klv"}, 8, "empty password"},
       {{"encipher", "--password-file", "missing-pw", "plain.txt", "e.klv"}, 8, "missing-pw"},
       {{"encipher", "plain.txt", "e.klv"}, 8, "no terminal"},
