@@ -43,8 +43,8 @@ std::optional<std::string> ConstantOffsetWarning(const CipherKey& key, bool hise
 std::optional<StoredNameField> ChooseStoredName(const EncipherOptions& options,
                                                 const std::string& input, CommandResult& failure,
                                                 bool& cut) {
-  const bool given = !options.stored_name.empty();
-  const std::string cp437 = Utf8ToCp437Lossy(given ? options.stored_name : NamePart(input));
+  const bool given = options.stored_name.has_value();
+  const std::string cp437 = Utf8ToCp437Lossy(given ? *options.stored_name : NamePart(input));
   const StoredNameField field = MakeStoredName(cp437);
   if (Outcome<std::string> safe = StoredNameToCreate(field); !safe) {
     failure = CommandResult::Fail(ExitCode::kUsage, safe.failure().message,
@@ -91,7 +91,7 @@ class EncipherPlanner {
 
   PlannedFile Plan(const std::string& input) {
     const bool from_stdin = input == kStandardStream;
-    if (from_stdin && options_.stored_name.empty()) {
+    if (from_stdin && !options_.stored_name) {
       return CommandResult::Fail(ExitCode::kUsage, "enciphering standard input needs --name",
                                  "give the name to store: --name NAME");
     }
@@ -212,7 +212,7 @@ ExitCode RunEncipher(EncipherOptions& options, StatusOutput& status) {
       ExpandInputs(options.batch.arguments, options.batch.recursive,
                    [](const std::string& name) { return !HasContainerExtension(name); });
   for (const std::string& warning : inputs.warnings) status.Warn(warning);
-  if (!options.stored_name.empty() && inputs.paths.size() > 1) {
+  if (options.stored_name && inputs.paths.size() > 1) {
     const CommandResult refused =
         CommandResult::Fail(ExitCode::kUsage, "--name is for one input only",
                             "leave it out: each file stores its own name");

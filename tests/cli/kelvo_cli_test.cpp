@@ -192,6 +192,9 @@ TEST_F(KelvoCli, FailuresTable) {
       {{"encipher", "--password-file", "pw", "--name", "../x", "plain.txt", "e.klv"},
        1,
        "not a plain file name"},
+      // An empty --name is a name given, and refused, not the input's name stored silently.
+      {{"encipher", "--password-file", "pw", "--name", "", "plain.txt", "e.klv"}, 1, "no name"},
+      {{"encipher", "--password-file", "pw", "--name", "", "-", "-o", "e.klv"}, 1, "no name"},
       {{"decipher", "--password-file", "pw", "plain.txt", "out"}, 3, "not a container"},
       {{"decipher", "--password-file", "pw", "short.klv", "out"},
        3,
