@@ -1,18 +1,24 @@
 # make run: set up, build and start kelvopro; make test: set up, build and run every test;
-# make install: build, then install programs, help file and manual pages (PREFIX: cmake's).
+# make fuzz: also installs clang, then fuzzes; make deb: a Debian package in $(BUILD)/;
+# make install: installs what is built (PREFIX=DIR, else cmake's); it never runs apt-get.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?=
 
-.PHONY: all deps build test run bench install clean
+.PHONY: all deps compile build test run bench fuzz install deb clean
 
 all: build
 
 deps:
 	scripts/install-deps
 
-build: deps
+# Configure and compile only, for the targets that must not install packages.
+compile:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j$(JOBS)
+
+build: deps
+	$(MAKE) compile
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
@@ -23,8 +29,14 @@ run: build
 bench: build
 	$(BUILD)/bin/kelvo_bench
 
-install: build
-	cmake --install $(BUILD)
+fuzz:
+	scripts/fuzz
+
+install: compile
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

@@ -99,7 +99,7 @@ struct X87Arithmetic {
     return r;
   }
 #else
-  // Without an x87 every operation is an invalid one; the coprocessor programs refuse to start.
+  // Without an x87 every operation is an invalid one; keys are computed by the model there.
   static Real Add(Real, Real) { return Unavailable(); }
   static Real Sub(Real, Real) { return Unavailable(); }
   static Real Mul(Real, Real) { return Unavailable(); }

@@ -44,10 +44,19 @@ std::optional<ContainerFacts> ReadFacts(const std::string& path, CommandResult& 
     }
   }
   const uint64_t overhead = layout::OverheadLength(header.HiSec());
+  if (size < overhead) {
+    // Told as deciphering tells it; an empty payload would be a guess.
+    const bool in_header = size < layout::HeaderLength(header.HiSec());
+    failure = CommandResult::Fail(
+        ExitCode::kChangedContainer,
+        "changed container: " + Quoted(path) +
+            (in_header ? " ends inside its header" : " ends before its checksum"));
+    return std::nullopt;
+  }
   return ContainerFacts{
       header.environment_code,
       VersionText(VersionTextForm::kMenuEnglish, "environment", header.environment_code).substr(24),
-      header.HiSec(), Cp437ToUtf8(stored_name), size > overhead ? size - overhead : 0};
+      header.HiSec(), Cp437ToUtf8(stored_name), size - overhead};
 }
 
 void PrintText(const std::string& path, const ContainerFacts& facts, bool with_name,
@@ -78,10 +87,14 @@ void AddInfoCommand(CLI::App& app, InfoOptions& options) {
   command->add_flag("--json", options.json, "one JSON array, an object per file");
   command->add_flag("-r,--recursive", options.recursive,
                     "take the containers in directories, at any depth");
-  command->add_option("FILE", options.inputs, "containers (\"-\": standard input)")->required();
+  command->add_option("FILE", options.inputs, "containers (none or \"-\": standard input)");
 }
 
-ExitCode RunInfo(const InfoOptions& options, std::ostream& out, StatusOutput& status) {
+ExitCode RunInfo(InfoOptions& options, std::ostream& out, StatusOutput& status) {
+  if (CommandResult refused = DefaultToStandardInput(options.inputs, "info"); !refused.ok()) {
+    status.Report(refused, "");
+    return refused.code;
+  }
   const InputList inputs = ExpandInputs(options.inputs, options.recursive, HasContainerExtension);
   for (const std::string& warning : inputs.warnings) status.Warn(warning);
   ExitCode code = ExitCode::kSuccess;

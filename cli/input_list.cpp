@@ -1,9 +1,12 @@
 #include "cli/input_list.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include "cli/output_target.h"
 #include "platform/system_failure.h"
 
 namespace kelvo {
@@ -45,6 +48,18 @@ void Walk(const std::string& directory, bool (*wanted)(const std::string&), Inpu
 }
 
 }  // namespace
+
+CommandResult DefaultToStandardInput(std::vector<std::string>& arguments,
+                                     std::string_view command) {
+  if (!arguments.empty()) return CommandResult::Ok();
+  if (isatty(STDIN_FILENO)) {
+    return CommandResult::Fail(ExitCode::kUsage, "no file given",
+                               "name the files: kelvo " + std::string(command) +
+                                   " [options] FILE..., or give '-' to read standard input");
+  }
+  arguments.push_back(kStandardStream);
+  return CommandResult::Ok();
+}
 
 bool HasContainerExtension(const std::string& name) {
   if (name.size() < 4) return false;

@@ -37,12 +37,6 @@ void InitPairs() {
   }
 }
 
-std::string TooSmallMessage(std::string_view program_name, int columns, int rows) {
-  return std::string(program_name) + " needs a terminal of at least " +
-         std::to_string(kScreenColumns) + " x " + std::to_string(kScreenRows) + "; this one is " +
-         std::to_string(columns) + " x " + std::to_string(rows);
-}
-
 void DrawCell(int column, int row, const Cell& cell, bool colours) {
   attr_t attributes = A_NORMAL;
   short pair = 0;
@@ -79,22 +73,23 @@ Key EscapeOrAlt() {
 
 }  // namespace
 
-Outcome<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::string_view program_name) {
+Outcome<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::string_view program_name,
+                                                                const TerminalMessages& messages) {
   const std::string name(program_name);
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    return Failure{name + " needs a terminal; for scripted use try kelvo"};
+    return Failure{messages.no_terminal(name)};
   }
   ::screen* terminal = newterm(nullptr, stdout, stdin);
   if (terminal == nullptr) {
     const char* type = getenv("TERM");
-    return Failure{name + " cannot use this terminal (TERM=" + (type != nullptr ? type : "") + ")"};
+    return Failure{messages.unknown_terminal(name, type != nullptr ? type : "")};
   }
   int rows = 0, columns = 0;
   getmaxyx(stdscr, rows, columns);
   if (columns < kScreenColumns || rows < kScreenRows) {
     endwin();
     delscreen(terminal);
-    return Failure{TooSmallMessage(name, columns, rows)};
+    return Failure{messages.too_small(name, columns, rows)};
   }
   raw();
   noecho();
@@ -106,12 +101,14 @@ Outcome<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::string_view
     start_color();
     InitPairs();
   }
-  return std::unique_ptr<NcursesTerminal>(new NcursesTerminal(terminal, name));
+  return std::unique_ptr<NcursesTerminal>(new NcursesTerminal(terminal, name, messages));
 }
 
-NcursesTerminal::NcursesTerminal(::screen* terminal, std::string program_name)
+NcursesTerminal::NcursesTerminal(::screen* terminal, std::string program_name,
+                                 const TerminalMessages& messages)
     : terminal_(terminal),
       program_name_(std::move(program_name)),
+      messages_(messages),
       colours_(has_colors()),
       restored_on_end_([] { endwin(); }) {}
 
@@ -170,7 +167,7 @@ bool NcursesTerminal::TooSmall() const { return COLS < kScreenColumns || LINES <
 void NcursesTerminal::Draw() {
   if (TooSmall()) {
     erase();
-    mvaddstr(0, 0, TooSmallMessage(program_name_, COLS, LINES).c_str());  // wraps if need be
+    mvaddstr(0, 0, messages_.too_small(program_name_, COLS, LINES).c_str());  // wraps if need be
     refresh();
     redraw_due_ = true;
     return;
@@ -209,7 +206,7 @@ std::optional<InputEvent> NcursesTerminal::NextEvent(bool wait, bool with_mouse)
     if (status == ERR) {
       if (!wait) return std::nullopt;
       if (errno == EINTR) continue;
-      throw std::runtime_error(program_name_ + ": the keyboard has gone");
+      throw std::runtime_error(messages_.keyboard_gone(program_name_));
     }
     if (status == KEY_CODE_YES && code == KEY_RESIZE) {
       redraw_due_ = true;

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/ending_signals.h"
 #include "platform/outcome.h"
+#include "platform/terminal_messages.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -19,8 +20,10 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
  public:
   // Takes the terminal on standard input and output; set the locale (setlocale(LC_ALL, ""))
   // before, so the glyphs go out in the terminal's encoding. Fails, worded for the user, when
-  // there is no terminal or it is smaller than 80 x 25.
-  static Outcome<std::unique_ptr<NcursesTerminal>> Open(std::string_view program_name);
+  // there is no terminal or it is smaller than 80 x 25. `messages` (static, like the two
+  // message sets) says so in the program's language.
+  static Outcome<std::unique_ptr<NcursesTerminal>> Open(std::string_view program_name,
+                                                        const TerminalMessages& messages);
   // Gives the terminal back as it was.
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
@@ -44,7 +47,7 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
   InputEvent ReadEvent() override;
 
  private:
-  NcursesTerminal(::screen* terminal, std::string program_name);
+  NcursesTerminal(::screen* terminal, std::string program_name, const TerminalMessages& messages);
 
   bool TooSmall() const;
   // Brings the terminal up to requested_, every cell when a redraw is due.
@@ -56,6 +59,7 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
 
   ::screen* terminal_;
   std::string program_name_;
+  const TerminalMessages& messages_;
   bool colours_;
   CellScreen requested_;  // the last screen Show was given
   int cursor_column_ = 1, cursor_row_ = 1;

@@ -41,6 +41,12 @@ std::string PathArgument(std::string_view path) {
   return argument.append(path);
 }
 
+std::string ExecutableDirectory() {
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? "" : DirectoryPart(executable.string());
+}
+
 bool EntryExists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
@@ -53,15 +59,6 @@ bool IsSameFile(const std::string& a, const std::string& b) {
     return true;
   }
   return AbsoluteNormal(a) == AbsoluteNormal(b);
-}
-
-int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // The file system cannot refuse a rename; link() refuses an existing name just as well.
-  if (link(from.c_str(), to.c_str()) != 0) return errno;
-  unlink(from.c_str());
-  return 0;
 }
 
 }  // namespace kelvo

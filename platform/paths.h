@@ -24,14 +24,15 @@ std::string JoinDirectoryPart(std::string_view directory_part, std::string_view 
 // before it, so that the program cannot take the name for an option.
 std::string PathArgument(std::string_view path);
 
+// The directory of the running program, with a '/' at its end, from /proc/self/exe (symbolic
+// links resolved); "" when it cannot be read.
+std::string ExecutableDirectory();
+
 // A directory entry of that name exists: any type, a dangling symbolic link included.
 bool EntryExists(const std::string& path);
 
 // Both exist as the same device and inode, or their absolute, lexically normalised forms are
 // equal (which also catches two spellings of a file that does not exist yet).
 bool IsSameFile(const std::string& a, const std::string& b);
-
-// Moves `from` to `to` only if no entry of that name exists, atomically; 0 or the errno.
-int RenameNoReplace(const std::string& from, const std::string& to);
 
 }  // namespace kelvo

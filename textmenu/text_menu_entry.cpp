@@ -1,7 +1,6 @@
 #include <stdexcept>
 
 #include "cipher/coprocessor_startup.h"
-#include "cipher/x87_choice.h"
 #include "platform/child_process.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/secret.h"
@@ -35,12 +34,13 @@ int RunTextMenuProgram(const BuildVariant& variant, const char* const* envp, std
       out << kCoprocessorRequiredMessage << "\n";
       return kCoprocessorRequiredExitCode;
     }
-    if (const std::optional<std::string> problem = X87VariableProblem()) {
+    if (const std::optional<std::string> problem = variant.edition.x87_variable_problem()) {
       err << *problem << "\n";
       return kCoprocessorRequiredExitCode;
     }
   }
-  Outcome<std::unique_ptr<NcursesTerminal>> terminal = NcursesTerminal::Open(variant.program_name);
+  Outcome<std::unique_ptr<NcursesTerminal>> terminal =
+      NcursesTerminal::Open(variant.program_name, variant.edition.terminal_messages);
   if (!terminal) {
     err << terminal.failure().message << "\n";
     return kNoTerminalExitCode;

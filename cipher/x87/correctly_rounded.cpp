@@ -15,13 +15,13 @@ using namespace detail;
 
 static_assert(sizeof(unsigned long) == 8, "significands pass through MPFR as unsigned long");
 
-// An mpfr_t that frees itself.
 // MPFR keeps constants such as pi per thread; they are freed when the thread ends, not at
 // its last use, so that a thread computing many results works them out once.
 struct ThreadCacheRelease {
   ~ThreadCacheRelease() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
 };
 
+// An mpfr_t that frees itself.
 class Mpfr {
  public:
   explicit Mpfr(mpfr_prec_t precision) {

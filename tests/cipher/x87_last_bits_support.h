@@ -11,7 +11,7 @@
 
 #include "cipher/key_schedule.h"
 #include "cipher/x87/correctly_rounded.h"
-#include "cipher/x87/model_ops.h"
+#include "cipher/x87/model_functions.h"
 #include "cipher/x87/native_transcendentals.h"
 #include "cipher/x87_model_arithmetic.h"
 
@@ -31,13 +31,14 @@ struct ComparedTranscendentals {
   }
   x87::Extended YLog2X(x87::Extended y, x87::Extended x) {
     const x87::Extended rounded = x87::YLog2X(y, x);
-    Note(x87::FromNative(x87::NativeTranscendentals::YLog2X(x87::ToNative(y), x87::ToNative(x))) == rounded);
+    Note(x87::FromNative(x87::NativeTranscendentals::YLog2X(x87::ToNative(y), x87::ToNative(x))) ==
+         rounded);
     return rounded;
   }
   x87::Extended YLog2XPlus1(x87::Extended y, x87::Extended x) {
     const x87::Extended rounded = x87::YLog2XPlus1(y, x);
-    Note(x87::FromNative(x87::NativeTranscendentals::YLog2XPlus1(x87::ToNative(y), x87::ToNative(x))) ==
-         rounded);
+    Note(x87::FromNative(x87::NativeTranscendentals::YLog2XPlus1(x87::ToNative(y),
+                                                                 x87::ToNative(x))) == rounded);
     return rounded;
   }
 
@@ -45,19 +46,10 @@ struct ComparedTranscendentals {
   void Note(bool equal) { native_equal = native_equal && equal; }
 };
 
-// The key schedule's functions in the model, comparing with the unit as they go.
-struct ComparedFunctions {
-  using Real = x87::Extended;
-  ComparedTranscendentals* compared;
-
-  Real Sin(Real x) const { return x87::SinCos<x87::ModelOps>(x, false, *compared); }
-  Real Cos(Real x) const { return x87::SinCos<x87::ModelOps>(x, true, *compared); }
-  Real Ln(Real x) const { return x87::Ln<x87::ModelOps>(x, *compared); }
-};
-
 inline bool NativeLastBitsAreCorrectlyRounded(std::span<const uint8_t> password) {
   ComparedTranscendentals compared;
-  MixPassword<X87ModelArithmetic>(password, ComparedFunctions{&compared});
+  MixPassword<X87ModelArithmetic>(password,
+                                  x87::ModelFunctions<ComparedTranscendentals>{&compared});
   return compared.native_equal;
 }
 
@@ -71,7 +63,8 @@ inline std::string PasswordWithNativeLastBits(bool correctly_rounded, size_t len
       letters = letters * 1103515245 + 12345;
       c = static_cast<char>('a' + (letters >> 16) % 26);
     }
-    const auto bytes = std::span(reinterpret_cast<const uint8_t*>(password.data()), password.size());
+    const auto bytes =
+        std::span(reinterpret_cast<const uint8_t*>(password.data()), password.size());
     if (NativeLastBitsAreCorrectlyRounded(bytes) == correctly_rounded) return password;
   }
   return {};

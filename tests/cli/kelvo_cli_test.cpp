@@ -74,8 +74,9 @@ TEST_F(KelvoCli, X87ContainersOpenWhateverProcessorWroteThem) {
       // The model's last bits are this processor's for this password, not the other's.
       const bool moved =
           std::string(c.container) == "intel.klv" && x87 == X87Implementation::kModel;
-      if (moved)
+      if (moved) {
         EXPECT_NE(result.err.find("written on another processor family"), std::string::npos);
+      }
     }
   }
 }
@@ -85,7 +86,7 @@ TEST_F(KelvoCli, HiSecPasswordFromDescriptorAndCutName) {
   ProcessOptions password_on_fd3;
   password_on_fd3.fd3_input = "Kelvo\r\nignored\n";
   ProcessResult result =
-      Kelvo({"encipher", "--hisec", "--password-fd", "3", "a-rather-long-name.txt", "c.klv"},
+      Kelvo({"encipher", "--hisec", "--password-fd", "3", "a-rather-long-name.txt", "-o", "c.klv"},
             password_on_fd3);
   ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_NE(result.err.find("note: the container holds only 12 bytes of the name: 'a-rather-lon'"),
@@ -109,10 +110,10 @@ TEST_F(KelvoCli, HiSecPasswordFromDescriptorAndCutName) {
 
 TEST_F(KelvoCli, StoredNameGoesBesideTheContainer) {
   fs::create_directory(Path("sub"));
-  ASSERT_EQ(
-      Kelvo({"encipher", "--password-file", "pw", "--name", "Müller.txt", "plain.txt", "sub/x.klv"})
-          .exit_code,
-      0);
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "--name", "Müller.txt", "plain.txt", "-o",
+                   "sub/x.klv"})
+                .exit_code,
+            0);
   // "ü" is stored as code page 437 byte 0x81 and comes back as UTF-8.
   EXPECT_EQ(Read("sub/x.klv").substr(5, 12), "M\x81ller.txt  ");
   const ProcessResult result = Kelvo({"decipher", "--password-file", "pw", "sub/x.klv"});
@@ -135,7 +136,8 @@ std::string WithByte(std::string text, size_t offset, char byte) {
 
 // Each failure: its exit code, its message, and nothing written.
 TEST_F(KelvoCli, FailuresTable) {
-  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "good.klv"}).exit_code, 0);
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "-o", "good.klv"}).exit_code,
+            0);
   const std::string good = Read("good.klv");
   Write("changed.klv", WithByte(good, 20, good[20] ^ 1));
   Write("truncated.klv", good.substr(0, 21));
@@ -147,9 +149,9 @@ TEST_F(KelvoCli, FailuresTable) {
   fs::create_directory(Path("dir"));
   mkfifo(Path("fifo").c_str(), 0600);
   fs::create_symlink("plain.txt", Path("link"));
-  ASSERT_EQ(
-      Kelvo({"encipher", "--hisec", "--password-file", "pw", "plain.txt", "hisec.klv"}).exit_code,
-      0);
+  ASSERT_EQ(Kelvo({"encipher", "--hisec", "--password-file", "pw", "plain.txt", "-o", "hisec.klv"})
+                .exit_code,
+            0);
 
   struct Case {
     std::vector<std::string> args;
@@ -158,17 +160,19 @@ TEST_F(KelvoCli, FailuresTable) {
   };
   const std::vector<Case> cases = {
       {{}, 1, "Usage"},
-      {{"encipher"}, 1, "FILE is required"},
+      {{"encipher"}, 1, "standard input needs --name"},
       {{"encipher", "--password-file", "pw", "-o", "x.klv", "plain.txt", "pw"},
        1,
        "one input only"},
       {{"encipher", "--password-file", "pw", "-"}, 1, "standard input needs --name"},
       {{"encipher", "--password", "x", "plain.txt"}, 1, "--password"},
       {{"encipher", "--env", "fpu", "plain.txt"}, 1, "fpu"},
-      {{"encipher", "--password-file", "pw", "--password-fd", "3", "plain.txt"}, 1, "excludes"},
+      {{"encipher", "--password-file", "pw", "--password-fd", "3", "plain.txt"},
+       1,
+       "cannot be used together"},
       {{"encipher", "--password-file", "pw", "missing.txt"}, 2, "missing.txt"},
       {{"encipher", "--password-file", "pw", "dir"}, 2, "is a directory"},
-      {{"encipher", "--password-file", "pw", "fifo", "f.klv"}, 2, "not a regular file"},
+      {{"encipher", "--password-file", "pw", "fifo", "-o", "f.klv"}, 2, "not a regular file"},
       {{"encipher", "--password-file", "pw", "plain.txt", "-o", "plain.txt"}, 1, "same file"},
       {{"encipher", "--password-file", "pw", "plain.txt", "-o", "dir/../good.klv"},
        6,
@@ -186,69 +190,78 @@ TEST_F(KelvoCli, FailuresTable) {
        6,
        "'exists.txt' already exists\nkelvo: hint: use --force to overwrite it, or give another "
        "output name\n"},
-      {{"encipher", "--password-file", "empty-pw", "plain.txt", "e.klv"}, 8, "empty password"},
-      {{"encipher", "--password-file", "missing-pw", "plain.txt", "e.klv"}, 8, "missing-pw"},
-      {{"encipher", "plain.txt", "e.klv"}, 8, "no terminal"},
-      {{"encipher", "--password-file", "pw", "--name", "../x", "plain.txt", "e.klv"},
+      {{"encipher", "--password-file", "empty-pw", "plain.txt", "-o", "e.klv"},
+       8,
+       "empty password"},
+      {{"encipher", "--password-file", "missing-pw", "plain.txt", "-o", "e.klv"}, 8, "missing-pw"},
+      {{"encipher", "plain.txt", "-o", "e.klv"}, 8, "no terminal"},
+      {{"encipher", "--password-file", "pw", "--name", "../x", "plain.txt", "-o", "e.klv"},
        1,
        "not a plain file name"},
       // An empty --name is a name given, and refused, not the input's name stored silently.
-      {{"encipher", "--password-file", "pw", "--name", "", "plain.txt", "e.klv"}, 1, "no name"},
+      {{"encipher", "--password-file", "pw", "--name", "", "plain.txt", "-o", "e.klv"},
+       1,
+       "no name"},
       {{"encipher", "--password-file", "pw", "--name", "", "-", "-o", "e.klv"}, 1, "no name"},
-      {{"decipher", "--password-file", "pw", "plain.txt", "out"}, 3, "not a container"},
-      {{"decipher", "--password-file", "pw", "short.klv", "out"},
+      {{"decipher", "--password-file", "pw", "plain.txt", "-o", "out"}, 3, "not a container"},
+      {{"decipher", "--password-file", "pw", "short.klv", "-o", "out"},
        3,
        "shorter than a container header"},
-      {{"decipher", "--password-file", "pw", "unknown-code.klv", "out"},
+      {{"decipher", "--password-file", "pw", "unknown-code.klv", "-o", "out"},
        3,
        "unknown environment code 0x40"},
-      {{"decipher", "--password-file", "other-pw", "good.klv", "out"}, 4, "wrong password"},
+      {{"decipher", "--password-file", "other-pw", "good.klv", "-o", "out"}, 4, "wrong password"},
       {{"verify", "--password-file", "other-pw", "good.klv"}, 4, "wrong password"},
       {{"verify", "--password-file", "pw", "changed.klv"}, 5, "fails its checksum"},
-      {{"decipher", "--password-file", "pw", "changed.klv", "out"}, 5, "fails its checksum"},
-      {{"decipher", "--password-file", "pw", "truncated.klv", "out"},
+      {{"decipher", "--password-file", "pw", "changed.klv", "-o", "out"}, 5, "fails its checksum"},
+      {{"decipher", "--password-file", "pw", "truncated.klv", "-o", "out"},
        5,
        "ends before its checksum"},
       {{"decipher", "--password-file", "pw", "exists.klv"}, 6, "'exists.txt' already exists"},
-      {{"decipher", "--password-file", "pw", "--env", "soft", "good.klv", "out"},
+      {{"decipher", "--password-file", "pw", "--env", "soft", "good.klv", "-o", "out"},
        7,
        "written in the x87 environment (0x47)"},
       {{"decipher", "--password-file", "pw", "evil-name.klv"},
        2,
        "'../evil.txt' is not a plain file name"},
-      {{"decipher", "--password-file", "pw", "good.klv", "dir/nothere/out"}, 2, "nothere"},
+      {{"decipher", "--password-file", "pw", "good.klv", "-o", "dir/nothere/out"}, 2, "nothere"},
       // Root may write anywhere its permission bits say, so the unwritable directories are ones
       // no permission opens: sysfs refuses new files, and a regular file holds no entries.
-      {{"decipher", "--password-file", "pw", "good.klv", "/sys/out"},
+      {{"decipher", "--password-file", "pw", "good.klv", "-o", "/sys/out"},
        2,
        "cannot create '/sys/out'"},
-      {{"decipher", "--password-file", "pw", "good.klv", "plain.txt/out"}, 2, "not a directory"},
+      {{"decipher", "--password-file", "pw", "good.klv", "-o", "plain.txt/out"},
+       2,
+       "not a directory"},
       {{"info", "dir"}, 2, "is a directory"},
-      {{"decipher", "--password-env", "KELVO_UNSET_VARIABLE", "good.klv", "out"}, 8, "not set"},
+      {{"info", "truncated.klv"}, 5, "changed container: 'truncated.klv' ends before its checksum"},
+      {{"decipher", "--password-env", "KELVO_UNSET_VARIABLE", "good.klv", "-o", "out"},
+       8,
+       "not set"},
       // The input is disposed of only after a run whose output is on disk, and only where
       // that is safe.
-      {{"decipher", "--wipe", "--password-file", "other-pw", "good.klv", "out"},
+      {{"decipher", "--wipe", "--password-file", "other-pw", "good.klv", "-o", "out"},
        4,
        "wrong password"},
-      {{"decipher", "--delete", "--password-file", "pw", "changed.klv", "out"},
+      {{"decipher", "--delete", "--password-file", "pw", "changed.klv", "-o", "out"},
        5,
        "fails its checksum"},
       {{"decipher", "--zero", "--password-file", "pw", "exists.klv"}, 6, "already exists"},
-      {{"encipher", "--wipe", "--password-file", "pw", "link", "l.klv"},
+      {{"encipher", "--wipe", "--password-file", "pw", "link", "-o", "l.klv"},
        1,
        "'link' is a symbolic link: --wipe is for regular files"},
       {{"encipher", "--zero", "--password-file", "pw", "--name", "x", "-", "-o", "s.klv"},
        1,
        "--zero cannot dispose of standard input"},
-      {{"decipher", "--delete", "--password-file", "pw", "good.klv", "-"},
+      {{"decipher", "--delete", "--password-file", "pw", "good.klv", "-o", "-"},
        1,
        "standard output is not safely on disk"},
-      {{"decipher", "--wipe", "--password-file", "pw", "hisec.klv", "out"},
+      {{"decipher", "--wipe", "--password-file", "pw", "hisec.klv", "-o", "out"},
        1,
        "'hisec.klv' is a HiSec container: nothing confirms the password"},
-      {{"encipher", "--delete", "--wipe", "--password-file", "pw", "plain.txt", "e.klv"},
+      {{"encipher", "--delete", "--wipe", "--password-file", "pw", "plain.txt", "-o", "e.klv"},
        1,
-       "excludes"},
+       "--delete and --wipe cannot be used together"},
       {{"verify", "--wipe", "--password-file", "pw", "good.klv"}, 1, "--wipe"},
   };
   const std::vector<std::string> before = Entries();
@@ -268,7 +281,8 @@ TEST_F(KelvoCli, FailuresTable) {
 TEST_F(KelvoCli, FullDiskLeavesNothingBehind) {
   Write("plain.txt", std::string(64 * 1024, 'p'));
   Write("big.txt.klv", "old container");
-  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "good.klv"}).exit_code, 0);
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "-o", "good.klv"}).exit_code,
+            0);
   const std::vector<std::string> before = Entries();
   const std::string container = Read("good.klv");
   // A file size limit makes writes past 16 KiB fail as a full disk would.
@@ -279,9 +293,9 @@ TEST_F(KelvoCli, FullDiskLeavesNothingBehind) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"encipher", "--force", "--password-file", "pw", "plain.txt", "-o",
                                  "big.txt.klv"},
-        std::vector<std::string>{"decipher", "--password-file", "pw", "good.klv", "big.txt"},
+        std::vector<std::string>{"decipher", "--password-file", "pw", "good.klv", "-o", "big.txt"},
         // A run that fails never reaches the disposal of its input.
-        std::vector<std::string>{"decipher", "--wipe", "--password-file", "pw", "good.klv",
+        std::vector<std::string>{"decipher", "--wipe", "--password-file", "pw", "good.klv", "-o",
                                  "big.txt"},
         // Standard input goes through the threads that read ahead and write behind.
         std::vector<std::string>{"encipher", "--force", "--password-file", "pw", "--name",
@@ -301,7 +315,21 @@ TEST_F(KelvoCli, HelpListsTheExitCodes) {
   const ProcessResult result = Kelvo({"--help"});
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_NE(result.out.find("8  password refused"), std::string::npos);
-  EXPECT_NE(result.out.find("not modern"), std::string::npos);
+}
+
+// Before any option: what the cipher does not protect, and what to use instead.
+TEST_F(KelvoCli, HelpSaysWhatTheCipherDoesNotProtect) {
+  const std::string help = Kelvo({"--help"}).out;
+  const std::string top = help.substr(0, help.find("Usage:"));
+  for (const char* said : {"not modern cryptography", "no salt and no authentication",
+                           "share one key", "reordered bytes", "short password", "age or gpg"}) {
+    EXPECT_NE(top.find(said), std::string::npos) << said << " is not said first:\n" << help;
+  }
+  // A short password from a file is the user's own choice; only a typed one is warned of.
+  Write("short-pw", "1234\n");
+  const ProcessResult from_file = Kelvo({"encipher", "--password-file", "short-pw", "plain.txt"});
+  EXPECT_EQ(from_file.exit_code, 0) << from_file.err;
+  EXPECT_EQ(from_file.err, "");
 }
 
 // Results come back in argument order whatever finishes first; the exit code is the first
@@ -331,7 +359,7 @@ TEST_F(KelvoCli, SeveralFilesReportInOrder) {
   const std::vector<std::string> before = Entries();
   const ProcessResult verified = Kelvo({"verify", "--password-file", "pw", "--recursive", "out"});
   EXPECT_EQ(verified.exit_code, 3) << verified.err;
-  EXPECT_NE(verified.err.find("kelvo: out/copy.klv: password and checksum are right\n"),
+  EXPECT_NE(verified.err.find("kelvo: out/copy.klv: check bytes and checksum match\n"),
             std::string::npos)
       << verified.err;
   EXPECT_EQ(Entries(), before);
@@ -394,8 +422,8 @@ TEST_F(KelvoCli, RecursiveWalksALinkedDirectoryArgument) {
        "kelvo: shortcut/deep/b.txt -> shortcut/deep/b.txt.klv\n"},
       {{"verify", "--password-file", "pw", "-r", "shortcut"},
        "kelvo: warning: skipped 'shortcut/link': a symbolic link\n"
-       "kelvo: shortcut/a.txt.klv: password and checksum are right\n"
-       "kelvo: shortcut/deep/b.txt.klv: password and checksum are right\n"},
+       "kelvo: shortcut/a.txt.klv: check bytes and checksum match\n"
+       "kelvo: shortcut/deep/b.txt.klv: check bytes and checksum match\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -427,7 +455,7 @@ TEST_F(KelvoCli, FilterModeBothWays) {
   EXPECT_EQ(result.out, "");
 
   // A file to standard output.
-  result = Kelvo({"decipher", "--password-file", "pw", "plain.txt.klv", "-"});
+  result = Kelvo({"decipher", "--password-file", "pw", "plain.txt.klv", "-o", "-"});
   ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, Read("plain.txt"));
 }
@@ -435,10 +463,11 @@ TEST_F(KelvoCli, FilterModeBothWays) {
 TEST_F(KelvoCli, PasswordFromTheEnvironment) {
   ProcessOptions with_variable;
   with_variable.environment = {"KELVO_PW=Kelvo"};
-  ProcessResult result =
-      Kelvo({"encipher", "--password-env", "KELVO_PW", "plain.txt", "env.klv"}, with_variable);
+  ProcessResult result = Kelvo(
+      {"encipher", "--password-env", "KELVO_PW", "plain.txt", "-o", "env.klv"}, with_variable);
   ASSERT_EQ(result.exit_code, 0) << result.err;
-  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "file.klv"}).exit_code, 0);
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "-o", "file.klv"}).exit_code,
+            0);
   EXPECT_EQ(Read("env.klv"), Read("file.klv"));
 }
 
@@ -451,14 +480,17 @@ TEST_F(KelvoCli, OutputKeepsModeAndTime) {
   const timespec in_2001[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
   chmod(Path("plain.txt").c_str(), 0640);
   utimensat(AT_FDCWD, Path("plain.txt").c_str(), in_2001, 0);
-  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "kept.klv"}).exit_code, 0);
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "-o", "kept.klv"}).exit_code,
+            0);
   EXPECT_EQ(mode_and_time("kept.klv"), mode_and_time("plain.txt"));
-  ASSERT_EQ(Kelvo({"decipher", "--password-file", "pw", "kept.klv", "kept.txt"}).exit_code, 0);
+  ASSERT_EQ(Kelvo({"decipher", "--password-file", "pw", "kept.klv", "-o", "kept.txt"}).exit_code,
+            0);
   EXPECT_EQ(mode_and_time("kept.txt"), mode_and_time("plain.txt"));
 
-  ASSERT_EQ(Kelvo({"encipher", "--no-preserve", "--password-file", "pw", "plain.txt", "new.klv"})
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      Kelvo({"encipher", "--no-preserve", "--password-file", "pw", "plain.txt", "-o", "new.klv"})
+          .exit_code,
+      0);
   const mode_t mask = umask(0);
   umask(mask);
   EXPECT_EQ(mode_and_time("new.klv").first, 0666 & ~mask);
@@ -484,6 +516,17 @@ TEST_F(KelvoCli, InfoJsonReadsBack) {
   EXPECT_NE(list[1]["error"].get<std::string>().find("not a container"), std::string::npos);
 }
 
+// What the descriptor's file holds from its start; closes it.
+std::string ReadAll(int fd) {
+  std::string bytes;
+  char block[65536];
+  for (ssize_t got; (got = pread(fd, block, sizeof block, static_cast<off_t>(bytes.size()))) > 0;) {
+    bytes.append(block, static_cast<size_t>(got));
+  }
+  close(fd);
+  return bytes;
+}
+
 // "N bytes of 0xXX", or "N bytes" when they differ: short enough for a failure message.
 std::string Summary(const std::string& bytes) {
   std::string summary = std::to_string(bytes.size()) + " bytes";
@@ -504,13 +547,13 @@ ProcessOptions WithInterposer(bool refuse_unlink = false) {
   return options;
 }
 
-// Each mode, seen through a hard link kept to the input. Where truncation is refused (a library
-// preloaded into kelvo), the link shows what the passes left; else the emptied file.
+// Each mode, seen through a descriptor kept open on the input. Where truncation is refused (a
+// library preloaded into kelvo), it shows what the passes left; else the emptied file.
 TEST_F(KelvoCli, EachModeDisposesOfTheInput) {
   std::string text(100000, '\0');
   for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 % 251);
   Write("text", text);
-  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "text", "text.klv"}).exit_code, 0);
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "text", "-o", "text.klv"}).exit_code, 0);
   const std::string container = Read("text.klv");
   fs::remove(Path("text"));
   fs::remove(Path("text.klv"));
@@ -538,20 +581,17 @@ TEST_F(KelvoCli, EachModeDisposesOfTheInput) {
     const std::string input = enciphering ? "in.txt" : "in.klv";
     const std::string output = enciphering ? "out.klv" : "out.txt";
     Write(input, enciphering ? text : container);
-    fs::create_hard_link(Path(input), Path("link"));
+    const int held = open(Path(input).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
     const ProcessResult result =
         Kelvo({c.command, c.option, "-v", "--password-file", "pw", input, "-o", output},
               c.truncation_refused ? WithInterposer() : ProcessOptions{});
     ASSERT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_NE(result.err.find("kelvo: note: other hard links to '" + input + "' remain"),
-              std::string::npos)
-        << result.err;
     std::vector<std::string> expected = own;
-    expected.push_back("link");
     expected.push_back(output);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Entries(), expected) << "the input is gone, and no one-character name is left";
-    const std::string left = Read("link");
+    const std::string left = ReadAll(held);
     EXPECT_TRUE(left == c.left) << Summary(left) << " instead of " << Summary(c.left);
     if (enciphering) {
       ASSERT_EQ(Kelvo({"decipher", "--password-file", "pw", output, "-o", "back"}).exit_code, 0);
@@ -560,8 +600,38 @@ TEST_F(KelvoCli, EachModeDisposesOfTheInput) {
     } else {
       EXPECT_TRUE(Read(output) == text);
     }
-    fs::remove(Path("link"));
     fs::remove(Path(output));
+  }
+}
+
+// A file with other hard links: overwriting it would destroy what they show, so it is kept
+// and the line says why; plain deletion removes this name only, the data stays.
+TEST_F(KelvoCli, AHardLinkedInputIsNeverOverwritten) {
+  const std::string text = "the text the other name shows too";
+  for (const char* option : {"--zero", "--wipe", "--delete"}) {
+    SCOPED_TRACE(option);
+    Write("in.txt", text);
+    fs::create_hard_link(Path("in.txt"), Path("link"));
+    const ProcessResult result =
+        Kelvo({"encipher", option, "--password-file", "pw", "in.txt", "-o", "out.klv"});
+    EXPECT_EQ(Read("link"), text);
+    if (option == "--delete"s) {
+      EXPECT_EQ(result.exit_code, 0) << result.err;
+      EXPECT_NE(result.err.find("'in.txt' has other hard links: only this name is deleted"),
+                std::string::npos)
+          << result.err;
+      EXPECT_FALSE(Exists("in.txt"));
+    } else {
+      EXPECT_EQ(result.exit_code, 2) << result.err;
+      EXPECT_EQ(result.err, "kelvo: warning: cannot "s +
+                                (option == "--zero"s ? "zero-fill" : "wipe") +
+                                " 'in.txt': it has other hard links, which would show the "
+                                "overwritten data; it is kept; 'out.klv' is written\n");
+      EXPECT_EQ(Read("in.txt"), text);
+    }
+    EXPECT_EQ(Kelvo({"decipher", "--password-file", "pw", "out.klv", "-o", "back"}).exit_code, 0);
+    EXPECT_EQ(Read("back"), text);
+    for (const char* name : {"in.txt", "link", "out.klv", "back"}) fs::remove(Path(name));
   }
 }
 
@@ -582,7 +652,8 @@ TEST_F(KelvoCli, AFailedDisposalIsAWarning) {
 }
 
 // Several inputs at once: each is wiped after its own run, in parallel, and reported in order;
-// a second name of one file is refused, since its wipe would overwrite what the other run reads.
+// a second name of one file is refused, since its wipe would overwrite what the other run reads,
+// and the first is kept, as its wipe would empty the second.
 TEST_F(KelvoCli, SeveralInputsWipedWithJobs) {
   const std::vector<std::pair<std::string, size_t>> files = {
       {"f0", 0}, {"f1", 1}, {"f2", 16384}, {"f3", 70000}, {"f4", size_t{3} << 20}};
@@ -600,20 +671,20 @@ TEST_F(KelvoCli, SeveralInputsWipedWithJobs) {
             "kelvo: f0 -> f0.klv; f0 wiped and deleted\n"
             "kelvo: cannot open 'missing': no such file or directory\n"
             "kelvo: f1 -> f1.klv; f1 wiped and deleted\n"
-            "kelvo: note: other hard links to 'f3' remain and now lead to an emptied file\n"
-            "kelvo: f3 -> f3.klv; f3 wiped and deleted\n"
+            "kelvo: warning: cannot wipe 'f3': it has other hard links, which would show the "
+            "overwritten data; it is kept; 'f3.klv' is written\n"
             "kelvo: 'f3-again' is the same file as 'f3'\n"
             "kelvo: hint: name each file once with --wipe\n"
             "kelvo: f2 -> f2.klv; f2 wiped and deleted\n");
   for (const auto& [name, size] : files) {
-    EXPECT_FALSE(Exists(name)) << name;
+    EXPECT_EQ(Exists(name), name == "f3") << name;
     ASSERT_EQ(Kelvo({"decipher", "--password-file", "pw", name + ".klv", "-o",
                      "copies/" + name + ".back"})
                   .exit_code,
               0);
     EXPECT_TRUE(Read("copies/" + name + ".back") == Read("copies/" + name)) << name;
   }
-  EXPECT_EQ(Read("f3-again"), "");
+  EXPECT_TRUE(Read("f3-again") == Read("copies/f3"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "fullscreen/commands.h"
+#include "fullscreen/help_file_paths.h"
 #include "platform/help.h"
 #include "tests/fullscreen/app_fixture.h"
 
@@ -62,6 +63,17 @@ TEST_F(HelpTest, MissingHelpFileIsReported) {
   Press(kbEnter);
   Run();
   EXPECT_FALSE(ScreenShows("Could not open help file."));
+}
+
+// The installed and the build tree's help file are found from the program's own place, so F1
+// works from any working directory; one in the current directory still comes first.
+TEST(HelpFileTest, LookedForHereThenBesideTheProgramThenWhereConfigured) {
+  const std::vector<std::string> paths = HelpFilePathsFor("/opt/kelvo/bin/");
+  ASSERT_EQ(paths.size(), 3u);
+  EXPECT_EQ(paths[0], "kelvo21d.hlp");
+  EXPECT_EQ(paths[1], "/opt/kelvo/bin/../share/kelvo/kelvo21d.hlp");
+  EXPECT_TRUE(paths[2].starts_with("/") && paths[2].ends_with("/kelvo/kelvo21d.hlp")) << paths[2];
+  EXPECT_EQ(HelpFilePathsFor("").size(), 2u);  // /proc/self/exe unreadable
 }
 
 TEST(HelpFileTest, EveryContextOfTheProgramHasATopic) {

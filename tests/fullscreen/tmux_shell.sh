@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # kelvopro in a real terminal (tmux): every menu, the about box, help, a resize below and back
-# above 80 x 25, Alt-X with exit code 0, and SIGTERM; the terminal is restored after both.
+# above 80 x 25, Alt-X with exit code 0, and the ending signals SIGTERM, SIGQUIT and SIGALRM;
+# the terminal is restored after each.
 #
-#   tmux_shell.sh KELVOPRO HELP_FILE
+#   tmux_shell.sh KELVOPRO
+# The program runs in an empty directory: help comes from the build tree's data directory.
 # Exit 77 (skipped) without tmux.
 set -euo pipefail
 
-program=$(realpath "$1") help_file=$2
+program=$(realpath "$1")
 source "$(dirname "$0")/../support/tmux_session.sh" fullscreen shell
 # A lone ESC: ESC and a key within 25 ms would be Alt and that key.
 escape() { keys Escape; sleep 0.2; }
@@ -27,7 +29,6 @@ start() {
   wait_for "Kelvo! 2.1"
 }
 
-cp "$help_file" "$directory/kelvo21d.hlp"
 start
 wait_for "Alt-X Beenden  F10 Menü  F1 Hilfe"
 
@@ -58,20 +59,22 @@ escape
 wait_for -n "Das Paßwort wird zweimal"
 
 tmux_ resize-window -t shell -x 60 -y 20
-wait_for "kelvopro needs a terminal of at least 80 x 25"
+wait_for "kelvopro braucht ein Terminal von mindestens 80 x 25"
 tmux_ resize-window -t shell -x 90 -y 30
 wait_for "Kelvo! 2.1"
-wait_for -n "needs a terminal"
+wait_for -n "braucht ein Terminal"
 
 keys M-x
 status=$(wait_dead)
 [ "$status" = 0 ] || fail "Alt-X ended with exit code $status"
 expect_restored
 
-tmux_ kill-session -t shell
-start
-kill -TERM "$(cat "$directory/pid")"
-status=$(wait_dead)
-[ "$status" != 0 ] || fail "SIGTERM ended with exit code 0"
-expect_restored
+for signal in TERM QUIT ALRM; do
+  tmux_ kill-session -t shell
+  start
+  kill -"$signal" "$(cat "$directory/pid")"
+  status=$(wait_dead)
+  [ "$status" != 0 ] || fail "SIG$signal ended with exit code 0"
+  expect_restored
+done
 echo "ok"

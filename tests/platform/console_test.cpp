@@ -483,8 +483,9 @@ int UsePseudoTerminal(int columns, int rows) {
   return master;
 }
 
-void ReportOpen(std::string_view program_name) {
-  auto terminal = NcursesTerminal::Open(program_name);
+void ReportOpen(std::string_view program_name,
+                const TerminalMessages& messages = kEnglishTerminalMessages) {
+  auto terminal = NcursesTerminal::Open(program_name, messages);
   fprintf(stderr, "%s\n", terminal ? "opened" : terminal.failure().message.c_str());
   _exit(0);
 }
@@ -510,17 +511,21 @@ TEST(NcursesTerminalTest, OpenNeedsATerminalOnBothSides) {
 }
 
 TEST(NcursesTerminalTest, OpenNeedsAtLeast80By25) {
-  const std::tuple<int, int, const char*> cases[] = {
-      {79, 25, "^kelvoen needs a terminal of at least 80 x 25; this one is 79 x 25\n$"},
-      {80, 24, "^kelvoen needs a terminal of at least 80 x 25; this one is 80 x 24\n$"},
-      {80, 25, "^opened\n$"},
-      {132, 50, "^opened\n$"},
+  const std::tuple<int, int, const TerminalMessages*, const char*> cases[] = {
+      {79, 25, &kEnglishTerminalMessages,
+       "^kelvoen needs a terminal of at least 80 x 25; this one is 79 x 25\n$"},
+      {80, 24, &kEnglishTerminalMessages,
+       "^kelvoen needs a terminal of at least 80 x 25; this one is 80 x 24\n$"},
+      {79, 25, &kGermanTerminalMessages,
+       "^kelvoen braucht ein Terminal von mindestens 80 x 25; dieses hat 79 x 25\n$"},
+      {80, 25, &kEnglishTerminalMessages, "^opened\n$"},
+      {132, 50, &kGermanTerminalMessages, "^opened\n$"},
   };
-  for (auto [columns, rows, report] : cases) {
+  for (auto [columns, rows, messages, report] : cases) {
     EXPECT_EXIT(
         {
           UsePseudoTerminal(columns, rows);
-          ReportOpen("kelvoen");
+          ReportOpen("kelvoen", *messages);
         },
         ::testing::ExitedWithCode(0), report)
         << columns << " x " << rows;
@@ -545,7 +550,7 @@ struct TypedCase {
 void CheckTypedKeys() {
   const int master = UsePseudoTerminal(80, 25);
   setlocale(LC_CTYPE, "C.UTF-8");
-  auto terminal = NcursesTerminal::Open("kelvode");
+  auto terminal = NcursesTerminal::Open("kelvode", kEnglishTerminalMessages);
   if (!terminal) {
     fprintf(stderr, "%s\n", terminal.failure().message.c_str());
     _exit(1);
@@ -613,7 +618,7 @@ CellScreen Filled(uint8_t character, uint8_t attribute) {
 void CheckShownOutput() {
   const int master = UsePseudoTerminal(80, 25);
   setlocale(LC_CTYPE, "C.UTF-8");
-  auto terminal = NcursesTerminal::Open("kelvode");
+  auto terminal = NcursesTerminal::Open("kelvode", kEnglishTerminalMessages);
   if (!terminal) _exit(1);
   NcursesTerminal& shown = **terminal;
   int failures = 0;
@@ -686,7 +691,7 @@ void Resize(int master, int columns, int rows) {
 void CheckResizing() {
   const int master = UsePseudoTerminal(80, 25);
   setlocale(LC_CTYPE, "C.UTF-8");
-  auto terminal = NcursesTerminal::Open("kelvode");
+  auto terminal = NcursesTerminal::Open("kelvode", kEnglishTerminalMessages);
   if (!terminal) _exit(1);
   NcursesTerminal& shown = **terminal;
   int failures = 0;

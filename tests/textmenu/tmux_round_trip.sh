@@ -11,9 +11,11 @@ set -euo pipefail
 program=$1 kelvo=$2 environment=$3 language=$4 container=$5
 case $language in
   de) menu="Auswahl (Nummer des Menüpunkts)" password_prompt="Passwort(<Enter> für Abbruch)"
-      hisec="Hochsicherheitsmodus (j/n) ?" done_text="Entschlüsselung beendet." ;;
+      hisec="Hochsicherheitsmodus (j/n) ?" done_text="Entschlüsselung beendet."
+      too_small="braucht ein Terminal von mindestens 80 x 25" ;;
   en) menu="Your Choice :" password_prompt="Password (<Return> for cancel)"
-      hisec="High security mode (y/n) ?" done_text="Encoding finished." ;;
+      hisec="High security mode (y/n) ?" done_text="Encoding finished."
+      too_small="needs a terminal of at least 80 x 25" ;;
   *) echo "unknown language $language"; exit 2 ;;
 esac
 
@@ -37,7 +39,7 @@ keys n
 wait_for "$menu"
 [ -f "$container" ] || { echo "no container $container"; ls -la; exit 1; }
 
-"$kelvo" encipher --env "$environment" --password-file password "KELVOED!.TXT" kelvo.klv
+"$kelvo" encipher --env "$environment" --password-file password -o kelvo.klv "KELVOED!.TXT"
 cmp "$container" kelvo.klv || { echo "the container differs from kelvo's"; exit 1; }
 
 rm "KELVOED!.TXT"
@@ -51,10 +53,10 @@ cmp original "KELVOED!.TXT" || { echo "the deciphered file differs"; exit 1; }
 
 program_name=$(basename "$program")
 tmux_ resize-window -t menu -x 60 -y 20
-wait_for "$program_name needs a terminal of at least 80 x 25"
+wait_for "$program_name $too_small"
 tmux_ resize-window -t menu -x 90 -y 30
 wait_for "$menu"
-wait_for -n "needs a terminal"
+wait_for -n "$too_small"
 
 keys 0
 for _ in $(seq 200); do
