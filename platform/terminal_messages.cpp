@@ -21,6 +21,11 @@ const TerminalMessages kEnglishTerminalMessages = {
           return std::string(program) + " cannot use this terminal (TERM=" + std::string(term) +
                  ")";
         },
+    .no_cursor_addressing =
+        [](std::string_view program, std::string_view term) {
+          return std::string(program) + " cannot use this terminal (TERM=" + std::string(term) +
+                 "): it cannot move the cursor";
+        },
     .too_small =
         [](std::string_view program, int columns, int rows) {
           return std::string(program) + " needs a terminal of at least " +
@@ -40,6 +45,11 @@ const TerminalMessages kGermanTerminalMessages = {
         [](std::string_view program, std::string_view term) {
           return std::string(program) +
                  " kann dieses Terminal nicht benutzen (TERM=" + std::string(term) + ")";
+        },
+    .no_cursor_addressing =
+        [](std::string_view program, std::string_view term) {
+          return std::string(program) + " kann dieses Terminal nicht benutzen (TERM=" +
+                 std::string(term) + "): es kann den Cursor nicht setzen";
         },
     .too_small =
         [](std::string_view program, int columns, int rows) {

@@ -13,6 +13,7 @@ constexpr int kNoTerminalExitCode = 1;
 
 // The menu on the terminal; a keyboard that goes away ends it with the terminal's message.
 int RunOnTerminal(const BuildVariant& variant, NcursesTerminal& terminal, std::string& lost) {
+  terminal.SetSurround(Cell{' ', kBlue << 4});  // the menu's blue, on a larger terminal
   Console console(terminal, terminal);
   // The viewer's exit code, and a failure to start it, are not reported.
   MenuContext menu(variant, console,

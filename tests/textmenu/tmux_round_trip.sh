@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A text-menu program in a real terminal (tmux): encipher a file, compare the container with
 # the one kelvo writes, decipher it back, compare the bytes, shrink the terminal below 80 x 25
-# and back (SIGWINCH: a message, then the menu redrawn), quit with exit code 0.
+# and back (SIGWINCH: a message, then the menu redrawn in the middle), quit with exit code 0.
 #
 #   tmux_round_trip.sh PROGRAM KELVO ENV LANGUAGE CONTAINER
 #   ENV: soft or x87 (kelvo's --env); LANGUAGE: de or en; CONTAINER: the build's default name.
@@ -57,6 +57,8 @@ wait_for "$program_name $too_small"
 tmux_ resize-window -t menu -x 90 -y 30
 wait_for "$menu"
 wait_for -n "$too_small"
+# In the middle of the larger terminal: the title at (23, 2) of the screen moves by (5, 2).
+pane | sed -n 4p | grep -q '^ \{27\}K' || fail "the screen is not in the middle"
 
 keys 0
 for _ in $(seq 200); do
