@@ -12,6 +12,7 @@
 #include "cli/planned_input.h"
 #include "cli/source_disposal.h"
 #include "cli/standard_streams.h"
+#include "cli/taken_output.h"
 #include "container/container_stream.h"
 #include "platform/os/code_page.h"
 #include "platform/os/paths.h"
@@ -190,8 +191,7 @@ class DecipherPlanner {
                                  "give another output name");
     }
     if (EntryExists(output) && !options_.force) {
-      return CommandResult::Fail(ExitCode::kOutputExists, "'" + output + "' already exists",
-                                 "use --force to overwrite it, or give another output name");
+      return TakenOutput(output, "use --force to overwrite it, or give another output name");
     }
     if (const std::string owner = claims_.Claim(output, input); !owner.empty()) {
       return CommandResult::Fail(ExitCode::kOutputExists,

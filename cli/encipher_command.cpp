@@ -14,6 +14,7 @@
 #include "cli/planned_input.h"
 #include "cli/source_disposal.h"
 #include "cli/standard_streams.h"
+#include "cli/taken_output.h"
 #include "container/container_stream.h"
 #include "platform/os/code_page.h"
 #include "platform/os/input_file.h"
@@ -44,8 +45,8 @@ std::optional<std::string> ConstantOffsetWarning(const CipherKey& key, bool hise
 std::optional<StoredNameField> ChooseStoredName(const EncipherOptions& options,
                                                 const std::string& input, CommandResult& failure,
                                                 bool& cut) {
-  const bool given = !options.stored_name.empty();
-  const std::string cp437 = Utf8ToCp437Lossy(given ? options.stored_name : NamePart(input));
+  const bool given = options.stored_name.has_value();
+  const std::string cp437 = Utf8ToCp437Lossy(given ? *options.stored_name : NamePart(input));
   const StoredNameField field = MakeStoredName(cp437);
   if (Outcome<std::string> safe = StoredNameToCreate(field); !safe) {
     failure = CommandResult::Fail(ExitCode::kUsage, safe.failure().message,
@@ -107,7 +108,7 @@ class EncipherPlanner {
 
   PlannedFile Plan(const std::string& input) {
     const bool from_stdin = input == kStandardStream;
-    if (from_stdin && options_.stored_name.empty()) {
+    if (from_stdin && !options_.stored_name) {
       return CommandResult::Fail(ExitCode::kUsage, "enciphering standard input needs --name",
                                  "give the name to store: --name NAME");
     }
@@ -186,8 +187,7 @@ class EncipherPlanner {
                                  "input and output are the same file: '" + output + "'");
     }
     if (EntryExists(output) && !options_.force) {
-      return CommandResult::Fail(ExitCode::kOutputExists, "'" + output + "' already exists",
-                                 "use --force to overwrite it");
+      return TakenOutput(output, "use --force to overwrite it");
     }
     if (const std::string owner = claims_.Claim(output, input); !owner.empty()) {
       return CommandResult::Fail(ExitCode::kOutputExists,
@@ -234,7 +234,7 @@ ExitCode RunEncipher(EncipherOptions& options, StatusOutput& status) {
       ExpandInputs(options.batch.arguments, options.batch.recursive,
                    [](const std::string& name) { return !HasContainerExtension(name); });
   for (const std::string& warning : inputs.warnings) status.Warn(warning);
-  if (!options.stored_name.empty() && inputs.paths.size() > 1) {
+  if (options.stored_name && inputs.paths.size() > 1) {
     const CommandResult refused =
         CommandResult::Fail(ExitCode::kUsage, "--name is for one input only",
                             "leave it out: each file stores its own name");

@@ -14,10 +14,10 @@ struct InputList {
   std::vector<std::string> warnings;  // what a directory walk skipped
 };
 
-// Arguments as given; with `recursive`, a directory argument stands for the regular files
-// beneath it whose names `wanted` accepts, sorted by path. Symbolic links and special files met
-// on the walk are skipped with a warning; an argument is never skipped (a command refuses one
-// that is not a regular file).
+// Arguments as given; with `recursive`, a directory argument (or a link to one, followed as a
+// named file is) stands for the regular files beneath it whose names `wanted` accepts, sorted
+// by path. Symbolic links and special files met on the walk are skipped with a warning; an
+// argument is never skipped (a command refuses one that is not a regular file).
 InputList ExpandInputs(const std::vector<std::string>& arguments, bool recursive,
                        bool (*wanted)(const std::string& name));
 

@@ -177,6 +177,19 @@ TEST_F(KelvoCli, FailuresTable) {
       {{"encipher", "--password-file", "pw", "plain.txt", "-o", "dir/../good.klv"},
        6,
        "already exists"},
+      // --force replaces only a regular file, so the hint does not offer it for anything else.
+      {{"encipher", "--password-file", "pw", "plain.txt", "-o", "dir"},
+       6,
+       "'dir' already exists\nkelvo: hint: it is not a regular file, which --force never "
+       "replaces: give another output name\n"},
+      {{"decipher", "--password-file", "pw", "good.klv", "-o", "link"},
+       6,
+       "'link' already exists\nkelvo: hint: it is not a regular file, which --force never "
+       "replaces: give another output name\n"},
+      {{"decipher", "--password-file", "pw", "exists.klv"},
+       6,
+       "'exists.txt' already exists\nkelvo: hint: use --force to overwrite it, or give another "
+       "output name\n"},
       {{"encipher", "--password-file", "empty-pw", "plain.txt", "-o", "e.klv"},
        8,
        "empty password"},
@@ -185,6 +198,11 @@ TEST_F(KelvoCli, FailuresTable) {
       {{"encipher", "--password-file", "pw", "--name", "../x", "plain.txt", "-o", "e.klv"},
        1,
        "not a plain file name"},
+      // An empty --name is a name given, and refused, not the input's name stored silently.
+      {{"encipher", "--password-file", "pw", "--name", "", "plain.txt", "-o", "e.klv"},
+       1,
+       "no name"},
+      {{"encipher", "--password-file", "pw", "--name", "", "-", "-o", "e.klv"}, 1, "no name"},
       {{"decipher", "--password-file", "pw", "plain.txt", "-o", "out"}, 3, "not a container"},
       {{"decipher", "--password-file", "pw", "short.klv", "-o", "out"},
        3,
@@ -384,6 +402,36 @@ TEST_F(KelvoCli, JobsDoNotChangeTheOutput) {
       EXPECT_EQ(Read("one" + name), Read("many" + name)) << name;
     }
   }
+}
+
+// A directory named through a symbolic link is walked as the directory itself is, as a link
+// named for a file reads that file; links met beneath it are still skipped.
+TEST_F(KelvoCli, RecursiveWalksALinkedDirectoryArgument) {
+  fs::create_directories(Path("tree/deep"));
+  Write("tree/a.txt", "first");
+  Write("tree/deep/b.txt", "second");
+  fs::create_symlink("a.txt", Path("tree/link"));
+  fs::create_symlink("tree", Path("shortcut"));
+  const struct {
+    std::vector<std::string> args;
+    std::string report;
+  } cases[] = {
+      {{"encipher", "--password-file", "pw", "-r", "shortcut"},
+       "kelvo: warning: skipped 'shortcut/link': a symbolic link\n"
+       "kelvo: shortcut/a.txt -> shortcut/a.txt.klv\n"
+       "kelvo: shortcut/deep/b.txt -> shortcut/deep/b.txt.klv\n"},
+      {{"verify", "--password-file", "pw", "-r", "shortcut"},
+       "kelvo: warning: skipped 'shortcut/link': a symbolic link\n"
+       "kelvo: shortcut/a.txt.klv: check bytes and checksum match\n"
+       "kelvo: shortcut/deep/b.txt.klv: check bytes and checksum match\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const ProcessResult result = Kelvo(c.args);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, c.report);
+  }
+  EXPECT_TRUE(fs::is_regular_file(Path("tree/deep/b.txt.klv")));
 }
 
 TEST_F(KelvoCli, FilterModeBothWays) {

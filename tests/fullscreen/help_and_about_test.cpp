@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "fullscreen/commands.h"
+#include "fullscreen/exit_codes.h"
 #include "fullscreen/help_file_paths.h"
 #include "platform/views/help.h"
 #include "tests/fullscreen/app_fixture.h"
@@ -86,6 +89,24 @@ TEST(HelpFileTest, EveryContextOfTheProgramHasATopic) {
     for (const std::string& line : *topic) {
       EXPECT_LE(line.size(), 64u) << context << ": " << line;
     }
+  }
+}
+
+// F1 on the command-line options is where a script's author looks up what an exit code means.
+TEST(HelpFileTest, TheCommandLineTopicListsEveryExitCode) {
+  const std::optional<HelpFile> file = HelpFile::Open(KELVO_HELP_FILE);
+  ASSERT_TRUE(file.has_value());
+  const std::vector<std::string>* topic = file->Topic(hcCommandLine);
+  ASSERT_NE(topic, nullptr);
+  for (int code : {0, kUsageExitCode, kUnknownOptionExitCode, kNoSwitchExitCode,
+                   kTooManyCommandsExitCode, kNoPasswordExitCode, kRunFailedExitCode,
+                   kWrongPasswordExitCode, kChangedContainerExitCode, kUnusablePasswordExitCode,
+                   kNoTerminalExitCode, kUnusableNameExitCode, kOutOfMemoryExitCode}) {
+    std::string start = std::to_string(code) + "  ";
+    start.insert(0, 5 - start.size(), ' ');  // right-aligned in three columns
+    EXPECT_TRUE(std::any_of(topic->begin(), topic->end(),
+                            [&](const std::string& line) { return line.starts_with(start); }))
+        << "exit code " << code;
   }
 }
 
