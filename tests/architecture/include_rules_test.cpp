@@ -36,7 +36,7 @@ const std::vector<IncludeRule> kIncludeRules = {
      "views draw into the console; they know no cipher and no run"},
     {"container",
      {"container", "cipher", "platform/os"},
-     "the format and the runs need files, never a screen: the editions ask and show"},
+     "the format and the runs need files, never a screen (the editions ask and show)"},
     {"cli",
      {"cli", "container", "cipher", "platform/os"},
      "kelvo is a command line: no console, no views"},
