@@ -85,6 +85,8 @@ void BM_KelvoEncipherOneFile(benchmark::State& state) {
   fs::remove_all(kDirectory);
 }
 BENCHMARK(BM_KelvoEncipherOneFile)
+    ->Arg(int64_t{16} << 20)
+    ->Arg(int64_t{256} << 20)
     ->Arg(int64_t{1} << 30)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)

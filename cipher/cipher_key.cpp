@@ -54,8 +54,10 @@ std::optional<CipherKey> CipherKey::Schedule(ArithmeticEnvironment environment,
                      ? ScheduleIn<SoftwareArithmetic>(password, table)
                      : ScheduleIn<X87Arithmetic>(password, table);
   if (!streams) return std::nullopt;
-  return CipherKey(environment, table, std::move(streams));
+  return CipherKey(environment, table, std::move(streams), nullptr);
 }
+
+std::span<const CipherKey> CipherKey::OtherLastBitsKeys() const { return {}; }
 
 OffsetCycle CipherKey::ProbeCycle(uint64_t max_offsets) const {
   const std::unique_ptr<OffsetSource> stream = NewOffsetStream();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "cipher/offset_stream.h"
 
@@ -40,6 +41,13 @@ class CipherKey {
   // Reads up to `max_offsets` offsets ahead, for the runs to replay later, to learn the cycle.
   OffsetCycle ProbeCycle(uint64_t max_offsets) const;
 
+  // An x87 container carries the last bits of the processor that wrote it, which this key may
+  // not share. These are the password's keys for other last bits: the correctly rounded
+  // model's, then partial tangents and logarithms moved to their other neighbour, closest to a
+  // rounding midpoint first; none equal to this key. Empty for the software arithmetic. Worked
+  // out on first use, once for all threads.
+  std::span<const CipherKey> OtherLastBitsKeys() const;
+
   class StreamFactory {
    public:
     virtual ~StreamFactory() = default;
@@ -48,13 +56,19 @@ class CipherKey {
   };
 
  private:
+  class OtherKeys;
+
   CipherKey(ArithmeticEnvironment environment, const std::array<uint8_t, 512>& table,
-            std::shared_ptr<const StreamFactory> streams)
-      : environment_(environment), table_(table), streams_(std::move(streams)) {}
+            std::shared_ptr<const StreamFactory> streams, std::shared_ptr<OtherKeys> other_keys)
+      : environment_(environment),
+        table_(table),
+        streams_(std::move(streams)),
+        other_keys_(std::move(other_keys)) {}
 
   ArithmeticEnvironment environment_;
   std::array<uint8_t, 512> table_;
   std::shared_ptr<const StreamFactory> streams_;
+  std::shared_ptr<OtherKeys> other_keys_;  // null for the software arithmetic and for those keys
 };
 
 }  // namespace kelvo

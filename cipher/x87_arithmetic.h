@@ -14,6 +14,7 @@
 // compiler cannot see, and no operation may be dropped or moved past a Faulted().
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -75,47 +76,26 @@ struct X87Arithmetic {
     return (status & (kC3 | kC2 | kC0)) == kC0;
   }
 
-  // Int, Frac and Trunc save the control word, run under 0x1F3F (round toward zero, all
-  // masked) and restore the saved word.
+  // Int, Frac and Trunc give the bits the old programs got under control word 0x1F3F (round
+  // toward zero), without loading a control word: fldcw is slow on some processors and these
+  // run for every byte. Quiet compares pick the path, so a NaN raises nothing it would not.
   static Real Int(Real a) {
-    Real r;
-    uint16_t saved;
-    asm volatile(
-        "fnstcw %1\n\t"
-        "fldcw %2\n\t"
-        "frndint\n\t"
-        "fldcw %1"
-        : "=t"(r), "=m"(saved)
-        : "m"(kTruncatingControlWord), "0"(a));
-    return r;
+    if (std::isgreater(a, 0.0L) && std::isless(a, kTwoTo63)) return TruncatePositive(a);
+    // -0 for -1 < a < 0, as rounding toward zero gives it.
+    if (std::isless(a, 0.0L) && std::isgreater(a, -kTwoTo63)) return -TruncatePositive(-a);
+    return RoundIntegral(a);
   }
-  // a - Int(a), exact, so the sign of a stays.
+  // a - Int(a), exact, so the sign of a stays; an integral a leaves +0.
   static Real Frac(Real a) {
-    Real r;
-    uint16_t saved;
-    asm volatile(
-        "fnstcw %1\n\t"
-        "fldcw %2\n\t"
-        "fld %%st(0)\n\t"
-        "frndint\n\t"
-        "fsubrp %%st, %%st(1)\n\t"  // st(1) := st(1) - st, that is a - Int(a)
-        "fldcw %1"
-        : "=t"(r), "=m"(saved)
-        : "m"(kTruncatingControlWord), "0"(a));
-    return r;
+    if (std::isgreater(a, 0.0L) && std::isless(a, kTwoTo63)) return Sub(a, TruncatePositive(a));
+    if (std::isless(a, 0.0L) && std::isgreater(a, -kTwoTo63)) return Add(a, TruncatePositive(-a));
+    return Sub(a, RoundIntegral(a));
   }
-  // Out of range (or NaN) gives the integer indefinite 0x80000000 and raises invalid.
+  // fisttp truncates whatever the rounding mode. Out of range (or NaN) gives the integer
+  // indefinite 0x80000000 and raises invalid, as fistp under 0x1F3F did.
   static int32_t Trunc(Real a) {
     int32_t r;
-    uint16_t saved;
-    asm volatile(
-        "fnstcw %1\n\t"
-        "fldcw %2\n\t"
-        "fistpl %0\n\t"
-        "fldcw %1"
-        : "=m"(r), "=m"(saved)
-        : "m"(kTruncatingControlWord), "t"(a)
-        : "st");
+    asm volatile("fisttpl %0" : "=m"(r) : "t"(a) : "st");
     return r;
   }
 #else
@@ -157,8 +137,24 @@ struct X87Arithmetic {
   static constexpr uint16_t kC0 = 0x0100, kC1 = 0x0200, kC2 = 0x0400, kC3 = 0x4000;
 
  private:
-  // 64-bit precision, round toward zero, infinity control set, all exceptions masked.
-  static constexpr uint16_t kTruncatingControlWord = 0x1F3F;
+  static constexpr Real kTwoTo63 = 0x1p63L;
+
+#if defined(__x86_64__) || defined(__i386__)
+  // 0 < a < 2^63: through a 64-bit integer, which holds Int(a) exactly.
+  static Real TruncatePositive(Real a) {
+    Real r;
+    int64_t whole;
+    asm volatile("fisttpll %1\n\tfildll %1" : "=t"(r), "=m"(whole) : "0"(a));
+    return r;
+  }
+  // Zeros, |a| >= 2^63, infinities and NaN: values frndint gives back alike in every rounding
+  // mode (a signalling NaN comes back quiet, raising invalid).
+  static Real RoundIntegral(Real a) {
+    Real r;
+    asm volatile("frndint" : "=t"(r) : "0"(a));
+    return r;
+  }
+#endif
 
 #if !defined(__x86_64__) && !defined(__i386__)
   // Raises invalid and returns a NaN.

@@ -32,7 +32,9 @@ std::optional<OpenedContainer> OpenContainer(const std::string& path, CommandRes
     }
     container.size = file->Size();
     container.file = SourceFile{path, file->device(), file->inode()};
-    container.source = std::make_unique<InputFile>(std::move(*file));
+    auto opened = std::make_unique<InputFile>(std::move(*file));
+    container.reread = [file = opened.get()] { return file->RereadFrom(0); };
+    container.source = std::move(opened);
   }
   std::array<uint8_t, layout::kPlainHeaderLength> bytes{};
   const Outcome<size_t> read = container.source->Read(bytes);

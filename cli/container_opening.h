@@ -8,6 +8,7 @@
 #include "cli/exit_codes.h"
 #include "container/container_reader.h"
 #include "container/dispose_source.h"
+#include "container/password_opening.h"
 #include "platform/input_file.h"
 
 namespace kelvo {
@@ -17,6 +18,7 @@ struct OpenedContainer {
   std::optional<uint64_t> size;        // the whole container's; unknown for standard input
   std::optional<SourceFile> file;      // the file opened; none for standard input
   PlainHeader header;
+  ContainerRereader reread;  // none for standard input
 };
 
 // Opens `path` ("-": standard input) and reads its plain header; a file without one is not a

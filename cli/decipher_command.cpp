@@ -29,19 +29,21 @@ struct DecipherRun {
   PlannedDisposal disposal;
 
   CommandResult operator()(std::atomic<uint64_t>& progress) const {
-    ContainerReader reader(*key, container->header);
     CountingSource source(*container->source, progress);
     std::array<uint8_t, layout::kCheckBytesLength> check_bytes{};
-    const std::span<uint8_t> checks(check_bytes.data(), reader.CheckBytesLength());
+    const std::span<uint8_t> checks(check_bytes.data(), container->header.CheckBytesLength());
     const Outcome<size_t> read = source.Read(checks);
     if (!read) return CommandResult::Fail(ExitCode::kFileError, read.failure().message);
     const std::string changed = "changed container: '" + input + "' ";
     if (*read < checks.size()) {
       return CommandResult::Fail(ExitCode::kChangedContainer, changed + "ends inside its header");
     }
-    if (!reader.CheckPassword(checks)) {
-      return CommandResult::Fail(ExitCode::kWrongPassword, "wrong password for '" + input + "'");
-    }
+    OpenedContainerKey opened =
+        OpenWithPassword(*key, container->header, checks, container->reread);
+    ContainerReader& reader = opened.reader;
+    const CommandResult wrong_password =
+        CommandResult::Fail(ExitCode::kWrongPassword, "wrong password for '" + input + "'");
+    if (!reader.verdict().password_ok) return wrong_password;
 
     Outcome<std::unique_ptr<OutputTarget>> out = OpenOutputTarget(kind, output, force, keep);
     if (!out) return CommandResult::Fail(ExitCode::kFileError, out.failure().message);
@@ -55,6 +57,8 @@ struct DecipherRun {
                                  changed + "ends before its checksum" + nothing);
     }
     if (!reader.verdict().sum_ok) {
+      // A key for other last bits that only its check bytes chose proves nothing.
+      if (opened.sum_unconfirmed) return wrong_password;
       return CommandResult::Fail(ExitCode::kChangedContainer,
                                  changed + "fails its checksum" + nothing);
     }
@@ -62,6 +66,11 @@ struct DecipherRun {
       return CommandResult::Fail(ExitCode::kFileError, committed.failure().message);
     }
     CommandResult done;
+    if (opened.other_last_bits) {
+      done.notes.push_back("'" + input +
+                           "' was written on another processor family: opened with its last "
+                           "bits of the x87's partial tangent or logarithm");
+    }
     if (reader.hisec()) {
       done.notes.push_back("'" + input +
                            "' is a HiSec container: nothing could confirm the password");

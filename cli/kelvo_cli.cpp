@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 
+#include "cipher/x87_choice.h"
 #include "cli/decipher_command.h"
 #include "cli/encipher_command.h"
 #include "cli/info_command.h"
@@ -66,10 +67,15 @@ struct Commands {
   EncipherOptions encipher;
   DecipherOptions decipher, verify;
   InfoOptions info;
+  std::string x87;
 
   Commands() {
     app.footer(kFooter);
     app.require_subcommand(1);
+    app.add_option("--x87", x87,
+                   "x87 arithmetic: native (this processor's own unit) or model (software, "
+                   "correctly rounded); default: KELVO_X87, else native where there is one")
+        ->check(CLI::IsMember({"native", "model"}));
     AddEncipherCommand(app, encipher);
     AddDecipherCommand(app, decipher);
     AddVerifyCommand(app, verify);
@@ -133,6 +139,17 @@ std::optional<int> Parse(Commands& commands, int argc, const char* const* argv,
   return std::nullopt;
 }
 
+// --x87, else KELVO_X87; what is wrong with the choice, if anything.
+std::optional<std::string> ChooseX87(const std::string& option) {
+  if (option.empty()) return X87VariableProblem();
+  const X87Implementation asked = *ParseX87Implementation(option);
+  if (asked == X87Implementation::kNative && !NativeX87Available()) {
+    return "--x87 native: this processor has no x87 unit with fisttp; use --x87 model";
+  }
+  UseX87(asked);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<int> ParseKelvo(int argc, const char* const* argv, std::ostream& out,
@@ -149,6 +166,10 @@ int RunKelvo(int argc, const char* const* argv, std::ostream& out, std::ostream&
   DecipherOptions &decipher = commands.decipher, &verify = commands.verify;
   const InfoOptions& info = commands.info;
 
+  if (const std::optional<std::string> refused = ChooseX87(commands.x87)) {
+    err << "kelvo: " << *refused << "\n";
+    return static_cast<int>(ExitCode::kUsage);
+  }
   DisableCoreDumps();
   const BatchOptions& batch = app.got_subcommand("encipher")   ? encipher.batch
                               : app.got_subcommand("decipher") ? decipher.batch

@@ -22,6 +22,8 @@ struct PlainHeader {
   bool SignatureOk() const { return signature == layout::kSignature; }
   // Only the value 1 means HiSec; every other value is read as a normal container.
   bool HiSec() const { return hisec_flag == layout::kHiSecFlagHiSec; }
+  // The check bytes that follow: 2, or none for HiSec.
+  size_t CheckBytesLength() const { return HiSec() ? 0 : layout::kCheckBytesLength; }
 };
 
 PlainHeader ParsePlainHeader(std::span<const uint8_t, layout::kPlainHeaderLength> bytes);

@@ -3,6 +3,7 @@
 #include "container/block_reader.h"
 #include "container/block_writer.h"
 #include "container/container_reader.h"
+#include "container/password_opening.h"
 #include "container/plain_sum.h"
 #include "container/run_messages.h"
 #include "container/runs.h"
@@ -115,11 +116,13 @@ std::optional<int> DecipherRun(const CipherKey* key, const DecipherRequest& requ
     }
   } reset_stored_target{screen, request.deciphered_name.empty()};
 
-  ContainerReader container(*key, *header);
   std::array<uint8_t, layout::kCheckBytesLength> check_bytes{};
-  const std::span<uint8_t> checks(check_bytes.data(), container.CheckBytesLength());
+  const std::span<uint8_t> checks(check_bytes.data(), header->CheckBytesLength());
   for (uint8_t& byte : checks) byte = in.ReadByte();
-  const bool password_ok = container.CheckPassword(checks);
+  OpenedContainerKey opened =
+      OpenWithPassword(*key, *header, checks, [&source] { return source->RereadFrom(0); });
+  ContainerReader& container = opened.reader;
+  const bool password_ok = container.verdict().password_ok;
 
   const std::string target_path = Cp437ToUtf8(target_name);
   const bool target_exists = EntryExists(target_path);

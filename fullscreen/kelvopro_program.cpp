@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cipher/coprocessor_startup.h"
+#include "cipher/x87_choice.h"
 #include "fullscreen/batch_run.h"
 #include "fullscreen/cipher_app.h"
 #include "fullscreen/command_line.h"
@@ -69,6 +70,10 @@ int RunKelvopro(int argc, char** argv, const char* const* envp, std::ostream& ou
                 bool out_is_terminal) {
   if (StartupCoprocessorKind(envp) == 0) {
     out << kCoprocessorRequiredMessage << "\n";
+    return kCoprocessorRequiredExitCode;
+  }
+  if (const std::optional<std::string> problem = X87VariableProblem()) {
+    err << *problem << "\n";
     return kCoprocessorRequiredExitCode;
   }
   int exit_code = 0;

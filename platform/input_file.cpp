@@ -62,11 +62,16 @@ void InputFile::Close() {
   fd_ = -1;
 }
 
-Outcome<size_t> InputFile::Read(std::span<uint8_t> buffer) {
+Outcome<size_t> InputFile::Read(std::span<uint8_t> buffer) { return ReadFully(buffer, -1); }
+
+Outcome<size_t> InputFile::ReadFully(std::span<uint8_t> buffer, int64_t offset) const {
   size_t filled = 0;
   while (filled < buffer.size()) {
     EndIfSignalled();
-    const ssize_t got = read(fd_, buffer.data() + filled, buffer.size() - filled);
+    uint8_t* const into = buffer.data() + filled;
+    const size_t wanted = buffer.size() - filled;
+    const ssize_t got = offset < 0 ? read(fd_, into, wanted)
+                                   : pread(fd_, into, wanted, offset + static_cast<off_t>(filled));
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -75,6 +80,26 @@ Outcome<size_t> InputFile::Read(std::span<uint8_t> buffer) {
     filled += static_cast<size_t>(got);
   }
   return filled;
+}
+
+// Reads through pread, so the file's own position stays where its reader left it.
+class InputFileReread final : public ByteSource {
+ public:
+  InputFileReread(const InputFile& file, uint64_t offset) : file_(file), offset_(offset) {}
+
+  Outcome<size_t> Read(std::span<uint8_t> buffer) override {
+    Outcome<size_t> got = file_.ReadFully(buffer, static_cast<int64_t>(offset_));
+    if (got) offset_ += *got;
+    return got;
+  }
+
+ private:
+  const InputFile& file_;
+  uint64_t offset_;
+};
+
+std::unique_ptr<ByteSource> InputFile::RereadFrom(uint64_t offset) const {
+  return std::make_unique<InputFileReread>(*this, offset);
 }
 
 }  // namespace kelvo

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -31,13 +32,20 @@ class InputFile final : public ByteSource {
   // ending signal (ending_signals.h) ends the program here.
   Outcome<size_t> Read(std::span<uint8_t> buffer) override;
 
+  // The same open file read again from `offset` on, leaving this one's position alone; it
+  // must not outlive this file.
+  std::unique_ptr<ByteSource> RereadFrom(uint64_t offset) const;
+
   const std::string& path() const { return path_; }
   dev_t device() const { return device_; }
   ino_t inode() const { return inode_; }
 
  private:
   InputFile(std::string path, int fd, uint64_t size, dev_t device, ino_t inode);
+  friend class InputFileReread;
   void Close();
+  // read or, from `offset` (>= 0), pread until `buffer` is full or the file ends.
+  Outcome<size_t> ReadFully(std::span<uint8_t> buffer, int64_t offset) const;
 
   std::string path_;
   int fd_ = -1;  // -1 once moved from

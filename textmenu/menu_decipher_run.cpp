@@ -3,6 +3,7 @@
 
 #include "cipher/environment_code.h"
 #include "container/container_stream.h"
+#include "container/password_opening.h"
 #include "platform/code_page.h"
 #include "platform/input_file.h"
 #include "platform/output_file.h"
@@ -164,9 +165,8 @@ void MenuDecipherRun(MenuContext& menu) {
   const PlainHeader header = ParsePlainHeader(plain_header);
   menu.names.DecipheredName = OutputName(menu.names.EncipheredName, header.stored_name);
 
-  ContainerReader reader(*key, header);
   std::array<uint8_t, layout::kCheckBytesLength> check_bytes{};
-  const std::span<uint8_t> checks(check_bytes.data(), reader.CheckBytesLength());
+  const std::span<uint8_t> checks(check_bytes.data(), header.CheckBytesLength());
   const Outcome<size_t> checks_got = container->Read(checks);
   if (!checks_got) {
     ShowRunFailure(console, kOwnFailureColumn, msg.MsgFileError);
@@ -177,9 +177,12 @@ void MenuDecipherRun(MenuContext& menu) {
     return;
   }
   // A wrong password deciphers nothing and creates nothing.
+  OpenedContainerKey opened =
+      OpenWithPassword(*key, header, checks, [&container] { return container->RereadFrom(0); });
   RunResult result = RunResult::kPasswordWrong;
-  if (reader.CheckPassword(checks)) {
-    const std::optional<RunResult> written = DecipherIntoFile(menu, reader, *container, header);
+  if (opened.reader.verdict().password_ok) {
+    const std::optional<RunResult> written =
+        DecipherIntoFile(menu, opened.reader, *container, header);
     if (!written) return;
     result = *written;
   }

@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include "cipher/coprocessor_startup.h"
+#include "cipher/x87_choice.h"
 #include "platform/child_process.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/secret.h"
@@ -29,9 +30,15 @@ int RunOnTerminal(const BuildVariant& variant, NcursesTerminal& terminal, std::s
 
 int RunTextMenuProgram(const BuildVariant& variant, const char* const* envp, std::ostream& out,
                        std::ostream& err) {
-  if (variant.environment == ArithmeticEnvironment::kX87 && StartupCoprocessorKind(envp) == 0) {
-    out << kCoprocessorRequiredMessage << "\n";
-    return kCoprocessorRequiredExitCode;
+  if (variant.environment == ArithmeticEnvironment::kX87) {
+    if (StartupCoprocessorKind(envp) == 0) {
+      out << kCoprocessorRequiredMessage << "\n";
+      return kCoprocessorRequiredExitCode;
+    }
+    if (const std::optional<std::string> problem = X87VariableProblem()) {
+      err << *problem << "\n";
+      return kCoprocessorRequiredExitCode;
+    }
   }
   Outcome<std::unique_ptr<NcursesTerminal>> terminal = NcursesTerminal::Open(variant.program_name);
   if (!terminal) {

@@ -130,17 +130,104 @@ TEST_F(X87Test, IntFracTruncRoundTowardZero) {
   }
 }
 
-TEST_F(X87Test, IntFracTruncRestoreTheControlWord) {
-  // Round down as the caller's mode shows that 0x1F3F is loaded and the caller's word restored.
-  for (uint16_t cw : {kLinuxControlWord, uint16_t{0x077F}}) {
-    LoadControlWord(cw);
-    EXPECT_EQ(Hex(A::Int(-2.5L)), Hex(-2.0L)) << std::hex << cw;
-    EXPECT_EQ(ControlWord(), cw) << "after Int";
-    EXPECT_EQ(Hex(A::Frac(-2.5L)), Hex(-0.5L)) << std::hex << cw;
-    EXPECT_EQ(ControlWord(), cw) << "after Frac";
-    EXPECT_EQ(A::Trunc(-2.5L), -2) << std::hex << cw;
-    EXPECT_EQ(ControlWord(), cw) << "after Trunc";
+// The old form of Int, Frac and Trunc: under control word 0x1F3F (round toward zero, all
+// masked), restoring the caller's word. The fast forms must give the same bits and faults.
+struct ControlWordForm {
+  static constexpr uint16_t kTruncating = 0x1F3F;
+  static Real Int(Real a) {
+    Real r;
+    uint16_t saved;
+    asm volatile("fnstcw %1\n\tfldcw %2\n\tfrndint\n\tfldcw %1"
+                 : "=t"(r), "=m"(saved)
+                 : "m"(kTruncating), "0"(a));
+    return r;
   }
+  static Real Frac(Real a) {
+    Real r;
+    uint16_t saved;
+    asm volatile("fnstcw %1\n\tfldcw %2\n\tfld %%st(0)\n\tfrndint\n\tfsubrp %%st, %%st(1)\n\tfldcw %1"
+                 : "=t"(r), "=m"(saved)
+                 : "m"(kTruncating), "0"(a));
+    return r;
+  }
+  static int32_t Trunc(Real a) {
+    int32_t r;
+    uint16_t saved;
+    asm volatile("fnstcw %1\n\tfldcw %2\n\tfistpl %0\n\tfldcw %1"
+                 : "=m"(r), "=m"(saved)
+                 : "m"(kTruncating), "t"(a)
+                 : "st");
+    return r;
+  }
+};
+
+// Invalid, zero divide and overflow: the faults the engine reads.
+uint16_t FaultFlagsAfter(void (*operation)(Real), Real a) {
+  asm volatile("fnclex");
+  operation(a);
+  uint16_t status;
+  asm volatile("fnstsw %0" : "=a"(status));
+  return status & 0x000D;
+}
+
+std::vector<Real> IntegerPartEdgeCases() {
+  constexpr Real kInf = std::numeric_limits<Real>::infinity();
+  std::vector<Real> values = {
+      0.0L, 0x1p-16445L, 0x1p-16400L, 0x1p-16382L, 0x1p-64L, 0.25L, 0.5L, 1.0L - 0x1p-64L, 1.0L,
+      1.5L, 2.0L, 2.5L, 9999.999L, 10000.0L, 0x1p31L - 0.5L, 0x1p31L - 1, 0x1p31L, 0x1p31L + 0.5L,
+      0x1p32L, 0x1p62L + 0.5L, 0x1p63L - 1, 0x1p63L - 0.5L, 0x1p63L, 0x1p63L + 2, 0x1p64L, 0x1p80L,
+      std::numeric_limits<Real>::max(), kInf, std::numeric_limits<Real>::quiet_NaN(),
+      std::numeric_limits<Real>::signaling_NaN(),
+      FromFields({0xFFFF, 0xC000000000000000}),  // the real indefinite
+      FromFields({0x3FFF, 0x0000000000000001}),  // an unnormal: no integer bit
+      FromFields({0x0000, 0x8000000000000001}),  // a pseudo-denormal
+  };
+  const size_t edges = values.size();
+  for (size_t i = 0; i < edges; ++i) values.push_back(-values[i]);
+  return values;
+}
+
+// Random bit patterns, most of them with exponents where the integer part is interesting.
+std::vector<Real> IntegerPartRandomCases(size_t count) {
+  std::vector<Real> values;
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (size_t i = 0; i < count; ++i) {
+    const uint64_t bits = next();
+    const uint16_t sign = (bits & 1) ? 0x8000 : 0;
+    const uint16_t exponent = (bits & 6) == 0 ? static_cast<uint16_t>(bits >> 48 & 0x7FFF)
+                                              : static_cast<uint16_t>(0x3FF0 + (bits >> 56) % 0x60);
+    uint64_t significand = next() | 0x8000000000000000ull;
+    if ((bits & 0x38) == 0) significand &= ~uint64_t{0} << (bits >> 8 & 63);  // near an integer
+    values.push_back(FromFields({static_cast<uint16_t>(sign | exponent), significand}));
+  }
+  return values;
+}
+
+TEST_F(X87Test, IntFracTruncMatchTheControlWordForm) {
+  std::vector<Real> values = IntegerPartEdgeCases();
+  const std::vector<Real> random = IntegerPartRandomCases(1'000'000);
+  values.insert(values.end(), random.begin(), random.end());
+  for (const Real a : values) {
+    ASSERT_EQ(Hex(A::Int(a)), Hex(ControlWordForm::Int(a))) << "Int " << Hex(a);
+    ASSERT_EQ(Hex(A::Frac(a)), Hex(ControlWordForm::Frac(a))) << "Frac " << Hex(a);
+    ASSERT_EQ(A::Trunc(a), ControlWordForm::Trunc(a)) << "Trunc " << Hex(a);
+    ASSERT_EQ(FaultFlagsAfter([](Real x) { A::Int(x); }, a),
+              FaultFlagsAfter([](Real x) { ControlWordForm::Int(x); }, a))
+        << "Int faults " << Hex(a);
+    ASSERT_EQ(FaultFlagsAfter([](Real x) { A::Frac(x); }, a),
+              FaultFlagsAfter([](Real x) { ControlWordForm::Frac(x); }, a))
+        << "Frac faults " << Hex(a);
+    ASSERT_EQ(FaultFlagsAfter([](Real x) { A::Trunc(x); }, a),
+              FaultFlagsAfter([](Real x) { ControlWordForm::Trunc(x); }, a))
+        << "Trunc faults " << Hex(a);
+  }
+  EXPECT_EQ(ControlWord(), kLinuxControlWord);
 }
 
 TEST_F(X87Test, SinAndCosOfZero) {

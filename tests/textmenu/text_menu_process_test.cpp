@@ -35,5 +35,18 @@ TEST(TextMenuPrograms, CoprocessorBuildsNeedTheCoprocessor) {
   unsetenv("87");
 }
 
+TEST(CoprocessorPrograms, RefuseAnUnknownX87Choice) {
+  setenv("KELVO_X87", "modell", 1);
+  for (const char* program : {"kelvode87", "kelvoen87", "kelvopro"}) {
+    SCOPED_TRACE(program);
+    const ProcessResult result = RunProgram(program, {});
+    EXPECT_EQ(result.exit_code, 255);
+    EXPECT_EQ(result.err, "KELVO_X87 must be 'native' or 'model'\n");
+  }
+  // The software builds compute no x87 at all.
+  EXPECT_EQ(RunProgram("kelvode", {}).exit_code, 1);
+  unsetenv("KELVO_X87");
+}
+
 }  // namespace
 }  // namespace kelvo
