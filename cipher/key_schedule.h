@@ -2,6 +2,7 @@
 // KeySchedule: a password (code page 437 bytes) into the whole CipherState.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "cipher/cipher_engine.h"
@@ -17,13 +18,31 @@ inline int16_t PasswordProduct(uint8_t ord, int factor, int position) {
   return static_cast<int16_t>(static_cast<uint16_t>(scaled * position));
 }
 
-// Returns false, leaving the state not Ready, for an empty or over-long password and for one
-// whose schedule meets an invalid operation (a logarithm of zero): such a password is refused.
+// The transcendental functions the key schedule calls: the arithmetic's own. A search for
+// another processor's last bits passes functions of its own.
 template <class Arithmetic>
-bool KeySchedule(CipherState<Arithmetic>& state, std::span<const uint8_t> password) {
+struct ArithmeticFunctions {
+  using Real = EnvReal<Arithmetic>;
+  Real Sin(Real x) const { return Arithmetic::Sin(x); }
+  Real Cos(Real x) const { return Arithmetic::Cos(x); }
+  Real Ln(Real x) const { return Arithmetic::Ln(x); }
+};
+
+// ShuffleStart and OffsetStart: what the password leaves once mixed.
+template <class Arithmetic>
+struct GeneratorStarts {
+  EnvReal<Arithmetic> shuffle;
+  EnvReal<Arithmetic> offset;
+};
+
+// nullopt for an empty or over-long password and for one whose mixing meets an invalid
+// operation (a logarithm of zero).
+template <class Arithmetic, class Functions = ArithmeticFunctions<Arithmetic>>
+std::optional<GeneratorStarts<Arithmetic>> MixPassword(std::span<const uint8_t> password,
+                                                       const Functions& functions = {}) {
   using A = Arithmetic;
   const size_t length = password.size();
-  if (length == 0 || length > kMaxPasswordLength) return false;
+  if (length == 0 || length > kMaxPasswordLength) return std::nullopt;
   A::ClearFaults();
 
   EnvReal<A> shuffle = A::k2;
@@ -32,24 +51,31 @@ bool KeySchedule(CipherState<Arithmetic>& state, std::span<const uint8_t> passwo
   const size_t first_half = length % 2 + length / 2;
   for (size_t i = 1; i <= first_half; ++i) {
     const int16_t k = PasswordProduct(password[i - 1], 20, static_cast<int>(i));
-    shuffle = A::Add(shuffle, A::Cos(A::FromInt(k)));
+    shuffle = A::Add(shuffle, functions.Cos(A::FromInt(k)));
   }
   for (size_t j = length / 2 + 1; j <= length; ++j) {
     const int16_t k = PasswordProduct(password[j - 1], 10, static_cast<int>(j));
-    offset = A::Add(offset, A::Sin(A::FromInt(k)));
+    offset = A::Add(offset, functions.Sin(A::FromInt(k)));
   }
 
   const EnvReal<A> a = A::Frac(A::Mul(shuffle, A::k1000));
-  const EnvReal<A> b = A::Mul(A::Ln(A::Sqr(a)), A::k10);
+  const EnvReal<A> b = A::Mul(functions.Ln(A::Sqr(a)), A::k10);
   const EnvReal<A> c = A::Frac(A::Mul(offset, A::k10000));
   shuffle = A::Frac(A::Mul(b, c));
-  const EnvReal<A> d = A::Mul(A::Ln(A::Abs(A::Frac(A::Mul(offset, A::k100)))), A::k10);
+  const EnvReal<A> d = A::Mul(functions.Ln(A::Abs(A::Frac(A::Mul(offset, A::k100)))), A::k10);
   const EnvReal<A> e = A::Frac(A::Mul(shuffle, A::k10000));
   offset = A::Frac(A::Mul(d, e));
-  if (A::Faulted()) return false;
+  if (A::Faulted()) return std::nullopt;
+  return GeneratorStarts<A>{A::Abs(shuffle), A::Abs(offset)};
+}
 
-  state.ShuffleValue = state.ShuffleStart = A::Abs(shuffle);
-  state.OffsetValue = state.OffsetStart = A::Abs(offset);
+// The rest of the key schedule: the start values, the shuffle of the tables, Ready.
+template <class Arithmetic>
+bool ScheduleFromStarts(CipherState<Arithmetic>& state, const GeneratorStarts<Arithmetic>& starts) {
+  using A = Arithmetic;
+  A::ClearFaults();
+  state.ShuffleValue = state.ShuffleStart = starts.shuffle;
+  state.OffsetValue = state.OffsetStart = starts.offset;
 
   for (int p = 0; p < 256; ++p) state.table[p] = static_cast<uint8_t>(p);
   for (int i = 0; i < 256; ++i) {
@@ -64,6 +90,13 @@ bool KeySchedule(CipherState<Arithmetic>& state, std::span<const uint8_t> passwo
   for (int i = 0; i < 256; ++i) state.table[state.table[256 + i]] = static_cast<uint8_t>(i);
   state.Ready = true;
   return true;
+}
+
+// Returns false, leaving the state not Ready, for a password MixPassword refuses.
+template <class Arithmetic>
+bool KeySchedule(CipherState<Arithmetic>& state, std::span<const uint8_t> password) {
+  const std::optional<GeneratorStarts<Arithmetic>> starts = MixPassword<Arithmetic>(password);
+  return starts && ScheduleFromStarts(state, *starts);
 }
 
 }  // namespace kelvo
