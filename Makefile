@@ -1,27 +1,31 @@
 # make run: set up, build and start kelvopro; make test: set up, build and run every test;
 # make install: build, then install programs, help file and manual pages (PREFIX: cmake's).
 # make cross-aarch64: the six programs for 64-bit ARM; make test-aarch64: the engine and
-# container tests and a kelvo round trip of both environments for ARM, under qemu.
+# container tests, kelvo round trips of both environments, containers moved between this
+# machine and ARM, and the coprocessor programs in a terminal, for ARM under qemu.
 BUILD ?= build
 BUILD_AARCH64 ?= build-aarch64
 JOBS ?= $(shell nproc)
 
 PROGRAMS = kelvo kelvopro kelvode kelvoen kelvode87 kelvoen87
 # What test-aarch64 builds; each test is labelled with the name of the binary it runs.
-AARCH64_TESTED = sixbyte_tests x87_tests cipher_tests container_tests kelvo
+AARCH64_TESTED = sixbyte_tests x87_tests cipher_tests container_tests kelvo \
+  kelvode87 kelvoen87 kelvopro
 empty :=
 space := $(empty) $(empty)
 
 .PHONY: all deps build test run bench install clean
-.PHONY: deps-aarch64 configure-aarch64 cross-aarch64 test-aarch64
+.PHONY: configure deps-aarch64 configure-aarch64 cross-aarch64 native-kelvo test-aarch64
 
 all: build
 
 deps:
 	scripts/install-deps
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
 test: build
@@ -41,13 +45,18 @@ deps-aarch64:
 
 configure-aarch64: deps-aarch64
 	cmake -S . -B $(BUILD_AARCH64) --toolchain cmake/aarch64-linux-gnu.cmake \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+	  -DKELVO_NATIVE_KELVO=$(abspath $(BUILD))/bin/kelvo
 
 cross-aarch64: configure-aarch64
 	cmake --build $(BUILD_AARCH64) -j$(JOBS) --target $(PROGRAMS)
 
+# This machine's kelvo, whose containers the ARM one must open and the other way round.
+native-kelvo: configure
+	cmake --build $(BUILD) -j$(JOBS) --target kelvo
+
 # ctest runs the tests under the emulator the toolchain file names.
-test-aarch64: configure-aarch64
+test-aarch64: configure-aarch64 native-kelvo
 	cmake --build $(BUILD_AARCH64) -j$(JOBS) --target $(AARCH64_TESTED)
 	ctest --test-dir $(BUILD_AARCH64) --output-on-failure -j$(JOBS) \
 	  -L '^($(subst $(space),|,$(AARCH64_TESTED)))$$'
