@@ -65,7 +65,8 @@ void Report(benchmark::State& state, size_t bytes) {
                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_KelvoEncipherOneFile(benchmark::State& state) {
+// `x87` names the arithmetic (native or model), so neither run inherits the other's choice.
+void BM_KelvoEncipherOneFile(benchmark::State& state, const char* x87) {
   const size_t size = static_cast<size_t>(state.range(0));
   BareStepRate();
   Prepare();
@@ -73,8 +74,8 @@ void BM_KelvoEncipherOneFile(benchmark::State& state) {
   WriteFile(input, size, 7);
   const fs::path output = kDirectory / "big.klv";
   for (auto _ : state) {
-    if (Kelvo({"encipher", "--password-file", (kDirectory / "pw").string(), input.string(), "-o",
-               output.string()}) != 0) {
+    if (Kelvo({"--x87", x87, "encipher", "--password-file", (kDirectory / "pw").string(),
+               input.string(), "-o", output.string()}) != 0) {
       state.SkipWithError("kelvo encipher failed");
     }
     state.PauseTiming();  // freeing the output's pages is no part of enciphering
@@ -84,10 +85,16 @@ void BM_KelvoEncipherOneFile(benchmark::State& state) {
   Report(state, size);
   fs::remove_all(kDirectory);
 }
-BENCHMARK(BM_KelvoEncipherOneFile)
+BENCHMARK_CAPTURE(BM_KelvoEncipherOneFile, native, "native")
     ->Arg(int64_t{16} << 20)
     ->Arg(int64_t{256} << 20)
     ->Arg(int64_t{1} << 30)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+// The software model against the same native bare step.
+BENCHMARK_CAPTURE(BM_KelvoEncipherOneFile, model, "model")
+    ->Arg(int64_t{16} << 20)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
@@ -97,7 +104,8 @@ void BM_KelvoEncipherManyFiles(benchmark::State& state) {
   const size_t size = static_cast<size_t>(state.range(1));
   BareStepRate();
   Prepare();
-  std::vector<std::string> args = {"encipher", "--password-file", (kDirectory / "pw").string()};
+  std::vector<std::string> args = {"--x87", "native", "encipher", "--password-file",
+                                   (kDirectory / "pw").string()};
   for (size_t i = 0; i < files; ++i) {
     const fs::path input = kDirectory / ("file" + std::to_string(i) + ".dat");
     WriteFile(input, size, static_cast<unsigned>(i));

@@ -4,6 +4,8 @@
 #include "cipher/key_schedule.h"
 #include "cipher/software_arithmetic.h"
 #include "cipher/x87_arithmetic.h"
+#include "cipher/x87_choice.h"
+#include "cipher/x87_model_arithmetic.h"
 
 namespace kelvo {
 namespace {
@@ -50,9 +52,14 @@ std::optional<ArithmeticEnvironment> EnvironmentForCode(uint8_t code) {
 std::optional<CipherKey> CipherKey::Schedule(ArithmeticEnvironment environment,
                                              std::span<const uint8_t> password) {
   std::array<uint8_t, 512> table;
-  auto streams = environment == ArithmeticEnvironment::kSoftware
-                     ? ScheduleIn<SoftwareArithmetic>(password, table)
-                     : ScheduleIn<X87Arithmetic>(password, table);
+  std::shared_ptr<const StreamFactory> streams;
+  if (environment == ArithmeticEnvironment::kSoftware) {
+    streams = ScheduleIn<SoftwareArithmetic>(password, table);
+  } else if (X87InUse() == X87Implementation::kModel) {
+    streams = ScheduleIn<X87ModelArithmetic>(password, table);
+  } else {
+    streams = ScheduleIn<X87Arithmetic>(password, table);
+  }
   if (!streams) return std::nullopt;
   return CipherKey(environment, table, std::move(streams), nullptr);
 }

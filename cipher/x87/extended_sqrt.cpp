@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "cipher/x87/extended_arithmetic.h"
@@ -9,32 +10,41 @@ namespace {
 
 using namespace detail;
 
+// radicand must lie in [2^126, 2^128); approximate_radicand is it to double precision. Gives
+// the root rounded to nearest and radicand - root^2, which is 0 only for an exact root; the
+// root is never exactly halfway, as (root + 1/2)^2 is not an integer.
 struct Root {
-  uint64_t root;       // floor(sqrt(radicand))
-  uint128 remainder;   // radicand - root^2, 0 <= remainder <= 2 * root
+  uint64_t nearest;
+  int128 remainder;
 };
 
-// radicand must lie in [2^126, 2^128). A double-precision root is good to about 12 bits of
-// 64; one Newton step on the exact residual, done in doubles, leaves it within one or two
-// of the true root, and exact 128-bit squares settle the last steps. No 128-bit division.
-Root IntegerSqrt(uint128 radicand, double approximate_radicand) {
-  const double estimate = std::sqrt(approximate_radicand);
-  uint64_t root = estimate >= 0x1p64 ? ~uint64_t{0} : static_cast<uint64_t>(estimate);
-  // |residual| < 2^79, so residual / 2^16 fits an int64_t.
+// A double root is good to about 11 bits of 64; one Newton step on the exact residual, done
+// in doubles and rounded to nearest, leaves it within about 1e-12 of the true root, so the
+// correcting loops below run only when the root lies that close to a half. No 128-bit
+// division, and the one double division overlaps the 128-bit square.
+Root NearestSqrt(uint128 radicand, double approximate_radicand) {
+  constexpr double kBelow2To64 = 0x1.fffffffffffffp63;
+  const double estimate = std::min(std::sqrt(approximate_radicand), kBelow2To64);
+  const double half_reciprocal = 0x1p15 / estimate;  // 2^16 / (2 * estimate)
+  // estimate >= 2^63: through a signed conversion, which every processor has.
+  uint64_t root = static_cast<uint64_t>(static_cast<int64_t>(estimate - 0x1p63)) + kIntegerBit;
+  // |residual| < 2^77, so residual / 2^16 fits an int64_t.
   const auto residual = static_cast<int128>(radicand - uint128{root} * root);
-  const double correction =
-      static_cast<double>(static_cast<int64_t>(residual >> 16)) * 0x1p16 / (2.0 * estimate);
-  root += static_cast<uint64_t>(static_cast<int64_t>(correction));
-  uint128 square = uint128{root} * root;
-  while (square > radicand) {
-    square -= 2 * uint128{root} - 1;
-    --root;
-  }
-  while (radicand - square > 2 * uint128{root}) {
-    square += 2 * uint128{root} + 1;
+  const double correction = static_cast<double>(static_cast<int64_t>(residual >> 16)) * half_reciprocal;
+  root += static_cast<uint64_t>(static_cast<int64_t>(correction + std::copysign(0.5, correction)));
+  // Just below 2^64 the step may round up to 2^64 and wrap; the root is 2^64 - 1 there.
+  if (root < kIntegerBit) [[unlikely]] root = ~uint64_t{0};
+  // root is the nearest one exactly when -root < radicand - root^2 <= root.
+  int128 remainder = static_cast<int128>(radicand - uint128{root} * root);
+  while (remainder > static_cast<int128>(root)) [[unlikely]] {
+    remainder -= 2 * int128{root} + 1;
     ++root;
   }
-  return {root, radicand - square};
+  while (remainder <= -static_cast<int128>(root)) [[unlikely]] {
+    remainder += 2 * int128{root} - 1;
+    --root;
+  }
+  return {root, remainder};
 }
 
 Extended SqrtPositive(Unpacked a) {
@@ -42,11 +52,14 @@ Extended SqrtPositive(Unpacked a) {
   // An odd exponent moves one factor 2 into the significand.
   const bool odd = (unbiased & 1) != 0;
   const uint128 radicand = uint128{a.significand} << (odd ? 64 : 63);
-  const Root r =
-      IntegerSqrt(radicand, static_cast<double>(a.significand) * (odd ? 0x1p64 : 0x1p63));
-  // The root is never exactly halfway: (root + 1/2)^2 is not an integer.
-  const uint64_t below = r.remainder == 0 ? 0 : r.remainder > r.root ? kIntegerBit | 1 : 1;
-  return RoundPack(false, kExponentBias + (unbiased >> 1), uint128{r.root} << 64 | below);
+  // The significand's top bit is set: halved, it converts as a signed integer.
+  const double approximate = static_cast<double>(static_cast<int64_t>(a.significand >> 1)) *
+                             (odd ? 0x1p65 : 0x1p64);
+  const Root r = NearestSqrt(radicand, approximate);
+  if (r.remainder != 0) RaiseFlags(kFlagPrecision);
+  // A root of [2^63, 2^64) needs no rounding step: it is the significand, and the exponent of
+  // a root lies well inside the normal range.
+  return Extended::Pack(false, static_cast<uint16_t>(kExponentBias + (unbiased >> 1)), r.nearest);
 }
 
 }  // namespace

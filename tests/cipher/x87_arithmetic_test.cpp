@@ -427,6 +427,92 @@ TEST_F(X87Test, PinnedTranscendentalResults) {
   }
 }
 
+// Sin, Cos and Ln as they were before they were written once for the unit and the model:
+// straight-line asm. The shared form must give the same bits on every argument.
+struct StraightLineForm {
+  static constexpr Real kPiOver4 = 0xC90FDAA22168C235p-64L;
+  static constexpr uint16_t kC0 = A::kC0, kC1 = A::kC1, kC2 = A::kC2, kC3 = A::kC3;
+
+  static uint16_t Examine(Real x) {
+    uint16_t status;
+    asm("fxam\n\tfnstsw %0" : "=a"(status) : "t"(x));
+    return status & (kC3 | kC2 | kC1 | kC0);
+  }
+  static bool IsFiniteNonZero(uint16_t examined) {
+    const uint16_t kind = examined & (kC3 | kC2 | kC0);
+    return kind == kC2 || kind == (kC3 | kC2);
+  }
+  static Real SinCos(Real x, bool cosine) {
+    const uint16_t examined = Examine(x);
+    if ((examined & (kC3 | kC2 | kC0)) == kC3) return cosine ? 1.0L : x;
+    if (!IsFiniteNonZero(examined)) return std::numeric_limits<Real>::quiet_NaN();
+    const bool negative = !cosine && (examined & kC1) != 0;
+    Real r;
+    uint16_t status;
+    asm volatile("fprem\n\tfnstsw %1" : "=t"(r), "=a"(status) : "0"(A::Abs(x)), "u"(kPiOver4));
+    if (status & kC2) return std::numeric_limits<Real>::quiet_NaN();
+    unsigned octant = ((status & kC0) ? 4 : 0) | ((status & kC3) ? 2 : 0) | ((status & kC1) ? 1 : 0);
+    if (cosine) octant = (octant + 2) % 8;
+    if (octant % 2 == 1) r = A::Sub(kPiOver4, r);
+    Real tan_x, tan_y;
+    asm volatile("fptan" : "=t"(tan_x), "=u"(tan_y) : "0"(r));
+    const bool sine_side = octant % 4 == 0 || octant % 4 == 3;
+    const Real b = sine_side ? tan_y : tan_x;
+    const Real a = sine_side ? tan_x : tan_y;
+    const Real b_squared = A::Sqr(b);
+    Real h = A::Sqrt(A::Add(b_squared, A::Sqr(a)));
+    if (((octant & 4) != 0) != negative) h = -h;
+    Real quotient;
+    asm volatile("fdivp %%st, %%st(1)" : "=t"(quotient) : "0"(b), "u"(h) : "st(1)");
+    return quotient;
+  }
+  static Real Ln(Real x) {
+    const uint16_t examined = Examine(x);
+    if (!IsFiniteNonZero(examined) || (examined & kC1) != 0) return std::numeric_limits<Real>::quiet_NaN();
+    uint16_t sign_exponent, top_bits;
+    std::memcpy(&top_bits, reinterpret_cast<const char*>(&x) + 6, 2);
+    std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&x) + 8, 2);
+    Real ln2, r;
+    asm("fldln2" : "=t"(ln2));
+    if (sign_exponent == 0x3FFF && top_bits == 0x8000)
+      asm volatile("fyl2xp1" : "=t"(r) : "0"(A::Sub(x, 1.0L)), "u"(ln2) : "st(1)");
+    else
+      asm volatile("fyl2x" : "=t"(r) : "0"(x), "u"(ln2) : "st(1)");
+    return r;
+  }
+};
+
+TEST_F(X87Test, SinCosLnGiveTheStraightLineFormsBits) {
+  std::vector<Real> angles;
+  for (int k = -32768; k <= 32767; ++k) angles.push_back(k);  // every key schedule argument
+  for (Real x : {0.5L, 1e-10L, 0x1p-16400L, 1e4L + 0.5L, 0x1p40L, 0x1p62L}) {
+    angles.push_back(x);
+    angles.push_back(-x);
+  }
+  for (Real x : angles) {
+    ASSERT_EQ(Hex(A::Sin(x)), Hex(StraightLineForm::SinCos(x, false))) << "Sin(" << Hex(x) << ")";
+    ASSERT_EQ(Hex(A::Cos(x)), Hex(StraightLineForm::SinCos(x, true))) << "Cos(" << Hex(x) << ")";
+  }
+  // The key schedule's logarithms: of a fraction's square and of a fraction, both sides of
+  // the fyl2xp1 range 1 <= x < 1 + 2^-15, and random patterns.
+  std::vector<Real> logarithms = IntegerPartRandomCases(200'000);
+  for (int n = 1; n <= 64; ++n) {
+    logarithms.push_back(1.0L + std::ldexp(1.0L, -n));
+    logarithms.push_back(1.0L - std::ldexp(1.0L, -n));
+  }
+  logarithms.push_back(1.0L + 0x1p-15L - 0x1p-63L);
+  for (Real x : logarithms) {
+    if (!(x > 0) || std::isinf(x)) continue;  // refused before the unit, as a fault
+    const Real fraction = A::Frac(x);
+    for (Real argument : {x, fraction, A::Sqr(fraction)}) {
+      if (!(argument > 0)) continue;
+      A::ClearFaults();
+      ASSERT_EQ(Hex(A::Ln(argument)), Hex(StraightLineForm::Ln(argument))) << "Ln(" << Hex(argument) << ")";
+      EXPECT_FALSE(A::Faulted()) << "Ln(" << Hex(argument) << ")";
+    }
+  }
+}
+
 #endif  // x87 available
 
 TEST(CoprocessorStartupTest, Variable87DecidesWithoutProbing) {
