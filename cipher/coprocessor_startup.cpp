@@ -19,8 +19,6 @@ const char* Variable87(const char* const* envp) {
 }  // namespace
 
 uint8_t StartupCoprocessorKind(const char* const* envp) {
-  // A build without an x87 has nothing to compute with, whatever the variable says.
-  if (!kX87Available) return 0;
   const char* value = Variable87(envp);
   const bool present = value == nullptr || value[0] == 'Y' || value[0] == 'y';
   return present ? X87Arithmetic::kCoprocessorKind : 0;

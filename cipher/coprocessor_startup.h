@@ -11,7 +11,7 @@ inline constexpr int kCoprocessorRequiredExitCode = 255;
 
 // envp: the environment block, null-terminated (null counts as empty). A variable 87 decides
 // without probing: a value beginning with Y or y means present, anything else (an empty value
-// too) means absent. Without it the probe's answer is whether this build has an x87.
+// too) means absent. Without it the x87 is present: the unit itself, or else the model.
 uint8_t StartupCoprocessorKind(const char* const* envp);
 
 }  // namespace kelvo

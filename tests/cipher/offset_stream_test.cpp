@@ -80,11 +80,14 @@ TEST(OffsetStream, SoftwareReplayEqualsSteppingAcrossTheCycle) {
   }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
 // Every x87 start value seen enters a cycle of 10 to 30 million steps after 8 to 43 million.
+// On the unit itself only: the model's steps are the same bits, and far slower in an emulator.
 TEST(OffsetStream, X87ReplayEqualsSteppingAcrossTheCycle) {
   ExpectReplayMatchesStepping<X87Arithmetic>(
       0.5L, OffsetRecording<X87Arithmetic>::kDefaultMemoryLimit, 1'000'000);
 }
+#endif
 
 TEST(OffsetStream, PastTheMemoryLimitStepsAlone) {
   // One chunk cannot hold an x87 cycle: the stream goes on stepping, exactly.
@@ -110,6 +113,8 @@ TEST(OffsetStream, StreamsOfOneRecordingAgree) {
   EXPECT_EQ(a, b);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// A long double of the x87 unit: ten value bytes, the rest padding.
 TEST(RawState, HoldsTheValueBytesOnly) {
   long double a, b;
   std::memset(&a, 0x00, sizeof a);
@@ -121,6 +126,7 @@ TEST(RawState, HoldsTheValueBytesOnly) {
   EXPECT_NE(RawStateOf<X87Arithmetic>(a), RawStateOf<X87Arithmetic>(std::nextafter(a, 1.0L)));
   EXPECT_NE(RawStateOf<X87Arithmetic>(0.0L), RawStateOf<X87Arithmetic>(-0.0L));
 }
+#endif
 
 }  // namespace
 }  // namespace kelvo

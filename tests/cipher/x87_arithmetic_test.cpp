@@ -521,7 +521,7 @@ TEST(CoprocessorStartupTest, Variable87DecidesWithoutProbing) {
     std::vector<const char*> environment;
     uint8_t kind;
   } kCases[] = {
-      // The kind with an x87; a build without one always answers 0.
+      // Kind 3 everywhere: without an x87 unit the model computes the x87 environment.
       {"no 87", {"PATH=/bin", "HOME=/root"}, 3},
       {"87=Y", {"PATH=/bin", "87=Y"}, 3},
       {"87=y", {"87=y"}, 3},
@@ -537,9 +537,9 @@ TEST(CoprocessorStartupTest, Variable87DecidesWithoutProbing) {
   for (const auto& c : kCases) {
     std::vector<const char*> envp = c.environment;
     envp.push_back(nullptr);
-    EXPECT_EQ(StartupCoprocessorKind(envp.data()), kX87Available ? c.kind : 0) << c.label;
+    EXPECT_EQ(StartupCoprocessorKind(envp.data()), c.kind) << c.label;
   }
-  EXPECT_EQ(StartupCoprocessorKind(nullptr), kX87Available ? 3 : 0) << "no environment at all";
+  EXPECT_EQ(StartupCoprocessorKind(nullptr), 3) << "no environment at all";
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ encipher() {
   local side=$1 name=$2 password=$3 environment=$4
   shift 4
   kelvo_on "$side" "$@" encipher --env "$environment" --password-file "$password" \
-    -o "$name.klv" plain
+    -o "$name.klv" plain || { echo "$name: kelvo could not encipher $side"; exit 1; }
 }
 
 # SIDE NAME PASSWORD: deciphers NAME.klv on SIDE and compares the bytes with plain.
