@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "cipher/x87_arithmetic.h"
+#include "cipher/x87_model_arithmetic.h"
 
 namespace kelvo {
 namespace {
@@ -19,9 +19,10 @@ const char* Variable87(const char* const* envp) {
 }  // namespace
 
 uint8_t StartupCoprocessorKind(const char* const* envp) {
+  // Without an x87 the software model answers for it, so the probe always finds one.
   const char* value = Variable87(envp);
   const bool present = value == nullptr || value[0] == 'Y' || value[0] == 'y';
-  return present ? X87Arithmetic::kCoprocessorKind : 0;
+  return present ? X87ModelArithmetic::kCoprocessorKind : 0;
 }
 
 }  // namespace kelvo

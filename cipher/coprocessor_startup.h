@@ -11,7 +11,8 @@ inline constexpr int kCoprocessorRequiredExitCode = 255;
 
 // envp: the environment block, null-terminated (null counts as empty). A variable 87 decides
 // without probing: a value beginning with Y or y means present, anything else (an empty value
-// too) means absent. Without it the x87 is present: the unit itself, or else the model.
+// too) means absent. Without it the probe finds a coprocessor: the processor's x87 unit, or
+// the software model where there is none.
 uint8_t StartupCoprocessorKind(const char* const* envp);
 
 }  // namespace kelvo

@@ -7,6 +7,7 @@
 
 #include "cipher/software_arithmetic.h"
 #include "cipher/x87_arithmetic.h"
+#include "cipher/x87_model_arithmetic.h"
 #include "tests/cipher/cipher_test_support.h"
 
 namespace kelvo {
@@ -34,7 +35,7 @@ TEST(PasswordProduct, WrapsInSixteenBitWords) {
 
 template <class Arithmetic>
 class KeyScheduleTest : public ::testing::Test {};
-using Environments = ::testing::Types<X87Arithmetic, SoftwareArithmetic>;
+using Environments = ::testing::Types<X87Arithmetic, X87ModelArithmetic, SoftwareArithmetic>;
 TYPED_TEST_SUITE(KeyScheduleTest, Environments);
 
 TYPED_TEST(KeyScheduleTest, TablesAreInversePermutations) {

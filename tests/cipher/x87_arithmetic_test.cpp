@@ -521,7 +521,7 @@ TEST(CoprocessorStartupTest, Variable87DecidesWithoutProbing) {
     std::vector<const char*> environment;
     uint8_t kind;
   } kCases[] = {
-      // Kind 3 everywhere: without an x87 unit the model computes the x87 environment.
+      // The unit's kind, or the model's where there is no x87: the same.
       {"no 87", {"PATH=/bin", "HOME=/root"}, 3},
       {"87=Y", {"PATH=/bin", "87=Y"}, 3},
       {"87=y", {"87=y"}, 3},

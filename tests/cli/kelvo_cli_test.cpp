@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/cli/kelvo_cli_fixture.h"
+#include "tests/container/other_processor_container.h"
 
 namespace kelvo {
 namespace {
@@ -37,6 +38,45 @@ TEST_F(KelvoCli, RoundTripInEachEnvironment) {
     EXPECT_EQ(Read("plain.txt"), Read("original.txt"));
     fs::remove(Path("original.txt"));
     fs::remove(Path("plain.txt.klv"));
+  }
+}
+
+// Containers of the model and of a processor whose partial tangent differs from the model's
+// open with either x87 arithmetic; one with other last bits than this one's says so.
+TEST_F(KelvoCli, X87ContainersOpenWhateverProcessorWroteThem) {
+  const std::vector<uint8_t> plain = testing::AllByteValues(3000);
+  Write("plain.bin", std::string(plain.begin(), plain.end()));
+  ASSERT_EQ(
+      Kelvo({"--x87", "model", "encipher", "--password-file", "pw", "-o", "model.klv", "plain.bin"})
+          .exit_code,
+      0);
+  const std::vector<uint8_t> intel = testing::IntelTangentContainer(plain, "intel.bin");
+  Write("intel.klv", std::string(intel.begin(), intel.end()));
+  Write("intel-pw", testing::kIntelTangentPassword + "\n");
+
+  const struct {
+    const char* container;
+    const char* password_file;
+  } kContainers[] = {{"model.klv", "pw"}, {"intel.klv", "intel-pw"}};
+  for (const X87Implementation x87 : testing::X87ImplementationsHere()) {
+    ProcessOptions chosen;
+    chosen.environment = {std::string("KELVO_X87=") +
+                          (x87 == X87Implementation::kModel ? "model" : "native")};
+    for (const auto& c : kContainers) {
+      SCOPED_TRACE(std::string(c.container) + " " + chosen.environment[0]);
+      ProcessResult result = Kelvo(
+          {"decipher", "--force", "--password-file", c.password_file, "-o", "out.bin", c.container},
+          chosen);
+      ASSERT_EQ(result.exit_code, 0) << result.err;
+      EXPECT_EQ(Read("out.bin"), std::string(plain.begin(), plain.end()));
+      result = Kelvo({"verify", "--password-file", c.password_file, c.container}, chosen);
+      EXPECT_EQ(result.exit_code, 0) << result.err;
+      // The model's last bits are this processor's for this password, not the other's.
+      const bool moved =
+          std::string(c.container) == "intel.klv" && x87 == X87Implementation::kModel;
+      if (moved)
+        EXPECT_NE(result.err.find("written on another processor family"), std::string::npos);
+    }
   }
 }
 
@@ -107,9 +147,9 @@ TEST_F(KelvoCli, FailuresTable) {
   fs::create_directory(Path("dir"));
   mkfifo(Path("fifo").c_str(), 0600);
   fs::create_symlink("plain.txt", Path("link"));
-  ASSERT_EQ(Kelvo({"encipher", "--hisec", "--password-file", "pw", "plain.txt", "hisec.klv"})
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      Kelvo({"encipher", "--hisec", "--password-file", "pw", "plain.txt", "hisec.klv"}).exit_code,
+      0);
 
   struct Case {
     std::vector<std::string> args;
@@ -447,7 +487,8 @@ TEST_F(KelvoCli, EachModeDisposesOfTheInput) {
   const std::vector<std::string> own = Entries();
   for (const auto& c : cases) {
     const bool enciphering = c.command == "encipher"s;
-    SCOPED_TRACE(c.command + " "s + c.option + (c.truncation_refused ? ", truncation refused" : ""));
+    SCOPED_TRACE(c.command + " "s + c.option +
+                 (c.truncation_refused ? ", truncation refused" : ""));
     const std::string input = enciphering ? "in.txt" : "in.klv";
     const std::string output = enciphering ? "out.klv" : "out.txt";
     Write(input, enciphering ? text : container);
@@ -480,8 +521,8 @@ TEST_F(KelvoCli, EachModeDisposesOfTheInput) {
 
 // An input that cannot be removed: the output stays, and the file's line says so with code 2.
 TEST_F(KelvoCli, AFailedDisposalIsAWarning) {
-  const ProcessResult result = Kelvo({"encipher", "--delete", "--password-file", "pw", "plain.txt"},
-                                     WithInterposer(true));
+  const ProcessResult result =
+      Kelvo({"encipher", "--delete", "--password-file", "pw", "plain.txt"}, WithInterposer(true));
   EXPECT_EQ(result.exit_code, 2) << result.err;
   EXPECT_EQ(result.err,
             "kelvo: warning: cannot delete 'plain.txt': it could not be removed after its rename "
@@ -505,9 +546,8 @@ TEST_F(KelvoCli, SeveralInputsWipedWithJobs) {
     fs::copy_file(Path(name), Path("copies/" + name));
   }
   fs::create_hard_link(Path("f3"), Path("f3-again"));
-  const ProcessResult result =
-      Kelvo({"encipher", "--wipe", "--jobs", "3", "--password-file", "pw", "f4", "f0", "missing",
-             "f1", "f3", "f3-again", "f2"});
+  const ProcessResult result = Kelvo({"encipher", "--wipe", "--jobs", "3", "--password-file", "pw",
+                                      "f4", "f0", "missing", "f1", "f3", "f3-again", "f2"});
   EXPECT_EQ(result.exit_code, 2) << result.err;
   EXPECT_EQ(result.err,
             "kelvo: f4 -> f4.klv; f4 wiped and deleted\n"
@@ -521,10 +561,10 @@ TEST_F(KelvoCli, SeveralInputsWipedWithJobs) {
             "kelvo: f2 -> f2.klv; f2 wiped and deleted\n");
   for (const auto& [name, size] : files) {
     EXPECT_FALSE(Exists(name)) << name;
-    ASSERT_EQ(
-        Kelvo({"decipher", "--password-file", "pw", name + ".klv", "-o", "copies/" + name + ".back"})
-            .exit_code,
-        0);
+    ASSERT_EQ(Kelvo({"decipher", "--password-file", "pw", name + ".klv", "-o",
+                     "copies/" + name + ".back"})
+                  .exit_code,
+              0);
     EXPECT_TRUE(Read("copies/" + name + ".back") == Read("copies/" + name)) << name;
   }
   EXPECT_EQ(Read("f3-again"), "");

@@ -12,20 +12,16 @@
 #include "cipher/x87_arithmetic.h"
 #include "container/container_reader.h"
 #include "container/container_writer.h"
+#include "tests/cipher/cipher_test_support.h"
 
 namespace kelvo::testing {
 
-inline std::span<const uint8_t> Bytes(std::string_view text) {
-  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
-
+// From a state the key schedule made Ready.
 template <class Arithmetic>
-std::vector<uint8_t> ModelContainer(std::string_view password, bool hisec,
-                                    std::string_view stored_name,
-                                    const std::vector<uint8_t>& plain) {
+std::vector<uint8_t> ContainerOfState(CipherState<Arithmetic>& state, bool hisec,
+                                      std::string_view stored_name,
+                                      const std::vector<uint8_t>& plain) {
   using A = Arithmetic;
-  CipherState<A> state;
-  if (!KeySchedule(state, Bytes(password))) return {};
   RestartGenerators(state);
   std::vector<uint8_t> file = {EnvironmentCode(A::kCoprocessorKind), 'K', 'l', 'v',
                                static_cast<uint8_t>(hisec ? 1 : 0)};
@@ -47,6 +43,15 @@ std::vector<uint8_t> ModelContainer(std::string_view password, bool hisec,
       file.push_back(EncipherByte(state, A::FromInt((sum >> (8 * i)) & 0xFF)));
   }
   return file;
+}
+
+template <class Arithmetic>
+std::vector<uint8_t> ModelContainer(std::string_view password, bool hisec,
+                                    std::string_view stored_name,
+                                    const std::vector<uint8_t>& plain) {
+  CipherState<Arithmetic> state;
+  if (!KeySchedule(state, Bytes(password))) return {};
+  return ContainerOfState(state, hisec, stored_name, plain);
 }
 
 inline std::vector<uint8_t> WriteWithKey(const CipherKey& key, bool hisec,

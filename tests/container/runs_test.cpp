@@ -1,10 +1,11 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include "tests/container/container_test_support.h"
+#include "tests/container/other_processor_container.h"
 #include "tests/container/run_test_support.h"
 
 namespace kelvo::testing {
@@ -35,7 +36,8 @@ TEST_F(RunsTest, EncipherMessagesInTheirSituations) {
   WriteFile("A.TXT", Pattern(100));
   EXPECT_EQ(EncipherRun(nullptr, {Path("A.TXT"), Path("A.KLV")}, Buffers(), screen_),
             EncipherEnd::kNotStarted);
-  EXPECT_EQ(screen_.messages.at(0), (RunMessage{"   Bitte erst Pa\xE1wort eingeben !", 0x0802, {}}));
+  EXPECT_EQ(screen_.messages.at(0),
+            (RunMessage{"   Bitte erst Pa\xE1wort eingeben !", 0x0802, {}}));
 
   screen_ = {};
   EXPECT_EQ(Encipher("MISSING.TXT", "A.KLV"), EncipherEnd::kNotStarted);
@@ -47,11 +49,13 @@ TEST_F(RunsTest, EncipherMessagesInTheirSituations) {
   // A directory as target is asked about (it exists), then cannot be created.
   screen_ = {};
   EXPECT_EQ(Encipher("A.TXT", "DIR"), EncipherEnd::kNotStarted);
-  EXPECT_EQ(screen_.shown, (std::vector<std::string>{"overwrite " + Path("DIR"), "open error " + Path("DIR")}));
+  EXPECT_EQ(screen_.shown,
+            (std::vector<std::string>{"overwrite " + Path("DIR"), "open error " + Path("DIR")}));
 
   screen_ = {};
   EXPECT_EQ(Encipher("A.TXT", "A.KLV"), EncipherEnd::kDone);
-  EXPECT_EQ(screen_.shown, (std::vector<std::string>{"progress 0", "hide", "         Codierung beendet."}));
+  EXPECT_EQ(screen_.shown,
+            (std::vector<std::string>{"progress 0", "hide", "         Codierung beendet."}));
   EXPECT_EQ(screen_.messages[0].flags, 0x0802);
 
   // Batch: no final message on success.
@@ -71,7 +75,8 @@ TEST_F(RunsTest, TheOverwriteGuardComesBeforeTheSameNameRefusal) {
 
   screen_ = {};
   const std::string dotted = dir_ + "/./BRIEF.TXT";
-  EXPECT_EQ(EncipherRun(&key_, {Path("BRIEF.TXT"), dotted}, Buffers(), screen_), EncipherEnd::kNotStarted);
+  EXPECT_EQ(EncipherRun(&key_, {Path("BRIEF.TXT"), dotted}, Buffers(), screen_),
+            EncipherEnd::kNotStarted);
   EXPECT_EQ(screen_.shown, (std::vector<std::string>{"overwrite " + dotted, "same " + dotted}));
   EXPECT_TRUE(ReadFile("BRIEF.TXT") == plain);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"BRIEF.TXT", "OLD.KLV"})) << "no temporary left";
@@ -82,10 +87,11 @@ TEST_F(RunsTest, EscapeAbandonsTheRunAndKeepsTheOldTargetAndTheOriginal) {
   WriteFile("BRIEF.TXT", plain);
   WriteFile("BRIEF.KLV", {7, 7});
   screen_.escape_at = 5001;
-  EXPECT_EQ(Encipher("BRIEF.TXT", "BRIEF.KLV", false, WipeMode::kSecurityWipe, true), EncipherEnd::kAborted);
+  EXPECT_EQ(Encipher("BRIEF.TXT", "BRIEF.KLV", false, WipeMode::kSecurityWipe, true),
+            EncipherEnd::kAborted);
   EXPECT_EQ(screen_.steps, 5001);
-  EXPECT_EQ(screen_.shown, (std::vector<std::string>{"overwrite " + Path("BRIEF.KLV"), "progress 0", "hide",
-                                                     "       Codierung abgebrochen."}));
+  EXPECT_EQ(screen_.shown, (std::vector<std::string>{"overwrite " + Path("BRIEF.KLV"), "progress 0",
+                                                     "hide", "       Codierung abgebrochen."}));
   EXPECT_EQ(ReadFile("BRIEF.KLV"), (std::vector<uint8_t>{7, 7}));
   EXPECT_TRUE(ReadFile("BRIEF.TXT") == plain);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"BRIEF.KLV", "BRIEF.TXT"}));
@@ -119,9 +125,9 @@ TEST_F(RunsTest, AFullDiskAbandonsTheRunAndLeavesTheExistingTarget) {
     FileSizeLimit limit(100000);
     EXPECT_EQ(Encipher("BIG.TXT", "BIG.KLV", false, WipeMode::kDeleteOnly), EncipherEnd::kAborted);
   }
-  EXPECT_EQ(screen_.shown,
-            (std::vector<std::string>{"overwrite " + Path("BIG.KLV"), "progress 0", "     Fehler beim Schreiben !!",
-                                      "hide", "       Codierung abgebrochen."}));
+  EXPECT_EQ(screen_.shown, (std::vector<std::string>{"overwrite " + Path("BIG.KLV"), "progress 0",
+                                                     "     Fehler beim Schreiben !!", "hide",
+                                                     "       Codierung abgebrochen."}));
   EXPECT_EQ(ReadFile("BIG.KLV"), std::vector<uint8_t>{9});
   EXPECT_TRUE(ReadFile("BIG.TXT") == plain) << "the original is not disposed of";
   EXPECT_EQ(Entries(), (std::vector<std::string>{"BIG.KLV", "BIG.TXT"}));
@@ -154,7 +160,8 @@ TEST_F(RunsTest, AFullFileSystemAbandonsTheRunAndLeavesTheExistingTarget) {
     }
     WriteFile("disk/BIG.KLV", {9});
     const EncipherEnd end = Encipher("BIG.TXT", "disk/BIG.KLV");
-    const bool ok = end == EncipherEnd::kAborted && screen_.Showed("     Fehler beim Schreiben !!") &&
+    const bool ok = end == EncipherEnd::kAborted &&
+                    screen_.Showed("     Fehler beim Schreiben !!") &&
                     ReadFile("disk/BIG.KLV") == std::vector<uint8_t>{9} &&
                     std::distance(std::filesystem::directory_iterator(Path("disk")), {}) == 1 &&
                     ReadFile("BIG.TXT") == plain;
@@ -173,8 +180,9 @@ TEST_F(RunsTest, ASourceThatShrinksDuringTheRunIsAReadError) {
     if (count == 1) truncate(Path("BIG.TXT").c_str(), 10);
   };
   EXPECT_EQ(Encipher("BIG.TXT", "BIG.KLV"), EncipherEnd::kAborted);
-  EXPECT_EQ(screen_.shown, (std::vector<std::string>{"progress 0", "hide", "     Fehler beim Lesen !!",
-                                                     "       Codierung abgebrochen."}));
+  EXPECT_EQ(screen_.shown,
+            (std::vector<std::string>{"progress 0", "hide", "     Fehler beim Lesen !!",
+                                      "       Codierung abgebrochen."}));
   EXPECT_FALSE(Exists("BIG.KLV"));
 }
 
@@ -191,13 +199,30 @@ TEST_F(RunsTest, RunResultTable) {
   };
   const Case cases[] = {
       {"clean", [](RunsTest&) {}, {}, 0, {"       Decodierung beendet."}, true},
-      {"changed, delete", [&](RunsTest& t) { t.Patch("C.KLV", payload + 5, 0x00); }, {kAnswerYes}, 1,
-       {NotAuthenticMessage().text}, false},
-      {"changed, keep", [&](RunsTest& t) { t.Patch("C.KLV", payload + 5, 0x00); }, {kAnswerNo}, 1,
-       {NotAuthenticMessage().text}, true},
-      {"wrong password", [](RunsTest& t) { t.Patch("C.KLV", 17, t.ReadFile("C.KLV")[17] ^ 1); }, {}, 2,
-       {"     Das Pa\xE1wort ist falsch !\r\r     Decodierung abgebrochen."}, false},
-      {"escape", [](RunsTest& t) { t.screen_.escape_at = 2; }, {}, 4, {"     Decodierung abgebrochen."}, false},
+      {"changed, delete",
+       [&](RunsTest& t) { t.Patch("C.KLV", payload + 5, 0x00); },
+       {kAnswerYes},
+       1,
+       {NotAuthenticMessage().text},
+       false},
+      {"changed, keep",
+       [&](RunsTest& t) { t.Patch("C.KLV", payload + 5, 0x00); },
+       {kAnswerNo},
+       1,
+       {NotAuthenticMessage().text},
+       true},
+      {"wrong password",
+       [](RunsTest& t) { t.Patch("C.KLV", 17, t.ReadFile("C.KLV")[17] ^ 1); },
+       {},
+       2,
+       {"     Das Pa\xE1wort ist falsch !\r\r     Decodierung abgebrochen."},
+       false},
+      {"escape",
+       [](RunsTest& t) { t.screen_.escape_at = 2; },
+       {},
+       4,
+       {"     Decodierung abgebrochen."},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,12 +257,25 @@ TEST_F(RunsTest, AWrongPasswordCreatesNothingAndKeepsAnExistingTarget) {
   MakeContainer("C.KLV", Pattern(1000000), false);
   WriteFile("OUT.TXT", {4, 2});
   const CipherKey other = *CipherKey::Schedule(ArithmeticEnvironment::kX87, Bytes("falsch"));
-  EXPECT_EQ(DecipherRun(&other, {Path("C.KLV"), Path("OUT.TXT")}, Buffers(), screen_), kRunWrongPassword);
+  EXPECT_EQ(DecipherRun(&other, {Path("C.KLV"), Path("OUT.TXT")}, Buffers(), screen_),
+            kRunWrongPassword);
   EXPECT_EQ(screen_.shown, (std::vector<std::string>{"overwrite " + Path("OUT.TXT"),
                                                      WrongPasswordMessage().text}));
   EXPECT_EQ(screen_.messages[0].flags, 0x0400);
   EXPECT_EQ(ReadFile("OUT.TXT"), (std::vector<uint8_t>{4, 2}));
   EXPECT_EQ(screen_.steps, 0);
+}
+
+TEST_F(RunsTest, AContainerWithAnotherProcessorsLastBitsDeciphers) {
+  const std::vector<uint8_t> plain = Pattern(5000);
+  WriteFile("INTEL.KLV", IntelTangentContainer(plain));
+  for (const X87Implementation x87 : X87ImplementationsHere()) {
+    ScopedX87 chosen(x87);
+    const CipherKey key =
+        *CipherKey::Schedule(ArithmeticEnvironment::kX87, Bytes(kIntelTangentPassword));
+    EXPECT_EQ(DecipherRun(&key, {Path("INTEL.KLV"), Path("OUT.TXT")}, Buffers(), screen_), 0);
+    EXPECT_TRUE(ReadFile("OUT.TXT") == plain);
+  }
 }
 
 TEST_F(RunsTest, DecipherWarningsAndNotes) {
@@ -311,7 +349,8 @@ TEST_F(RunsTest, DecipherGuards) {
   MakeContainer("C.KLV", plain, false);
   screen_ = {};
   EXPECT_EQ(Decipher("C.KLV", "C.KLV"), std::nullopt);
-  EXPECT_EQ(screen_.shown, (std::vector<std::string>{"overwrite " + Path("C.KLV"), "same " + Path("C.KLV")}));
+  EXPECT_EQ(screen_.shown,
+            (std::vector<std::string>{"overwrite " + Path("C.KLV"), "same " + Path("C.KLV")}));
 
   WriteFile("OUT.TXT", {1});
   screen_ = {};
@@ -325,8 +364,8 @@ TEST_F(RunsTest, CleanRunsDisposeOfTheirSource) {
   WriteFile("A.TXT", plain);
   EXPECT_EQ(Encipher("A.TXT", "A.KLV", false, WipeMode::kZeroFill), EncipherEnd::kDone);
   EXPECT_EQ(Entries(), std::vector<std::string>{"A.KLV"});
-  EXPECT_EQ(screen_.shown, (std::vector<std::string>{"progress 0", "hide", "progress 2", "bar 20", "hide",
-                                                     "         Codierung beendet."}));
+  EXPECT_EQ(screen_.shown, (std::vector<std::string>{"progress 0", "hide", "progress 2", "bar 20",
+                                                     "hide", "         Codierung beendet."}));
   screen_ = {};
   EXPECT_EQ(Decipher("A.KLV", "", WipeMode::kDeleteOnly), 0);
   EXPECT_EQ(Entries(), std::vector<std::string>{"A.TXT"});

@@ -113,6 +113,19 @@ TEST_F(MenuRunsTest, ChangedContainerIsReportedAndItsOutputKept) {
   EXPECT_NE(output, Plain(100));
 }
 
+TEST_F(MenuRunsTest, ContainersOfAnotherProcessorFamilyOpenOnEveryX87Arithmetic) {
+  const std::vector<uint8_t> plain = AllByteValues(300);
+  WriteFile("INTEL.KLV", Text(IntelTangentContainer(plain, "KELVOED!.TXT")));
+  for (const X87Implementation x87 : X87ImplementationsHere()) {
+    ScopedX87 chosen(x87);
+    Build(kKelvode87);
+    names().EncipheredName = "INTEL.KLV";
+    Decipher(kIntelTangentPassword + "\r");
+    EXPECT_EQ(ReadFile("KELVOED!.TXT"), Text(plain));
+    fs::remove("KELVOED!.TXT");
+  }
+}
+
 // kelvode and kelvoen share their arithmetic; the coprocessor builds have another.
 TEST_F(MenuRunsTest, ContainersOfTheSameEnvironmentNeedNoWarning) {
   const std::string plain = Plain(300);

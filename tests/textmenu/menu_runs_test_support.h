@@ -3,6 +3,7 @@
 // format prescribes to compare with.
 
 #include "tests/container/container_test_support.h"
+#include "tests/container/other_processor_container.h"
 #include "tests/textmenu/text_menu_test_support.h"
 #include "textmenu/menu_runs.h"
 
