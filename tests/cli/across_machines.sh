@@ -19,12 +19,11 @@ cd "$directory"
 # Every byte value, and more than one block of the block-buffered file access.
 every_byte=$(printf '\\%03o' {0..255})
 for _ in {1..300}; do printf "$every_byte"; done > plain
-# The longer the password, the more partial tangents and logarithms its key schedule meets,
-# and the likelier one of them differs between processor families.
+# On an AMD EPYC the x87 unit rounds one of the second password's partial tangents or
+# logarithms otherwise than the model does, so its container from here needs the search for
+# other last bits there; on other processors it may not.
 printf 'Müller\n' > password-1
-printf '%.0sZwölf Boxkämpfer jagen Viktor quer über den großen Sylter Deich. ' {1..2} |
-  head -c 126 > password-2
-printf '\n' >> password-2
+printf 'Victor jagt zwölf Boxkämpfer quer über den großen Sylter Deich.\n' > password-2
 
 failed=0
 fail() {
