@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 
 PROGRAMS = kelvo kelvopro kelvode kelvoen kelvode87 kelvoen87
 # What test-aarch64 builds; each test is labelled with the name of the binary it runs.
-AARCH64_TESTED = sixbyte_tests x87_tests cipher_tests container_tests kelvo \
+AARCH64_TESTED = sixbyte_tests x87_tests x87_model_tests cipher_tests container_tests kelvo \
   kelvode87 kelvoen87 kelvopro
 empty :=
 space := $(empty) $(empty)
