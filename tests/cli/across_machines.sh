@@ -12,13 +12,8 @@ set -euo pipefail
 here=$(realpath "$1")
 shift
 there=("$@")
-directory=$(mktemp -d)
-trap 'rm -rf "$directory"' EXIT
-cd "$directory"
+source "$(dirname "$0")/../support/scratch_plain.sh"
 
-# Every byte value, and more than one block of the block-buffered file access.
-every_byte=$(printf '\\%03o' {0..255})
-for _ in {1..300}; do printf "$every_byte"; done > plain
 # On an AMD EPYC the x87 unit rounds one of the second password's partial tangents or
 # logarithms otherwise than the model does, so its container from here needs the search for
 # other last bits there; on other processors it may not.

@@ -7,13 +7,7 @@
 set -euo pipefail
 
 kelvo=("$@")
-directory=$(mktemp -d)
-trap 'rm -rf "$directory"' EXIT
-cd "$directory"
-
-# Every byte value, and more than one block of the block-buffered file access.
-every_byte=$(printf '\\%03o' {0..255})
-for _ in {1..300}; do printf "$every_byte"; done > plain
+source "$(dirname "$0")/../support/scratch_plain.sh"
 printf 'Müller\n' > password
 
 failed=0
