@@ -11,6 +11,7 @@
 #include "cipher/key_schedule.h"
 #include "cipher/software_arithmetic.h"
 #include "cipher/x87_arithmetic.h"
+#include "cipher/x87_model_arithmetic.h"
 #include "container/container_reader.h"
 #include "container/container_writer.h"
 
@@ -43,6 +44,7 @@ void BM_EncipherBuffer(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBufferSize));
 }
 BENCHMARK(BM_EncipherBuffer<X87Arithmetic>)->Name("BM_EncipherByte/x87");
+BENCHMARK(BM_EncipherBuffer<X87ModelArithmetic>)->Name("BM_EncipherByte/x87model");
 BENCHMARK(BM_EncipherBuffer<SoftwareArithmetic>)->Name("BM_EncipherByte/soft");
 
 // A container written and read back through memory, each direction with a freshly scheduled

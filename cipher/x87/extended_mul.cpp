@@ -7,10 +7,13 @@ namespace {
 
 using namespace detail;
 
-// The 128-bit product of two significands has its top bit in bit 126 or 127.
+// The 128-bit product of two normalised significands has its top bit in bit 126 or 127: one
+// conditional shift, added rather than branched on, normalises it.
 Extended MulFinite(bool negative, Unpacked a, Unpacked b) {
-  return NormaliseRoundPack(negative, a.exponent + b.exponent - kExponentBias + 1,
-                            uint128{a.significand} * b.significand);
+  const uint128 product = uint128{a.significand} * b.significand;
+  const uint64_t below_127 = ~High(product) >> 63;
+  return RoundPack(negative, a.exponent + b.exponent - kExponentBias + 1 - static_cast<int32_t>(below_127),
+                   product + (product & -uint128{below_127}));
 }
 
 Extended MulSpecial(Extended a, Extended b) {

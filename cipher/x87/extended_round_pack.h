@@ -18,14 +18,13 @@ inline Extended RoundPack(bool negative, int32_t exponent, uint128 significand) 
     return RoundPackAtEdges(negative, exponent, significand);
   uint64_t kept = High(significand);
   const uint64_t rounded_off = Low(significand);
-  if (rounded_off != 0) {
-    RaiseFlags(kFlagPrecision);
-    if (rounded_off > kIntegerBit || (rounded_off == kIntegerBit && (kept & 1) != 0)) {
-      if (++kept == 0) {
-        kept = kIntegerBit;
-        ++exponent;
-      }
-    }
+  // Without branches: whether a value rounds up is a coin toss the predictor cannot learn.
+  RaiseFlags(static_cast<uint8_t>((rounded_off != 0) * kFlagPrecision));
+  const bool round_up = (rounded_off > kIntegerBit) | ((rounded_off == kIntegerBit) & (kept & 1));
+  kept += round_up;
+  if (kept == 0) [[unlikely]] {  // carried out of all ones
+    kept = kIntegerBit;
+    ++exponent;
   }
   return Extended::Pack(negative, static_cast<uint16_t>(exponent), kept);
 }

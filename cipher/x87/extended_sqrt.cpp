@@ -18,20 +18,23 @@ struct Root {
   int128 remainder;
 };
 
-// A double root is good to about 11 bits of 64; one Newton step on the exact residual, done
-// in doubles and rounded to nearest, leaves it within about 1e-12 of the true root, so the
-// correcting loops below run only when the root lies that close to a half. No 128-bit
-// division, and the one double division overlaps the 128-bit square.
+// A double root is good to about 11 bits of 64; one Newton step on the exact residual,
+// scaled by a double reciprocal and rounded to nearest, leaves it within about 1e-12 of the
+// true root, so the correcting loops below run only when the root lies that close to a half.
+// No 128-bit division, and the one double division overlaps the 128-bit square.
 Root NearestSqrt(uint128 radicand, double approximate_radicand) {
   constexpr double kBelow2To64 = 0x1.fffffffffffffp63;
+  constexpr int kStepShift = 110;
   const double estimate = std::min(std::sqrt(approximate_radicand), kBelow2To64);
-  const double half_reciprocal = 0x1p15 / estimate;  // 2^16 / (2 * estimate)
+  // 2^kStepShift * 2^16 / (2 * estimate), in (2^61, 2^62].
+  const auto step_factor = static_cast<int64_t>(0x1p125 / estimate);
   // estimate >= 2^63: through a signed conversion, which every processor has.
   uint64_t root = static_cast<uint64_t>(static_cast<int64_t>(estimate - 0x1p63)) + kIntegerBit;
-  // |residual| < 2^77, so residual / 2^16 fits an int64_t.
+  // |residual| < 2^77, so residual / 2^16 fits an int64_t and the product 128 bits.
   const auto residual = static_cast<int128>(radicand - uint128{root} * root);
-  const double correction = static_cast<double>(static_cast<int64_t>(residual >> 16)) * half_reciprocal;
-  root += static_cast<uint64_t>(static_cast<int64_t>(correction + std::copysign(0.5, correction)));
+  const int128 scaled_step = int128{static_cast<int64_t>(residual >> 16)} * step_factor;
+  root += static_cast<uint64_t>(
+      static_cast<int64_t>((scaled_step + (int128{1} << (kStepShift - 1))) >> kStepShift));
   // Just below 2^64 the step may round up to 2^64 and wrap; the root is 2^64 - 1 there.
   if (root < kIntegerBit) [[unlikely]] root = ~uint64_t{0};
   // root is the nearest one exactly when -root < radicand - root^2 <= root.

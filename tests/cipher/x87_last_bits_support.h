@@ -11,7 +11,7 @@
 
 #include "cipher/key_schedule.h"
 #include "cipher/x87/correctly_rounded.h"
-#include "cipher/x87/model_ops.h"
+#include "cipher/x87/model_functions.h"
 #include "cipher/x87/native_transcendentals.h"
 #include "cipher/x87_model_arithmetic.h"
 
@@ -45,19 +45,9 @@ struct ComparedTranscendentals {
   void Note(bool equal) { native_equal = native_equal && equal; }
 };
 
-// The key schedule's functions in the model, comparing with the unit as they go.
-struct ComparedFunctions {
-  using Real = x87::Extended;
-  ComparedTranscendentals* compared;
-
-  Real Sin(Real x) const { return x87::SinCos<x87::ModelOps>(x, false, *compared); }
-  Real Cos(Real x) const { return x87::SinCos<x87::ModelOps>(x, true, *compared); }
-  Real Ln(Real x) const { return x87::Ln<x87::ModelOps>(x, *compared); }
-};
-
 inline bool NativeLastBitsAreCorrectlyRounded(std::span<const uint8_t> password) {
   ComparedTranscendentals compared;
-  MixPassword<X87ModelArithmetic>(password, ComparedFunctions{&compared});
+  MixPassword<X87ModelArithmetic>(password, x87::ModelFunctions<ComparedTranscendentals>{&compared});
   return compared.native_equal;
 }
 

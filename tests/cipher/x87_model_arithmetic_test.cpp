@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -146,6 +147,59 @@ TEST(X87ModelArithmeticTest, ModelKeysGiveTheUnitsTablesAndOffsets) {
 }
 
 #endif  // x87 available
+
+// Everywhere, also without an x87: the faults the engine reads are flags, and only invalid,
+// zero divide and overflow count.
+TEST(X87ModelArithmeticFaults, FaultsAreFlagsUntilCleared) {
+  using M = X87ModelArithmetic;
+  using x87::Extended;
+  const Extended kZero = x87::kPositiveZero, kMinusZero = x87::Negate(kZero);
+  const Extended kInfinity = Extended::Pack(false, 0x7FFF, x87::kIntegerBit);
+  const Extended kNaN = x87::kDefaultNaN;
+  const Extended kDenormal = Extended::Pack(false, 0, 0x0000000100000000);
+  const Extended kTwoTo80 = Extended::Pack(false, 0x3FFF + 80, x87::kIntegerBit);
+  const Extended kTwoTo16000 = Extended::Pack(false, 0x3FFF + 16000, x87::kIntegerBit);
+  const Extended kTwoToMinus16000 = Extended::Pack(false, 0x3FFF - 16000, x87::kIntegerBit);
+  using Operation = std::function<void()>;
+  const struct {
+    const char* label;
+    Operation run;
+    bool faults;
+  } kCases[] = {
+      {"Ln(0)", [&] { M::Ln(kZero); }, true},
+      {"Ln(-0)", [&] { M::Ln(kMinusZero); }, true},
+      {"Ln(-1)", [&] { M::Ln(M::FromInt(-1)); }, true},
+      {"Ln(-denormal)", [&] { M::Ln(x87::Negate(kDenormal)); }, true},
+      {"Ln(inf)", [&] { M::Ln(kInfinity); }, true},
+      {"Ln(NaN)", [&] { M::Ln(kNaN); }, true},
+      {"Sin(inf)", [&] { M::Sin(kInfinity); }, true},
+      {"Cos(-inf)", [&] { M::Cos(x87::Negate(kInfinity)); }, true},
+      {"Sin(NaN)", [&] { M::Sin(kNaN); }, true},
+      {"Sin(2^80), one fprem step is not enough", [&] { M::Sin(kTwoTo80); }, true},
+      {"Sqrt(-1)", [&] { M::Sqrt(M::FromInt(-1)); }, true},
+      {"Trunc(2^31)", [&] { M::Trunc(M::Mul(M::FromInt(65536), M::FromInt(32768))); }, true},
+      {"Mul overflow", [&] { M::Mul(kTwoTo16000, kTwoTo16000); }, true},
+      {"IsNegative(NaN)", [&] { M::IsNegative(kNaN); }, true},
+      {"Mul underflow", [&] { M::Mul(kTwoToMinus16000, kTwoToMinus16000); }, false},
+      {"Sqrt(2)", [&] { M::Sqrt(M::k2); }, false},
+      {"Trunc(-2^31)", [&] { M::Trunc(M::FromInt(INT32_MIN)); }, false},
+      {"Ln(denormal)", [&] { M::Ln(kDenormal); }, false},
+      {"Sin(denormal)", [&] { M::Sin(kDenormal); }, false},
+      {"Cos(32767)", [&] { M::Cos(M::FromInt(32767)); }, false},
+  };
+  for (const auto& c : kCases) {
+    M::ClearFaults();
+    c.run();
+    EXPECT_EQ(M::Faulted(), c.faults) << c.label;
+    M::ClearFaults();
+    EXPECT_FALSE(M::Faulted()) << "cleared after " << c.label;
+  }
+  EXPECT_EQ(testing::Hex(M::Sin(kZero)), testing::Hex(kZero));
+  EXPECT_EQ(testing::Hex(M::Sin(kMinusZero)), testing::Hex(kMinusZero));
+  EXPECT_EQ(testing::Hex(M::Cos(kMinusZero)), testing::Hex(x87::kOne));
+  EXPECT_EQ(testing::Hex(M::Ln(x87::kOne)), testing::Hex(kZero));
+  EXPECT_FALSE(M::Faulted());
+}
 
 }  // namespace
 }  // namespace kelvo

@@ -233,6 +233,26 @@ TEST_F(X87ModelExactTest, UnaryOperations) {
   }
 }
 
+// Exact roots (a square significand at an exponent that keeps it one) and their neighbours,
+// where the root's remainder decides the inexact flag and the rounding.
+TEST_F(X87ModelExactTest, SqrtOfSquaresAndTheirNeighbours) {
+  OperandSource source(5);
+  FailureTable failures("sqrt: a | x87 flags codes | model flags codes");
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t root = (source.Bits() >> 32) | 0x80000000;
+    const uint64_t square = root * root;
+    const uint64_t significand = (square >> 63) != 0 ? square : square << 1;
+    const uint16_t exponent = static_cast<uint16_t>(0x3FFE + source.Bits() % 4);
+    for (const uint64_t near : {significand, significand + 1, significand - 1}) {
+      if ((near >> 63) == 0) continue;
+      const Extended a = Extended::Pack(false, exponent, near);
+      const Outcome native = NativeUnary("sqrt", a), model = ModelUnary("sqrt", a);
+      if (!(native == model)) failures.Add(Hex(a) + " | " + Show(native) + " | " + Show(model));
+    }
+  }
+  EXPECT_EQ(failures.Count(), 0) << failures.Report();
+}
+
 TEST_F(X87ModelExactTest, CompareAndPartialRemainder) {
   const auto cases = BinaryCases(3, 1000000);
   FailureTable compare_failures("fcom: a | b | x87 flags codes | model flags codes");
