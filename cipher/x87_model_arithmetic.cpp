@@ -13,8 +13,12 @@ x87::CorrectlyRoundedTranscendentals correctly_rounded;
 
 }  // namespace
 
-Real X87ModelArithmetic::Sin(Real x) { return x87::SinCos<x87::ModelOps>(x, false, correctly_rounded); }
-Real X87ModelArithmetic::Cos(Real x) { return x87::SinCos<x87::ModelOps>(x, true, correctly_rounded); }
+Real X87ModelArithmetic::Sin(Real x) {
+  return x87::SinCos<x87::ModelOps>(x, false, correctly_rounded);
+}
+Real X87ModelArithmetic::Cos(Real x) {
+  return x87::SinCos<x87::ModelOps>(x, true, correctly_rounded);
+}
 Real X87ModelArithmetic::Ln(Real x) { return x87::Ln<x87::ModelOps>(x, correctly_rounded); }
 
 }  // namespace kelvo

@@ -43,7 +43,8 @@ struct X87ModelArithmetic {
   static bool Less(Real a, Real b) { return x87::Compare(a, b) == x87::Ordering::kLess; }
   // Two normal values are equal exactly when their bits are: the generators' repeat test.
   static bool Equal(Real a, Real b) {
-    if (x87::detail::IsNormal(a) && x87::detail::IsNormal(b)) [[likely]] return a == b;
+    if (x87::detail::IsNormal(a) && x87::detail::IsNormal(b)) [[likely]]
+      return a == b;
     return x87::Compare(a, b) == x87::Ordering::kEqual;
   }
 

@@ -107,7 +107,7 @@ std::optional<std::string> Dispose(const PlannedDisposal& plan, std::atomic<uint
   }
   WipeProgress screen(progress, plan.work);
   const BlockBuffer buffer(new uint8_t[kBlockBufferSize]);
-  const int pass_error = DisposeSource(source, plan.mode, SpanOf(buffer), screen);
+  const int pass_error = DisposeSource(source, plan.mode, SpanOf(buffer), screen).write_error;
   struct stat after;
   const bool removed = fstat(fd, &after) == 0 && after.st_nlink < before.st_nlink;
   close(fd);

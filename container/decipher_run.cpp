@@ -3,6 +3,7 @@
 #include "container/block_reader.h"
 #include "container/block_writer.h"
 #include "container/container_reader.h"
+#include "container/disposal_blocker.h"
 #include "container/password_opening.h"
 #include "container/plain_sum.h"
 #include "container/run_messages.h"
@@ -70,6 +71,17 @@ PayloadOutcome DecipherIntoTarget(ContainerReader& container, BlockReader& in, O
   return outcome;
 }
 
+// After a clean run. Nothing tells a wrong password in a HiSec container, so its output may
+// be garbage and the container the only copy: it stays, and the user is told so.
+DisposalEnd DisposeOfContainer(const SourceFile& container, bool hisec, WipeMode mode,
+                               BlockSpan write_buffer, RunScreen& screen) {
+  if (hisec && mode != WipeMode::kKeep) {
+    screen.Message(HiSecKeptMessage());
+    return {};
+  }
+  return DisposeSourceAndSay(container, mode, write_buffer, screen);
+}
+
 }  // namespace
 
 std::optional<int> DecipherRun(const CipherKey* key, const DecipherRequest& request,
@@ -94,6 +106,11 @@ std::optional<int> DecipherRun(const CipherKey* key, const DecipherRequest& requ
   // container would even pass as a clean, empty one.
   if (source_length < layout::OverheadLength(header->HiSec())) {
     screen.Message(TruncatedMessage());
+    return std::nullopt;
+  }
+  // A HiSec container is kept anyway; any other must be removable if "löschen" is ticked.
+  if (!header->HiSec() && DisposalBlocker(source_path, request.wipe) != 0) {
+    screen.OpenErrorMessage(request.enciphered_name);
     return std::nullopt;
   }
 
@@ -164,8 +181,10 @@ std::optional<int> DecipherRun(const CipherKey* key, const DecipherRequest& requ
       return kRunAborted + run_result;
     }
     if (run_result == 0) {
-      DisposeSource(disposal, request.wipe, buffers.write, screen);
+      const DisposalEnd disposed =
+          DisposeOfContainer(disposal, container.hisec(), request.wipe, buffers.write, screen);
       if (!request.batch) screen.Message(DecipherDoneMessage());
+      if (disposed.cut) return kRunDisposalCut;
     }
   }
   return run_result;

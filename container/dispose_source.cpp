@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+#include "container/run_messages.h"
 #include "platform/code_page.h"
 #include "platform/ending_signals.h"
 #include "platform/paths.h"
@@ -80,6 +81,9 @@ void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, RunScree
   std::fill(buffer.begin(), buffer.end(), fill);
   const long double scale = state.bar_scale;
   state.bar_scale += 1.0L / 7;
+  // ESC stops the passes; it is looked for between them too, as a small file's pass has no
+  // whole block to look after.
+  state.aborted = state.aborted || screen.EscapePressed();
   if (state.aborted) return;
   struct stat info;
   const int fd = OpenSource(source, info);
@@ -96,13 +100,12 @@ void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, RunScree
     offset += kBlockBufferSize;
     const long double cells = i * scale * kBlockBufferSize / length * kWipeBarCells;
     screen.DrawWipeBar(static_cast<int>(std::min<long double>(cells, kWipeBarCells)));
-    // ESC stops the passes; the file is deleted all the same.
-    if (screen.EscapePressed()) state.aborted = true;
+    state.aborted = screen.EscapePressed();
   }
   if (error == 0 && !state.aborted) {
     error = WriteAt(fd, buffer.data(), wipe_length % kBlockBufferSize, offset);
+    screen.DrawWipeBar(static_cast<int>(scale * kWipeBarCells));
   }
-  screen.DrawWipeBar(static_cast<int>(scale * kWipeBarCells));
   if (fdatasync(fd) != 0 && error == 0) error = errno;
   close(fd);
   if (state.write_error == 0) state.write_error = error;
@@ -126,12 +129,12 @@ void TruncateRenameErase(const SourceFile& source) {
   unlink(name.c_str());
 }
 
-int DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
-                  RunScreen& screen) {
-  if (mode == WipeMode::kKeep) return 0;
+DisposalEnd DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
+                          RunScreen& screen) {
+  if (mode == WipeMode::kKeep) return {};
   if (mode == WipeMode::kDeleteOnly) {
     TruncateRenameErase(source);
-    return 0;
+    return {};
   }
   WipeState state;
   screen.ShowProgress(ProgressDialogKind::kDelete, 0);
@@ -141,9 +144,18 @@ int DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffe
     state.bar_scale = 1.0L / 7;
     for (uint8_t fill : kSecurityWipeFills) WipePass(source, fill, write_buffer, screen, state);
   }
-  TruncateRenameErase(source);
+  // A cut wipe leaves the file for the user to see to: deleting it would pass for a wipe.
+  if (!state.aborted) TruncateRenameErase(source);
   screen.HideProgress();
-  return state.write_error;
+  return {state.aborted, state.write_error};
+}
+
+DisposalEnd DisposeSourceAndSay(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
+                                RunScreen& screen) {
+  const DisposalEnd disposed = DisposeSource(source, mode, write_buffer, screen);
+  if (const std::optional<RunMessage> shortfall = DisposalEndMessage(disposed))
+    screen.Message(*shortfall);
+  return disposed;
 }
 
 }  // namespace kelvo

@@ -45,9 +45,17 @@ void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, RunScree
 // replacing another file; without one it keeps its name) and deletes it. Fails silently.
 void TruncateRenameErase(const SourceFile& source);
 
-// The file is deleted even when a pass failed, as the editions have it; the result is the
-// first pass's error (errno), 0 when every pass wrote, so a caller can say the wipe fell short.
-int DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
-                  RunScreen& screen);
+struct DisposalEnd {
+  bool cut = false;     // ESC stopped the passes: the file stays, partly overwritten
+  int write_error = 0;  // errno of the first pass that could not write, 0 when all wrote
+};
+
+// The file is deleted even when a pass failed, as the editions have it, so a caller must say
+// that the wipe fell short; a wipe cut by ESC leaves the file where it is.
+DisposalEnd DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
+                          RunScreen& screen);
+// The same for the editions' runs, which say in a box what fell short.
+DisposalEnd DisposeSourceAndSay(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
+                                RunScreen& screen);
 
 }  // namespace kelvo

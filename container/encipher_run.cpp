@@ -1,6 +1,7 @@
 #include "container/block_reader.h"
 #include "container/block_writer.h"
 #include "container/container_writer.h"
+#include "container/disposal_blocker.h"
 #include "container/plain_sum.h"
 #include "container/run_messages.h"
 #include "container/runs.h"
@@ -22,6 +23,11 @@ EncipherEnd EncipherRun(const CipherKey* key, const EncipherRequest& request, Ru
   if (Outcome<InputFile> opened = InputFile::Open(source_path)) {
     source.emplace(std::move(*opened));
   } else {
+    screen.OpenErrorMessage(request.original_name);
+    return EncipherEnd::kNotStarted;
+  }
+  // "löschen" ticked for a file that cannot be removed would end in a kept plaintext.
+  if (DisposalBlocker(source_path, request.wipe) != 0) {
     screen.OpenErrorMessage(request.original_name);
     return EncipherEnd::kNotStarted;
   }
@@ -71,9 +77,9 @@ EncipherEnd EncipherRun(const CipherKey* key, const EncipherRequest& request, Ru
     screen.Message(EncipherAbortedMessage());
     return EncipherEnd::kAborted;  // the temporary goes with `target`
   }
-  DisposeSource(disposal, request.wipe, buffers.write, screen);
+  const DisposalEnd disposed = DisposeSourceAndSay(disposal, request.wipe, buffers.write, screen);
   if (!request.batch) screen.Message(EncipherDoneMessage());
-  return EncipherEnd::kDone;
+  return disposed.cut ? EncipherEnd::kDisposalCut : EncipherEnd::kDone;
 }
 
 }  // namespace kelvo

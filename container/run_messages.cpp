@@ -66,4 +66,26 @@ RunMessage NotAuthenticMessage() {
 
 RunMessage DecipherDoneMessage() { return {"       Decodierung beendet.", kInformationBox, {}}; }
 
+RunMessage HiSecKeptMessage() {
+  return {"HINWEIS : Dateien im Hochsicherheitsmodus werden nicht\r"
+          "gel\x94scht, denn ob das Pa\xE1wort richtig war, l\x84\xE1t sich\r"
+          "nicht pr\x81" "fen. Die verschl\x81sselte Datei bleibt erhalten.",
+          kInformationBox, BoxBounds{7, 6, 72, 16}};
+}
+
+std::optional<RunMessage> DisposalEndMessage(const DisposalEnd& end) {
+  if (end.cut) {
+    // ESC may have come before a pass wrote anything.
+    return RunMessage{"       L\x94schen abgebrochen.\r\r Die Ausgangsdatei bleibt erhalten,\r"
+                      " wom\x94glich teilweise \x81" "berschrieben.",
+                      kInformationBox, {}};
+  }
+  if (end.write_error != 0) {
+    return RunMessage{" Die Ausgangsdatei ist gel\x94scht,\r konnte aber nicht vollst\x84ndig\r"
+                      " \x81" "berschrieben werden !",
+                      kErrorBox, {}};
+  }
+  return std::nullopt;
+}
+
 }  // namespace kelvo

@@ -3,7 +3,9 @@
 // rectangle of the longer ones.
 
 #include <cstdint>
+#include <optional>
 
+#include "container/dispose_source.h"
 #include "container/run_screen.h"
 
 namespace kelvo {
@@ -26,5 +28,10 @@ RunMessage DecipherAbortedMessage();
 RunMessage WrongPasswordMessage();
 RunMessage NotAuthenticMessage();
 RunMessage DecipherDoneMessage();
+
+// A HiSec container is never disposed of: a wrong password cannot be told from a right one.
+RunMessage HiSecKeptMessage();
+// What a disposal that did not go as asked leaves; none when it did.
+std::optional<RunMessage> DisposalEndMessage(const DisposalEnd& end);
 
 }  // namespace kelvo

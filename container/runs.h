@@ -35,13 +35,16 @@ struct DecipherRequest {
   bool batch = false;
 };
 
-enum class EncipherEnd { kNotStarted, kDone, kAborted };
+// kDisposalCut: the container is written, but ESC cut the wipe and the original stays.
+enum class EncipherEnd { kNotStarted, kDone, kAborted, kDisposalCut };
 
 // `key` is null until a password was accepted (Ready false).
 EncipherEnd EncipherRun(const CipherKey* key, const EncipherRequest& request, RunBuffers buffers,
                         RunScreen& screen);
 
-// RunResult bits: 4 aborted (ESC, a write or read error), 2 wrong password, 1 checksum differs.
+// RunResult bits: 4 aborted (ESC, a write or read error), 2 wrong password, 1 checksum differs;
+// and ours, 8: the output is written, but ESC cut the wipe and the container stays.
+inline constexpr int kRunDisposalCut = 8;
 inline constexpr int kRunAborted = 4;
 inline constexpr int kRunWrongPassword = 2;
 inline constexpr int kRunSumDiffers = 1;

@@ -1,5 +1,6 @@
 #include "fullscreen/app_run_screen.h"
 
+#include "fullscreen/batch_run.h"
 #include "fullscreen/message_box.h"
 #include "fullscreen/run_guards.h"
 
@@ -8,19 +9,30 @@ namespace kelvo {
 static_assert(kAnswerOk == cmOK && kAnswerCancel == cmCancel && kAnswerYes == cmYes && kAnswerNo == cmNo);
 
 uint16_t AppRunScreen::Message(const RunMessage& message) {
+  Note(BoxTextLine(message.text));
   if (!message.bounds) return MessageBox(message.text, message.flags);
   const BoxBounds& b = *message.bounds;
   return MessageBoxRect(Rect(b.left, b.top, b.right, b.bottom), message.text, message.flags);
 }
 
-void AppRunScreen::OpenErrorMessage(const std::string& name) { kelvo::OpenErrorMessage(name); }
+void AppRunScreen::OpenErrorMessage(const std::string& name) {
+  // The whole name: a script may name files in several directories.
+  Note(std::string(kOpenErrorHeading) + " \"" + name + "\"");
+  kelvo::OpenErrorMessage(name);
+}
 
 bool AppRunScreen::ConfirmOverwrite(const std::string& target) {
-  return kelvo::ConfirmOverwrite(target) == cmOK;
+  const bool overwrite = kelvo::ConfirmOverwrite(target) == cmOK;
+  if (!overwrite) {
+    Note("Die Datei existiert bereits und wurde nicht \x81" "berschrieben : \"" + target + "\"");
+  }
+  return overwrite;
 }
 
 bool AppRunScreen::SameNameCheck(const std::string& source, const std::string& target) {
-  return kelvo::SameNameCheck(source, target);
+  const bool same = kelvo::SameNameCheck(source, target);
+  if (same) Note(BoxTextLine(kSameNameText));
+  return same;
 }
 
 void AppRunScreen::ShowProgress(ProgressDialogKind kind, int64_t run_length) {
@@ -45,6 +57,7 @@ void AppRunScreen::ShowProgress(ProgressDialogKind kind, int64_t run_length) {
   app_.ProgressNextMark = 0;
   app_.RunLength = run_length;
   app_.AbortFlag = false;
+  app_.EscapePoll.Restart();
   app_.desktop().Insert(*progress_);
   app_.Redraw();
 }
@@ -73,6 +86,10 @@ bool AppRunScreen::EscapePressed() {
 void AppRunScreen::ShowStoredTarget(const std::string& target) {
   app_.DecipheredNameLine->SetText(target);
   app_.Redraw();
+}
+
+void AppRunScreen::Note(std::string line) {
+  if (app_.Settings.CommandCount != 0) app_.BatchNotes.push_back(std::move(line));
 }
 
 void AppRunScreen::HideProgress() {

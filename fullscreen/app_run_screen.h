@@ -1,6 +1,7 @@
 #pragma once
 // The runs' screen in the full-screen edition: German message boxes, the overwrite warning,
-// the progress dialogs with their bar, and ESC from the keyboard.
+// the progress dialogs with their bar, and ESC from the keyboard. In batch mode what the boxes
+// say is also kept for standard error.
 
 #include "container/run_screen.h"
 #include "fullscreen/cipher_app.h"
@@ -24,6 +25,9 @@ class AppRunScreen : public RunScreen {
   void ShowStoredTarget(const std::string& target) override;
 
  private:
+  // Keeps one line (CP437) for standard error, in batch mode.
+  void Note(std::string line);
+
   TCipherApp& app_;
   Dialog* progress_ = nullptr;  // the dialog on the desktop
   int bar_column_ = 0, bar_row_ = 0;

@@ -10,7 +10,8 @@ namespace {
 int ExitCodeOf(EncipherEnd end) { return end == EncipherEnd::kDone ? 0 : kRunFailedExitCode; }
 
 int ExitCodeOf(std::optional<int> run_result) {
-  if (!run_result || (*run_result & kRunAborted) != 0) return kRunFailedExitCode;
+  if (!run_result || (*run_result & (kRunAborted | kRunDisposalCut)) != 0)
+    return kRunFailedExitCode;
   if ((*run_result & kRunWrongPassword) != 0) return kWrongPasswordExitCode;
   if ((*run_result & kRunSumDiffers) != 0) return kChangedContainerExitCode;
   return 0;
@@ -53,6 +54,27 @@ std::string BatchEndLine(int exit_code) {
       return "Das Pa\xE1wort ist nicht verwendbar.";
   }
   return "";
+}
+
+std::string BoxTextLine(std::string_view text) {
+  std::string line;
+  bool gap = false;  // blanks or a break since the last character taken
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != ' ' && text[i] != '\r') {
+      if (gap) line += ' ';
+      gap = false;
+      line += text[i];
+      continue;
+    }
+    const size_t next = text.find_first_not_of(" \r", i);
+    const bool hyphenated = text[i] == '\r' && line.ends_with('-') &&
+                            next != std::string_view::npos && text[next] >= 'a' &&
+                            text[next] <= 'z';
+    if (hyphenated) line.pop_back();
+    gap = !hyphenated && !line.empty();
+    i = (next == std::string_view::npos ? text.size() : next) - 1;
+  }
+  return line;
 }
 
 }  // namespace kelvo

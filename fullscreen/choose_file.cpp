@@ -12,7 +12,6 @@
 namespace kelvo {
 namespace {
 
-constexpr size_t kLongestChosenName = 79;
 constexpr size_t kLongestExtension = 4;  // the dot and three letters
 constexpr uint8_t kChooseHistory = 100;
 
@@ -39,7 +38,7 @@ void ChooseFile(std::string& name, bool pattern_from_extension) {
         mfError | mfOKButton);
     return;
   }
-  name = chosen->substr(0, kLongestChosenName);
+  name = *chosen;
 }
 
 }  // namespace kelvo

@@ -7,8 +7,8 @@ namespace kelvo {
 
 // Offers the file dialog on the desktop, listing "*.*", or with `pattern_from_extension` the
 // files of the name's extension ("*.KLV"; "*" for a name without one). Unless it is cancelled,
-// `name` (CP437) becomes the chosen file's full path, cut to 79 characters; a path with a
-// character outside code page 437 is refused with a box and leaves `name` as it was.
+// `name` (CP437) becomes the chosen file's whole path; a path with a character outside code
+// page 437 is refused with a box and leaves `name` as it was.
 void ChooseFile(std::string& name, bool pattern_from_extension);
 
 }  // namespace kelvo

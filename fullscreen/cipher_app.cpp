@@ -15,6 +15,10 @@ namespace {
 #define KELVO_DATA_DIR "/usr/local/share/kelvo"
 #endif
 constexpr char kHelpFileName[] = "kelvo21d.hlp";
+// With the terminal's escape delay of 25 ms, ESC ends a run within 35 ms.
+constexpr std::chrono::milliseconds kEscapePollInterval{10};
+// The clock is read once per this many payload bytes, keeping the per-byte path cheap.
+constexpr int64_t kBytesPerClockReading = 1024;
 
 }  // namespace
 
@@ -24,6 +28,7 @@ TCipherApp::TCipherApp(DisplayAdapter& display, InputAdapter& input, const Optio
       ReadBuffer(std::move(read_buffer)),
       WriteBuffer(std::move(write_buffer)),
       Settings(options),
+      EscapePoll(kEscapePollInterval, [this] { return Now(); }),
       HelpFilePaths{kHelpFileName, std::string(KELVO_DATA_DIR) + "/" + kHelpFileName} {
   Init();
   BuildMainWindow();
@@ -137,13 +142,17 @@ void TCipherApp::ProgressStep() {
     }
     ++ProgressColumn;
     ShowScreen();
-    if (input().KeyWaiting()) {
-      LastKey = input().ReadKey().character;
-      if (LastKey == kEscapeCharacter) {
-        AbortFlag = true;
-        ProgressCount = RunLength;
-      }
-    }
+    ReadWaitingKey();
+  }
+  if (ProgressCount % kBytesPerClockReading == 0 && EscapePoll.Due()) ReadWaitingKey();
+}
+
+void TCipherApp::ReadWaitingKey() {
+  if (!input().KeyWaiting()) return;
+  LastKey = input().ReadKey().character;
+  if (LastKey == kEscapeCharacter) {
+    AbortFlag = true;
+    ProgressCount = RunLength;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "fullscreen/options.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
+#include "platform/poll_pacer.h"
 
 namespace kelvo {
 
@@ -33,7 +34,8 @@ class TCipherApp : public Program {
   // Shows a topic of the help file modally; true when the help window was shown.
   bool ShowHelp(uint16_t context);
   // One step of a run's progress, after ProgressCount grew by one: a blue cell every
-  // twentieth of RunLength, and ESC then ends the run.
+  // twentieth of RunLength. A key waiting at a cell, or found by EscapePoll between cells, is
+  // read; ESC ends the run.
   void ProgressStep();
   // The screen as the program leaves it: light grey on black, empty.
   void ClearForExit();
@@ -70,8 +72,16 @@ class TCipherApp : public Program {
   int64_t ProgressCount = 0, ProgressNextMark = 0, RunLength = 0;
   bool AbortFlag = false;
   uint8_t LastKey = 0;
+  // The clock the runs' keyboard polling goes by; tests give a fake one.
+  SteadyClock Now = std::chrono::steady_clock::now;
+  // Between cells ESC is looked for by time: a twentieth of a large run lasts seconds.
+  PollPacer EscapePoll;
   // The accepted password's cipher state; none until one was accepted (Ready false).
   std::optional<CipherKey> Key;
+
+  // Batch mode: what the run's boxes said, one CP437 line each, for standard error once the
+  // screen has gone.
+  std::vector<std::string> BatchNotes;
 
   // Where ShowHelp looks for the help file, in order.
   std::vector<std::string> HelpFilePaths;
@@ -86,6 +96,8 @@ class TCipherApp : public Program {
   void PresetControls();
   void FollowDeleteBox();
   void DoCommand(uint16_t command);
+  // Reads a key if one is waiting; ESC ends the run.
+  void ReadWaitingKey();
   // The runs with the main window's names and choices.
   EncipherEnd EncipherCommand();
   std::optional<int> DecipherCommand();  // DecipherRun's RunResult

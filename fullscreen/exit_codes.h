@@ -10,7 +10,8 @@ inline constexpr int kNoSwitchExitCode = 3;
 inline constexpr int kTooManyCommandsExitCode = 4;
 // Batch mode: the password entry was left with ESC.
 inline constexpr int kNoPasswordExitCode = 5;
-// Batch mode: an open or write error, a warning or guard answered no, or ESC during the run.
+// Batch mode: an open or write error, a warning or guard answered no, or ESC during the run
+// (the wipe included).
 inline constexpr int kRunFailedExitCode = 6;
 inline constexpr int kWrongPasswordExitCode = 7;     // batch mode, deciphering
 inline constexpr int kChangedContainerExitCode = 8;  // batch mode, deciphering: checksum differs

@@ -15,6 +15,7 @@
 #include "platform/code_page.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/secret.h"
+#include "platform/system_failure.h"
 
 namespace kelvo {
 namespace {
@@ -25,7 +26,7 @@ BlockBuffer AllocateBlockBuffer() { return BlockBuffer(new (std::nothrow) uint8_
 
 // The application on the terminal; a keyboard that goes away ends it with the terminal's message.
 int RunOnTerminal(NcursesTerminal& terminal, Options& options, BlockBuffer read_buffer,
-                  BlockBuffer write_buffer, std::string& lost) {
+                  BlockBuffer write_buffer, std::string& lost, std::vector<std::string>& notes) {
   terminal.EnableMouse();
   TCipherApp app(terminal, terminal, options, std::move(read_buffer), std::move(write_buffer));
   Scrub(options.CommandLinePassword);  // the application holds the only copy now
@@ -36,6 +37,7 @@ int RunOnTerminal(NcursesTerminal& terminal, Options& options, BlockBuffer read_
     lost = gone.what();
     return kNoTerminalExitCode;
   }
+  notes = std::move(app.BatchNotes);
   app.ClearForExit();
   return exit_code;
 }
@@ -97,12 +99,15 @@ int RunKelvopro(int argc, char** argv, const char* const* envp, std::ostream& ou
     return kNoTerminalExitCode;
   }
   std::string lost;
-  exit_code = RunOnTerminal(**terminal, *options, std::move(read_buffer), std::move(write_buffer), lost);
+  std::vector<std::string> notes;
+  exit_code = RunOnTerminal(**terminal, *options, std::move(read_buffer), std::move(write_buffer),
+                            lost, notes);
   terminal->reset();  // the terminal as it was, before anything more is said
   if (!lost.empty()) {
     err << lost << "\n";
   } else if (options->BatchCommand != 0) {
-    // As on DOS, a batch run ends with a line; one that did not succeed says why.
+    // What the run's boxes said, then, as on DOS, a last line; one that did not succeed says why.
+    for (const std::string& note : notes) err << Printable(Cp437ToUtf8(note)) << "\n";
     const std::string line = BatchEndLine(exit_code);
     (line.empty() ? out : err) << Cp437ToUtf8(line) << "\n";
   }

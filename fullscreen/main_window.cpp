@@ -1,10 +1,10 @@
 #include "fullscreen/cipher_app.h"
 #include "fullscreen/commands.h"
+#include "platform/paths.h"
 
 namespace kelvo {
 namespace {
 
-constexpr size_t kLongestName = 128;
 constexpr char kDownArrows[] = "\x19\x19\x19\x19";  // one per row of a one-column text
 
 }  // namespace
@@ -16,7 +16,8 @@ void TCipherApp::BuildMainWindow() {
 
   // One name line with its history button and label.
   auto name_line = [&window](int row, uint16_t help) -> InputLine& {
-    InputLine& line = window.Own(std::make_unique<InputLine>(Rect(3, row, 35, row + 1), kLongestName));
+    InputLine& line =
+        window.Own(std::make_unique<InputLine>(Rect(3, row, 35, row + 1), kLongestPath));
     line.help_ctx = help;
     window.Own(std::make_unique<History>(Rect(36, row, 39, row + 1), line, kNameHistory));
     return line;

@@ -15,7 +15,7 @@ constexpr size_t kShownTail = 64;
 }  // namespace
 
 void OpenErrorMessage(const std::string& name) {
-  MessageBox("   Fehler beim \x99" "ffnen der Datei\r\r          \"" + NamePart(name) + "\"",
+  MessageBox(std::string("   ") + kOpenErrorHeading + "\r\r          \"" + NamePart(name) + "\"",
              mfError | mfOKButton);
 }
 
@@ -36,7 +36,7 @@ uint16_t ConfirmOverwrite(const std::string& name) {
 
 bool SameNameCheck(const std::string& source, const std::string& target) {
   if (!IsSameFile(Cp437ToUtf8(source), Cp437ToUtf8(target))) return false;
-  MessageBox("  Ausgangs- und Zielnamen d\x81rfen\r        nicht gleich sein !", mfError | mfOKButton);
+  MessageBox(kSameNameText, mfError | mfOKButton);
   return true;
 }
 

@@ -6,6 +6,10 @@
 
 namespace kelvo {
 
+inline constexpr char kOpenErrorHeading[] = "Fehler beim \x99" "ffnen der Datei";
+inline constexpr char kSameNameText[] =
+    "  Ausgangs- und Zielnamen d\x81rfen\r        nicht gleich sein !";
+
 // "Fehler beim Öffnen der Datei" with the name part (no directory) in quotation marks.
 void OpenErrorMessage(const std::string& name);
 

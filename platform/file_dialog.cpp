@@ -15,7 +15,6 @@
 namespace kelvo {
 namespace {
 
-constexpr size_t kLongestName = 255;  // a name on disk, or a short path typed in
 constexpr char kEllipsis[] = "...";
 
 bool IsDirectory(const std::string& path) {
@@ -78,7 +77,7 @@ FileDialog::FileDialog(std::string_view pattern, std::string title, std::string 
       history_list_(history_list),
       directory_(StartDirectory(directory)),
       pattern_(Cp437ToUtf8(pattern)) {
-  line_ = &Own(std::make_unique<InputLine>(Rect(3, 3, 31, 4), kLongestName));
+  line_ = &Own(std::make_unique<InputLine>(Rect(3, 3, 31, 4), kLongestPath));
   Own(std::make_unique<History>(Rect(31, 3, 34, 4), *line_, history_list));
   const int label_width = static_cast<int>(WithoutMarks(name_label).size()) + 2;
   Own(std::make_unique<Label>(Rect(2, 2, 2 + label_width, 3), std::move(name_label), *line_));

@@ -1,10 +1,15 @@
 #pragma once
 // Path names as the programs split and compare them: '/' separates, nothing else is special.
 
+#include <climits>
 #include <string>
 #include <string_view>
 
 namespace kelvo {
+
+// The longest path the system takes (PATH_MAX less its NUL): a field that cuts a path shorter
+// than this points at another file.
+inline constexpr size_t kLongestPath = PATH_MAX - 1;
 
 // Up to and including the last '/'; "" when there is none.
 std::string DirectoryPart(std::string_view path);

@@ -133,9 +133,7 @@ void MenuDecipherRun(MenuContext& menu) {
   ShowHeading(menu);
   const std::optional<CipherKey> key = MenuPasswordPrompt(menu);
   if (!key) return;
-  console.GotoXY(15, 15);
-  console.TextColor(kCyan);
-  console.WriteLn(msg.MsgDecWorking);
+  ShowWorkingLine(console, msg.MsgDecWorking);
 
   Outcome<InputFile> container = InputFile::Open(Cp437ToUtf8(menu.names.EncipheredName));
   if (!container || container->Size() == 0) {

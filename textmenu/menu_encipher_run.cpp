@@ -35,9 +35,7 @@ void MenuEncipherRun(MenuContext& menu) {
   const std::optional<CipherKey> key = MenuPasswordPrompt(menu);
   if (!key) return;
   const bool hisec = AskHiSec(menu);
-  console.GotoXY(15, 15);
-  console.TextColor(kCyan);
-  console.WriteLn(msg.MsgEncWorking);
+  ShowWorkingLine(console, msg.MsgEncWorking);
 
   const std::string original = Cp437ToUtf8(menu.names.OriginalName);
   const std::string enciphered = Cp437ToUtf8(menu.names.EncipheredName);

@@ -8,8 +8,13 @@ namespace {
 constexpr int kProgressRow = 15;
 constexpr int kProgressColumnBase = 28;
 constexpr int kProgressCells = 15;
+// Well inside the tenth of a second after which a terminal that shows nothing looks hung.
+constexpr std::chrono::milliseconds kScreenUpdateInterval{50};
 
 }  // namespace
+
+MenuProgress::MenuProgress(int period, SteadyClock now)
+    : period_(period), screen_update_(kScreenUpdateInterval, std::move(now)) {}
 
 void MenuProgress::Reset() {
   counter_ = 0;
@@ -29,6 +34,7 @@ void MenuProgress::Advance(Console& console, uint64_t bytes) {
     console.GotoXY(kProgressColumnBase + position_, kProgressRow);
     console.Write(" ");
   }
+  if (screen_update_.Due()) console.Flush();
 }
 
 Outcome<size_t> ProgressSource::Read(std::span<uint8_t> buffer) {

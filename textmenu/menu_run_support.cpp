@@ -21,6 +21,13 @@ void ShowNameLine(Console& console, int row, std::string_view label, std::string
   console.Write(end);
 }
 
+void ShowWorkingLine(Console& console, std::string_view text) {
+  console.GotoXY(15, 15);
+  console.TextColor(kCyan);
+  console.WriteLn(text);
+  console.Flush();
+}
+
 void ShowRunFailure(Console& console, int column, std::string_view message) {
   console.GotoXY(column, kRunFailureRow);
   console.TextColor(kLightMagenta);

@@ -20,6 +20,9 @@ char ReadEitherKey(Console& console, char first, char second);
 void ShowNameLine(Console& console, int row, std::string_view label, std::string_view name,
                   std::string_view end);
 
+// At (15, 15), cyan, the line that says the pass has begun; shown at once, as the pass may last.
+void ShowWorkingLine(Console& console, std::string_view text);
+
 // A failure that ends a run: light magenta at (column, kRunFailureRow), then one key.
 void ShowRunFailure(Console& console, int column, std::string_view message);
 

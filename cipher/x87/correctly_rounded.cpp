@@ -15,10 +15,20 @@ using namespace detail;
 
 static_assert(sizeof(unsigned long) == 8, "significands pass through MPFR as unsigned long");
 
+// MPFR keeps constants such as pi per thread; they are freed when the thread ends, not at
+// its last use, so that a thread computing many results works them out once.
+struct ThreadCacheRelease {
+  ~ThreadCacheRelease() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
+};
+
 // An mpfr_t that frees itself.
 class Mpfr {
  public:
-  explicit Mpfr(mpfr_prec_t precision) { mpfr_init2(value_, precision); }
+  explicit Mpfr(mpfr_prec_t precision) {
+    static thread_local ThreadCacheRelease release_at_thread_end;
+    (void)release_at_thread_end;
+    mpfr_init2(value_, precision);
+  }
   ~Mpfr() { mpfr_clear(value_); }
   Mpfr(const Mpfr&) = delete;
   Mpfr& operator=(const Mpfr&) = delete;
@@ -69,7 +79,8 @@ Extended AwayFromZero(Extended a) {
   if (a.significand == ~uint64_t{0}) return Extended::Pack(a.Sign(), a.Exponent() + 1, kIntegerBit);
   const uint64_t next = a.significand + 1;
   // A denormal that reaches the integer bit is the smallest normal.
-  return Extended::Pack(a.Sign(), a.Exponent() == 0 && (next & kIntegerBit) ? 1 : a.Exponent(), next);
+  return Extended::Pack(a.Sign(), a.Exponent() == 0 && (next & kIntegerBit) ? 1 : a.Exponent(),
+                        next);
 }
 
 Extended TowardZero(Extended a) {

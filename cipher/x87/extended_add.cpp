@@ -27,8 +27,9 @@ Extended SubtractMagnitudes(bool negative, Unpacked a, Unpacked b) {
     std::swap(a, b);
     negative = !negative;
   }
-  const uint128 difference = (uint128{a.significand} << kAlign) -
-                             ShiftRightJam(uint128{b.significand} << kAlign, a.exponent - b.exponent);
+  const uint128 difference =
+      (uint128{a.significand} << kAlign) -
+      ShiftRightJam(uint128{b.significand} << kAlign, a.exponent - b.exponent);
   return NormaliseRoundPack(negative, a.exponent + 1, difference);
 }
 
@@ -53,14 +54,16 @@ Extended AddSpecial(Extended a, Extended b, Extended addend) {
 
 Extended Add(Extended a, Extended b) {
   if (IsNormal(a) && IsNormal(b)) [[likely]] {
-    return AddFinite({a.Sign(), a.Exponent(), a.significand}, {b.Sign(), b.Exponent(), b.significand});
+    return AddFinite({a.Sign(), a.Exponent(), a.significand},
+                     {b.Sign(), b.Exponent(), b.significand});
   }
   return AddSpecial(a, b, b);
 }
 
 Extended Sub(Extended a, Extended b) {
   if (IsNormal(a) && IsNormal(b)) [[likely]] {
-    return AddFinite({a.Sign(), a.Exponent(), a.significand}, {!b.Sign(), b.Exponent(), b.significand});
+    return AddFinite({a.Sign(), a.Exponent(), a.significand},
+                     {!b.Sign(), b.Exponent(), b.significand});
   }
   return AddSpecial(a, b, Negate(b));
 }

@@ -43,7 +43,9 @@ Ordering Compare(Extended a, Extended b);  // fcom: a NaN operand raises invalid
 Ordering CompareWithZero(Extended a);      // ftst: -0 equals 0
 
 constexpr Extended Abs(Extended a) { return {a.significand, uint16_t(a.sign_exponent & 0x7FFF)}; }
-constexpr Extended Negate(Extended a) { return {a.significand, uint16_t(a.sign_exponent ^ 0x8000)}; }
+constexpr Extended Negate(Extended a) {
+  return {a.significand, uint16_t(a.sign_exponent ^ 0x8000)};
+}
 
 Examined Classify(Extended a);  // fxam
 

@@ -32,7 +32,7 @@ int32_t Trunc32(Extended a) {
   if (!IsNormal(a)) [[unlikely]] {
     if (IsZero(a)) return 0;
     if (!IsDenormal(a)) return OutOfRange();  // NaN, infinity, unsupported
-    RaiseFlags(kFlagPrecision);  // fistp does not flag a denormal operand
+    RaiseFlags(kFlagPrecision);               // fistp does not flag a denormal operand
     return 0;
   }
   const uint16_t exponent = a.Exponent();
@@ -42,7 +42,8 @@ int32_t Trunc32(Extended a) {
   }
   if (exponent > kExponentOf2To31) return OutOfRange();
   // Of the values from 2^31 on, only those that truncate to -2^31 fit.
-  const bool fits = exponent < kExponentOf2To31 || (a.Sign() && (a.significand >> 32) == 0x80000000);
+  const bool fits =
+      exponent < kExponentOf2To31 || (a.Sign() && (a.significand >> 32) == 0x80000000);
   if (!fits) return OutOfRange();
   const int shift = 63 - (exponent - kExponentOfOne);  // 32..63
   if ((a.significand << (64 - shift)) != 0) RaiseFlags(kFlagPrecision);

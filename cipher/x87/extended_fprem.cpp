@@ -22,9 +22,9 @@ PartialRemainder Reduce(Unpacked a, Unpacked b, int distance, int scale) {
   PartialRemainder result;
   result.quotient_bits = static_cast<unsigned>(quotient & 7);
   // The remainder lies on the grid of b (or of a), so packing it is exact.
-  result.remainder = remainder == 0 ? Extended::Pack(a.negative, 0, 0)
-                                    : NormaliseRoundPack(a.negative, b.exponent + scale,
-                                                         uint128{remainder} << 64);
+  result.remainder =
+      remainder == 0 ? Extended::Pack(a.negative, 0, 0)
+                     : NormaliseRoundPack(a.negative, b.exponent + scale, uint128{remainder} << 64);
   return result;
 }
 

@@ -68,7 +68,8 @@ struct Unpacked {
 
 // a must be finite and non-zero. Raises the denormal flag for a denormal operand.
 inline Unpacked Unpack(Extended a) {
-  if (a.Exponent() != 0) [[likely]] return {a.Sign(), a.Exponent(), a.significand};
+  if (a.Exponent() != 0) [[likely]]
+    return {a.Sign(), a.Exponent(), a.significand};
   RaiseFlags(kFlagDenormal);
   const int shift = std::countl_zero(a.significand);
   return {a.Sign(), 1 - shift, a.significand << shift};

@@ -12,7 +12,8 @@ using namespace detail;
 Extended MulFinite(bool negative, Unpacked a, Unpacked b) {
   const uint128 product = uint128{a.significand} * b.significand;
   const uint64_t below_127 = ~High(product) >> 63;
-  return RoundPack(negative, a.exponent + b.exponent - kExponentBias + 1 - static_cast<int32_t>(below_127),
+  return RoundPack(negative,
+                   a.exponent + b.exponent - kExponentBias + 1 - static_cast<int32_t>(below_127),
                    product + (product & -uint128{below_127}));
 }
 

@@ -2,16 +2,6 @@
 
 namespace kelvo::x87::detail {
 
-namespace {
-
-// Nearest even on bits 63..0 of `significand`; true when the kept part goes up by one.
-bool RoundsUp(uint128 significand) {
-  const uint64_t rounded_off = Low(significand);
-  return rounded_off > kIntegerBit || (rounded_off == kIntegerBit && (High(significand) & 1) != 0);
-}
-
-}  // namespace
-
 Extended RoundPackAtEdges(bool negative, int32_t exponent, uint128 significand) {
   if (exponent <= 0) {
     // The x87 detects tininess after rounding: a result that rounds to the smallest normal
@@ -34,7 +24,8 @@ Extended RoundPackAtEdges(bool negative, int32_t exponent, uint128 significand) 
   }
   if (Low(significand) != 0) RaiseFlags(kFlagPrecision);
   if (carries) return Extended::Pack(negative, static_cast<uint16_t>(exponent + 1), kIntegerBit);
-  return Extended::Pack(negative, static_cast<uint16_t>(exponent), High(significand) + (up ? 1 : 0));
+  return Extended::Pack(negative, static_cast<uint16_t>(exponent),
+                        High(significand) + (up ? 1 : 0));
 }
 
 }  // namespace kelvo::x87::detail

@@ -7,6 +7,13 @@
 
 namespace kelvo::x87::detail {
 
+// Nearest even on bits 63..0 of `significand`: whether the kept part goes up by one. Without
+// branches, as whether a value rounds up is a coin toss the predictor cannot learn.
+constexpr bool RoundsUp(uint128 significand) {
+  const uint64_t rounded_off = Low(significand);
+  return (rounded_off > kIntegerBit) | ((rounded_off == kIntegerBit) & (High(significand) & 1));
+}
+
 // The cases the fast path leaves: exponent <= 0 (a denormal or zero result, underflow) and
 // exponent >= 0x7FFE (a possible overflow to infinity).
 Extended RoundPackAtEdges(bool negative, int32_t exponent, uint128 significand);
@@ -16,12 +23,8 @@ Extended RoundPackAtEdges(bool negative, int32_t exponent, uint128 significand);
 inline Extended RoundPack(bool negative, int32_t exponent, uint128 significand) {
   if (static_cast<uint32_t>(exponent - 1) >= kMaxExponent - 2u) [[unlikely]]
     return RoundPackAtEdges(negative, exponent, significand);
-  uint64_t kept = High(significand);
-  const uint64_t rounded_off = Low(significand);
-  // Without branches: whether a value rounds up is a coin toss the predictor cannot learn.
-  RaiseFlags(static_cast<uint8_t>((rounded_off != 0) * kFlagPrecision));
-  const bool round_up = (rounded_off > kIntegerBit) | ((rounded_off == kIntegerBit) & (kept & 1));
-  kept += round_up;
+  RaiseFlags(static_cast<uint8_t>((Low(significand) != 0) * kFlagPrecision));
+  uint64_t kept = High(significand) + RoundsUp(significand);
   if (kept == 0) [[unlikely]] {  // carried out of all ones
     kept = kIntegerBit;
     ++exponent;

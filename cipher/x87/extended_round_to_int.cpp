@@ -29,7 +29,8 @@ Extended RoundToInt(Extended a, RoundingMode mode) {
     RaiseFlags(kFlagPrecision);
     const bool to_one = mode == RoundingMode::kNearestEven && exponent == kExponentOfOne - 1 &&
                         a.significand != kIntegerBit;
-    return to_one ? Extended::Pack(a.Sign(), kExponentOfOne, kIntegerBit) : Extended::Pack(a.Sign(), 0, 0);
+    return to_one ? Extended::Pack(a.Sign(), kExponentOfOne, kIntegerBit)
+                  : Extended::Pack(a.Sign(), 0, 0);
   }
   const uint64_t fraction_mask = FractionMask(exponent);
   const uint64_t fraction = a.significand & fraction_mask;

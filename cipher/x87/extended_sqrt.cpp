@@ -36,14 +36,15 @@ Root NearestSqrt(uint128 radicand, double approximate_radicand) {
   root += static_cast<uint64_t>(
       static_cast<int64_t>((scaled_step + (int128{1} << (kStepShift - 1))) >> kStepShift));
   // Just below 2^64 the step may round up to 2^64 and wrap; the root is 2^64 - 1 there.
-  if (root < kIntegerBit) [[unlikely]] root = ~uint64_t{0};
+  if (root < kIntegerBit) [[unlikely]]
+    root = ~uint64_t{0};
   // root is the nearest one exactly when -root < radicand - root^2 <= root.
   int128 remainder = static_cast<int128>(radicand - uint128{root} * root);
-  while (remainder > static_cast<int128>(root)) [[unlikely]] {
+  while (remainder > static_cast<int128>(root)) {
     remainder -= 2 * int128{root} + 1;
     ++root;
   }
-  while (remainder <= -static_cast<int128>(root)) [[unlikely]] {
+  while (remainder <= -static_cast<int128>(root)) {
     remainder += 2 * int128{root} - 1;
     --root;
   }
@@ -56,8 +57,8 @@ Extended SqrtPositive(Unpacked a) {
   const bool odd = (unbiased & 1) != 0;
   const uint128 radicand = uint128{a.significand} << (odd ? 64 : 63);
   // The significand's top bit is set: halved, it converts as a signed integer.
-  const double approximate = static_cast<double>(static_cast<int64_t>(a.significand >> 1)) *
-                             (odd ? 0x1p65 : 0x1p64);
+  const double approximate =
+      static_cast<double>(static_cast<int64_t>(a.significand >> 1)) * (odd ? 0x1p65 : 0x1p64);
   const Root r = NearestSqrt(radicand, approximate);
   if (r.remainder != 0) RaiseFlags(kFlagPrecision);
   // A root of [2^63, 2^64) needs no rounding step: it is the significand, and the exponent of
@@ -68,7 +69,8 @@ Extended SqrtPositive(Unpacked a) {
 }  // namespace
 
 Extended Sqrt(Extended a) {
-  if (IsNormal(a) && !a.Sign()) [[likely]] return SqrtPositive({false, a.Exponent(), a.significand});
+  if (IsNormal(a) && !a.Sign()) [[likely]]
+    return SqrtPositive({false, a.Exponent(), a.significand});
   if (IsUnsupported(a) || IsNaN(a)) return PropagateNaN(a, a);
   if (IsZero(a)) return a;
   if (a.Sign()) return Invalid();  // before the denormal operand check

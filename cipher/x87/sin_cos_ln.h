@@ -57,7 +57,8 @@ typename Ops::Real Ln(typename Ops::Real x, Transcendentals& transcendentals) {
   const Examined examined = Ops::Classify(x);
   if (!examined.IsFiniteNonZero() || examined.negative) return Ops::RaiseInvalid();
   // Just above 1, fyl2xp1 on x - 1 keeps the precision of a result near 0.
-  if (Ops::IsJustAboveOne(x)) return transcendentals.YLog2XPlus1(Ops::Ln2(), Ops::Sub(x, Ops::One()));
+  if (Ops::IsJustAboveOne(x))
+    return transcendentals.YLog2XPlus1(Ops::Ln2(), Ops::Sub(x, Ops::One()));
   return transcendentals.YLog2X(Ops::Ln2(), x);
 }
 

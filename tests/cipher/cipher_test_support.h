@@ -1,7 +1,10 @@
 #pragma once
 // Small helpers shared by the cipher tests.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -33,5 +36,24 @@ class ScopedX87 {
  private:
   X87Implementation previous_;
 };
+
+// An operation, and whether it must leave a fault the engine reads.
+struct FaultCase {
+  const char* label;
+  std::function<void()> run;
+  bool faults;
+};
+
+// Each case from no fault: Faulted() as the case says, and false again after ClearFaults().
+template <class Arithmetic>
+void ExpectFaults(std::span<const FaultCase> cases) {
+  for (const FaultCase& c : cases) {
+    Arithmetic::ClearFaults();
+    c.run();
+    EXPECT_EQ(Arithmetic::Faulted(), c.faults) << c.label;
+    Arithmetic::ClearFaults();
+    EXPECT_FALSE(Arithmetic::Faulted()) << "cleared after " << c.label;
+  }
+}
 
 }  // namespace kelvo::testing

@@ -25,9 +25,9 @@ inline std::string Hex(Extended a) {
 // Exponent fields at the edges of every range the operations treat differently, with the
 // significands that carry through the whole field or sit next to a rounding point.
 inline std::vector<Extended> BoundaryOperands() {
-  const uint16_t kExponents[] = {0x0000, 0x0001, 0x0002, 0x0040, 0x3FBE, 0x3FFD, 0x3FFE,
-                                 0x3FFF, 0x4000, 0x401D, 0x401E, 0x403D, 0x403E, 0x403F,
-                                 0x7FBE, 0x7FFD, 0x7FFE, 0x7FFF};
+  const uint16_t kExponents[] = {0x0000, 0x0001, 0x0002, 0x0040, 0x3FBE, 0x3FFD,
+                                 0x3FFE, 0x3FFF, 0x4000, 0x401D, 0x401E, 0x403D,
+                                 0x403E, 0x403F, 0x7FBE, 0x7FFD, 0x7FFE, 0x7FFF};
   const uint64_t kSignificands[] = {0x8000000000000000, 0x8000000000000001, 0xFFFFFFFFFFFFFFFF,
                                     0xFFFFFFFFFFFFFFFE, 0xC000000000000000, 0xA000000000000000,
                                     0x8000000080000000, 0xFFFFFFFF00000000, 0x80000000FFFFFFFF,
@@ -41,7 +41,8 @@ inline std::vector<Extended> BoundaryOperands() {
         // Exponent field 0 takes denormal significands; elsewhere the integer bit is set,
         // apart from a few unsupported encodings.
         const bool integer_bit = (significand >> 63) != 0;
-        if ((exponent == 0) == integer_bit && !(exponent == 0x3FFF && significand == 0x4000000000000000))
+        if ((exponent == 0) == integer_bit &&
+            !(exponent == 0x3FFF && significand == 0x4000000000000000))
           continue;
         operands.push_back(Extended::Pack(negative, exponent, significand));
       }
@@ -72,11 +73,13 @@ class OperandSource {
       case 2:
         return Extended::Pack(negative, 0x7FFF, 0x8000000000000000);
       case 3:  // a NaN, quiet or signaling
-        return Extended::Pack(negative, 0x7FFF, (significand | 0x8000000000000000) | (random_() & 1));
+        return Extended::Pack(negative, 0x7FFF,
+                              (significand | 0x8000000000000000) | (random_() & 1));
       default: {
         const int moved = static_cast<int>(exponent) + static_cast<int>(random_() % 141) - 70;
         const int field = moved < 1 ? 1 : moved > 0x7FFE ? 0x7FFE : moved;
-        return Extended::Pack(negative, static_cast<uint16_t>(field), significand | 0x8000000000000000);
+        return Extended::Pack(negative, static_cast<uint16_t>(field),
+                              significand | 0x8000000000000000);
       }
     }
   }

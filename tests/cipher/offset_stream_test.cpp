@@ -10,6 +10,7 @@
 #include "cipher/key_schedule.h"
 #include "cipher/software_arithmetic.h"
 #include "cipher/x87_arithmetic.h"
+#include "cipher/x87_model_arithmetic.h"
 #include "tests/cipher/cipher_test_support.h"
 
 namespace kelvo {
@@ -89,6 +90,17 @@ TEST(OffsetStream, X87ReplayEqualsSteppingAcrossTheCycle) {
 }
 #endif
 
+// The model steps as the unit does, so the same start gives the same cycle; its repeat test
+// compares its own bits.
+TEST(OffsetStream, X87ModelReplayEqualsSteppingAcrossTheCycle) {
+  const x87::Extended kOneHalf = x87::Extended::Pack(false, 0x3FFE, x87::kIntegerBit);
+  ExpectReplayMatchesStepping<X87ModelArithmetic>(
+      kOneHalf, OffsetRecording<X87ModelArithmetic>::kDefaultMemoryLimit, 1'000'000);
+  ExpectReplayMatchesStepping<X87ModelArithmetic>(OffsetStartOf<X87ModelArithmetic>("Kelvo"),
+                                                  OffsetRecording<X87ModelArithmetic>::kChunkSize,
+                                                  300'000);
+}
+
 TEST(OffsetStream, PastTheMemoryLimitStepsAlone) {
   // One chunk cannot hold an x87 cycle: the stream goes on stepping, exactly.
   const size_t limit = OffsetRecording<X87Arithmetic>::kChunkSize;
@@ -127,6 +139,17 @@ TEST(RawState, HoldsTheValueBytesOnly) {
   EXPECT_NE(RawStateOf<X87Arithmetic>(0.0L), RawStateOf<X87Arithmetic>(-0.0L));
 }
 #endif
+
+TEST(RawState, HoldsTheModelsTenBytesOnly) {
+  x87::Extended a, b;
+  std::memset(static_cast<void*>(&a), 0x00, sizeof a);
+  std::memset(static_cast<void*>(&b), 0xA5, sizeof b);  // the padding after the ten bytes differs
+  a.significand = b.significand = 0x8AE0F283F9B30000;
+  a.sign_exponent = b.sign_exponent = 0x3FFB;
+  EXPECT_EQ(RawStateOf<X87ModelArithmetic>(a), RawStateOf<X87ModelArithmetic>(b));
+  EXPECT_NE(RawStateOf<X87ModelArithmetic>(x87::kPositiveZero),
+            RawStateOf<X87ModelArithmetic>(x87::Negate(x87::kPositiveZero)));
+}
 
 }  // namespace
 }  // namespace kelvo

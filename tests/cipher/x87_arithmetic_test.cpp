@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cipher/coprocessor_startup.h"
+#include "tests/cipher/cipher_test_support.h"
 
 namespace kelvo {
 namespace {
@@ -241,12 +242,7 @@ TEST_F(X87Test, SinAndCosOfZero) {
 TEST_F(X87Test, FaultsAreFlagsUntilCleared) {
   constexpr Real kInf = std::numeric_limits<Real>::infinity();
   constexpr Real kNaN = std::numeric_limits<Real>::quiet_NaN();
-  using Operation = void (*)();
-  const struct {
-    const char* label;
-    Operation run;
-    bool faults;
-  } kCases[] = {
+  const testing::FaultCase kCases[] = {
       {"Ln(0)", [] { A::Ln(0.0L); }, true},
       {"Ln(-0)", [] { A::Ln(-0.0L); }, true},
       {"Ln(-1)", [] { A::Ln(-1.0L); }, true},
@@ -269,13 +265,7 @@ TEST_F(X87Test, FaultsAreFlagsUntilCleared) {
       {"Sin(denormal)", [] { A::Sin(0x1p-16400L); }, false},
       {"Cos(32767)", [] { A::Cos(32767.0L); }, false},
   };
-  for (const auto& c : kCases) {
-    A::ClearFaults();
-    c.run();
-    EXPECT_EQ(A::Faulted(), c.faults) << c.label;
-    A::ClearFaults();
-    EXPECT_FALSE(A::Faulted()) << "cleared after " << c.label;
-  }
+  testing::ExpectFaults<A>(kCases);
 }
 
 // The independent model: 113-bit arithmetic, no libm (glibc's logl is the x87's own fyl2x).

@@ -2,8 +2,6 @@
 // higher precision, rounded by MPFR itself: nearest, the other neighbour and the distance
 // from their midpoint, each found another way than the code under test finds it.
 
-#include "cipher/x87/correctly_rounded.h"
-
 #include <gmp.h>
 #include <gtest/gtest.h>
 #include <mpfr.h>
@@ -12,8 +10,10 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "cipher/x87/correctly_rounded.h"
 #include "cipher/x87/exception_flags.h"
 #include "cipher/x87/model_ops.h"
 #include "tests/cipher/extended_test_support.h"
@@ -70,7 +70,10 @@ RoundedResult Reference(const Function& exact_value) {
   mpfr_set(other.get(), nearest.get(), MPFR_RNDN);
   const int side = mpfr_cmp(exact.get(), nearest.get());
   const bool up = side > 0 || (side == 0 && mpfr_sgn(nearest.get()) > 0);
-  if (up) mpfr_nextabove(other.get()); else mpfr_nextbelow(other.get());
+  if (up)
+    mpfr_nextabove(other.get());
+  else
+    mpfr_nextbelow(other.get());
   Mpfr midpoint(kReferencePrecision), width(kReferencePrecision);
   mpfr_add(midpoint.get(), nearest.get(), other.get(), MPFR_RNDN);
   mpfr_div_2ui(midpoint.get(), midpoint.get(), 1, MPFR_RNDN);
@@ -97,7 +100,8 @@ std::vector<Extended> KeyScheduleTangentArguments() {
   for (int32_t k = 1; k <= 32768; ++k) {
     const auto reduced = Ops::ReduceByPiOver4(x87::FromInt32(k));
     const bool odd_octant = reduced.quotient_bits % 2 == 1;
-    arguments.push_back(odd_octant ? Ops::Sub(Ops::PiOver4(), reduced.remainder) : reduced.remainder);
+    arguments.push_back(odd_octant ? Ops::Sub(Ops::PiOver4(), reduced.remainder)
+                                   : reduced.remainder);
   }
   return arguments;
 }
@@ -132,7 +136,8 @@ TEST(CorrectlyRoundedTest, LogarithmsOfRandomArguments) {
   FailureTable failures("function | y | x | model | reference");
   for (int i = 0; i < 20000; ++i) {
     const Extended y = i % 2 == 0 ? x87::ModelOps::Ln2()
-                                  : Extended::Pack(random() % 2 == 1, static_cast<uint16_t>(0x3FF0 + random() % 32),
+                                  : Extended::Pack(random() % 2 == 1,
+                                                   static_cast<uint16_t>(0x3FF0 + random() % 32),
                                                    random() | x87::kIntegerBit);
     const uint16_t exponent = i % 4 < 2 ? static_cast<uint16_t>(0x3FC0 + random() % 0x40)
                                         : static_cast<uint16_t>(1 + random() % 0x7FFD);
@@ -146,7 +151,9 @@ TEST(CorrectlyRoundedTest, LogarithmsOfRandomArguments) {
       mpfr_log2(out, argument.get(), MPFR_RNDN);
       mpfr_mul(out, out, factor.get(), MPFR_RNDN);
     });
-    if (!Agree(got, expected)) failures.Add("fyl2x | " + Hex(y) + " | " + Hex(x) + " | " + Show(got) + " | " + Show(expected));
+    if (!Agree(got, expected))
+      failures.Add("fyl2x | " + Hex(y) + " | " + Hex(x) + " | " + Show(got) + " | " +
+                   Show(expected));
 
     // fyl2xp1 as Ln uses it: 0 < x < 2^-15.
     const Extended small = Extended::Pack(false, static_cast<uint16_t>(0x3FFF - 16 - random() % 48),
@@ -160,9 +167,25 @@ TEST(CorrectlyRoundedTest, LogarithmsOfRandomArguments) {
       mpfr_mul(out, out, factor.get(), MPFR_RNDN);
     });
     if (!Agree(got_p1, expected_p1))
-      failures.Add("fyl2xp1 | " + Hex(y) + " | " + Hex(small) + " | " + Show(got_p1) + " | " + Show(expected_p1));
+      failures.Add("fyl2xp1 | " + Hex(y) + " | " + Hex(small) + " | " + Show(got_p1) + " | " +
+                   Show(expected_p1));
   }
   EXPECT_EQ(failures.Count(), 0) << failures.Report();
+}
+
+// From worker threads, as the runs call it, with the same result; under scripts/sanitize the
+// leak check also sees that an ended thread left none of MPFR's caches behind.
+TEST(CorrectlyRoundedTest, WorkerThreadsGetTheSameResult) {
+  const Extended kExample = Extended::Pack(false, 0x3FFD, 0xD604F28E13A4EEC8);
+  std::vector<RoundedResult> results(4);
+  std::vector<std::thread> threads;
+  for (RoundedResult& result : results) {
+    threads.emplace_back([&result, kExample] { result = x87::PartialTangentRounded(kExample); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const RoundedResult& result : results) {
+    EXPECT_EQ(Hex(result.nearest), "3FFD:E36C08A81291073B");
+  }
 }
 
 // A representable exact value is its own nearest; its distance from either midpoint is half

@@ -31,13 +31,14 @@ struct ComparedTranscendentals {
   }
   x87::Extended YLog2X(x87::Extended y, x87::Extended x) {
     const x87::Extended rounded = x87::YLog2X(y, x);
-    Note(x87::FromNative(x87::NativeTranscendentals::YLog2X(x87::ToNative(y), x87::ToNative(x))) == rounded);
+    Note(x87::FromNative(x87::NativeTranscendentals::YLog2X(x87::ToNative(y), x87::ToNative(x))) ==
+         rounded);
     return rounded;
   }
   x87::Extended YLog2XPlus1(x87::Extended y, x87::Extended x) {
     const x87::Extended rounded = x87::YLog2XPlus1(y, x);
-    Note(x87::FromNative(x87::NativeTranscendentals::YLog2XPlus1(x87::ToNative(y), x87::ToNative(x))) ==
-         rounded);
+    Note(x87::FromNative(x87::NativeTranscendentals::YLog2XPlus1(x87::ToNative(y),
+                                                                 x87::ToNative(x))) == rounded);
     return rounded;
   }
 
@@ -47,7 +48,8 @@ struct ComparedTranscendentals {
 
 inline bool NativeLastBitsAreCorrectlyRounded(std::span<const uint8_t> password) {
   ComparedTranscendentals compared;
-  MixPassword<X87ModelArithmetic>(password, x87::ModelFunctions<ComparedTranscendentals>{&compared});
+  MixPassword<X87ModelArithmetic>(password,
+                                  x87::ModelFunctions<ComparedTranscendentals>{&compared});
   return compared.native_equal;
 }
 
@@ -61,7 +63,8 @@ inline std::string PasswordWithNativeLastBits(bool correctly_rounded, size_t len
       letters = letters * 1103515245 + 12345;
       c = static_cast<char>('a' + (letters >> 16) % 26);
     }
-    const auto bytes = std::span(reinterpret_cast<const uint8_t*>(password.data()), password.size());
+    const auto bytes =
+        std::span(reinterpret_cast<const uint8_t*>(password.data()), password.size());
     if (NativeLastBitsAreCorrectlyRounded(bytes) == correctly_rounded) return password;
   }
   return {};

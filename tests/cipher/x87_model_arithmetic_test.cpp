@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,9 +35,9 @@ TEST(X87ModelArithmeticTest, ConstantsAreTheUnits) {
   const struct {
     Extended model;
     long double native;
-  } kConstants[] = {{Model::k2, Native::k2},       {Model::k3, Native::k3},
-                    {Model::k10, Native::k10},     {Model::k100, Native::k100},
-                    {Model::k256, Native::k256},   {Model::k1000, Native::k1000},
+  } kConstants[] = {{Model::k2, Native::k2},        {Model::k3, Native::k3},
+                    {Model::k10, Native::k10},      {Model::k100, Native::k100},
+                    {Model::k256, Native::k256},    {Model::k1000, Native::k1000},
                     {Model::k10000, Native::k10000}};
   for (const auto& c : kConstants) EXPECT_EQ(Hex(c.model), Hex(FromNative(c.native)));
 }
@@ -47,7 +46,8 @@ TEST(X87ModelArithmeticTest, ConstantsAreTheUnits) {
 TEST(X87ModelArithmeticTest, GeneratorStepsAreTheUnits) {
   std::vector<long double> starts = {0.5L, 0x1p-64L, 1.0L - 0x1p-64L};
   std::mt19937_64 random(5);
-  for (int i = 0; i < 8; ++i) starts.push_back(std::ldexp(static_cast<long double>(random() >> 1), -63 - i));
+  for (int i = 0; i < 8; ++i)
+    starts.push_back(std::ldexp(static_cast<long double>(random() >> 1), -63 - i));
   for (const long double start : starts) {
     long double native_offset = start, native_shuffle = start;
     Extended model_offset = FromNative(start), model_shuffle = FromNative(start);
@@ -56,8 +56,10 @@ TEST(X87ModelArithmeticTest, GeneratorStepsAreTheUnits) {
       model_offset = NextOffsetValue<Model>(model_offset);
       native_shuffle = NextShuffleValue<Native>(native_shuffle);
       model_shuffle = NextShuffleValue<Model>(model_shuffle);
-      ASSERT_EQ(Hex(model_offset), Hex(FromNative(native_offset))) << "step " << step << " from " << Hex(FromNative(start));
-      ASSERT_EQ(Hex(model_shuffle), Hex(FromNative(native_shuffle))) << "step " << step << " from " << Hex(FromNative(start));
+      ASSERT_EQ(Hex(model_offset), Hex(FromNative(native_offset)))
+          << "step " << step << " from " << Hex(FromNative(start));
+      ASSERT_EQ(Hex(model_shuffle), Hex(FromNative(native_shuffle)))
+          << "step " << step << " from " << Hex(FromNative(start));
       ASSERT_EQ(OffsetOf<Model>(model_offset), OffsetOf<Native>(native_offset)) << "step " << step;
     }
   }
@@ -66,7 +68,8 @@ TEST(X87ModelArithmeticTest, GeneratorStepsAreTheUnits) {
 // Sin and Cos of every 16-bit integer, Ln of the kinds of arguments the key schedule takes.
 TEST(X87ModelArithmeticTest, SinCosLnAreTheUnitsWhereItsLastBitsAreCorrectlyRounded) {
   int equal = 0, compared_count = 0;
-  auto check = [&](const char* name, Extended model, long double native, bool native_rounded, Extended x) {
+  auto check = [&](const char* name, Extended model, long double native, bool native_rounded,
+                   Extended x) {
     ++compared_count;
     if (!native_rounded) return;
     ++equal;
@@ -84,7 +87,8 @@ TEST(X87ModelArithmeticTest, SinCosLnAreTheUnitsWhereItsLastBitsAreCorrectlyRoun
   for (int i = 0; i < 20'000; ++i) {
     // Fractions, their squares, and values just above 1 (the fyl2xp1 range).
     const uint16_t exponent = i % 3 == 2 ? 0x3FFF : static_cast<uint16_t>(0x3FC0 + random() % 0x3F);
-    const uint64_t significand = i % 3 == 2 ? x87::kIntegerBit | (random() >> 17) : random() | x87::kIntegerBit;
+    const uint64_t significand =
+        i % 3 == 2 ? x87::kIntegerBit | (random() >> 17) : random() | x87::kIntegerBit;
     const Extended x = Extended::Pack(false, exponent, significand);
     testing::ComparedTranscendentals logarithm;
     x87::Ln<x87::ModelOps>(x, logarithm);
@@ -105,7 +109,8 @@ TEST(X87ModelArithmeticTest, KeySchedulesAreTheUnitsWhereItsLastBitsAreCorrectly
     for (char& c : password) c = static_cast<char>(32 + random() % 224);
     CipherState<Native> native;
     CipherState<Model> model;
-    ASSERT_EQ(KeySchedule(model, Bytes(password)), KeySchedule(native, Bytes(password))) << password;
+    ASSERT_EQ(KeySchedule(model, Bytes(password)), KeySchedule(native, Bytes(password)))
+        << password;
     if (!native.Ready) continue;  // refused in both
     if (!testing::NativeLastBitsAreCorrectlyRounded(Bytes(password))) {
       ++differing;
@@ -128,10 +133,12 @@ TEST(X87ModelArithmeticTest, KeySchedulesAreTheUnitsWhereItsLastBitsAreCorrectly
 TEST(X87ModelArithmeticTest, ModelKeysGiveTheUnitsTablesAndOffsets) {
   const std::string password = testing::PasswordWithNativeLastBits(true, 40);
   ASSERT_FALSE(password.empty());
-  UseX87(X87Implementation::kModel);
-  const std::optional<CipherKey> model = CipherKey::Schedule(ArithmeticEnvironment::kX87, Bytes(password));
-  UseX87(X87Implementation::kNative);
-  const std::optional<CipherKey> native = CipherKey::Schedule(ArithmeticEnvironment::kX87, Bytes(password));
+  auto schedule = [&password](X87Implementation implementation) {
+    const testing::ScopedX87 in_use(implementation);
+    return CipherKey::Schedule(ArithmeticEnvironment::kX87, Bytes(password));
+  };
+  const std::optional<CipherKey> model = schedule(X87Implementation::kModel);
+  const std::optional<CipherKey> native = schedule(X87Implementation::kNative);
   ASSERT_TRUE(model && native);
   EXPECT_TRUE(std::equal(model->table(), model->table() + 512, native->table()));
   const auto model_stream = model->NewOffsetStream(), native_stream = native->NewOffsetStream();
@@ -140,10 +147,10 @@ TEST(X87ModelArithmeticTest, ModelKeysGiveTheUnitsTablesAndOffsets) {
     const std::vector<uint8_t> model_offsets(model_view.begin(), model_view.end());
     const std::span<const uint8_t> native_view = native_stream->Take(model_offsets.size());
     ASSERT_EQ(native_view.size(), model_offsets.size());
-    ASSERT_TRUE(std::equal(native_view.begin(), native_view.end(), model_offsets.begin())) << "after " << read;
+    ASSERT_TRUE(std::equal(native_view.begin(), native_view.end(), model_offsets.begin()))
+        << "after " << read;
     read += model_offsets.size();
   }
-
 }
 
 #endif  // x87 available
@@ -160,12 +167,7 @@ TEST(X87ModelArithmeticFaults, FaultsAreFlagsUntilCleared) {
   const Extended kTwoTo80 = Extended::Pack(false, 0x3FFF + 80, x87::kIntegerBit);
   const Extended kTwoTo16000 = Extended::Pack(false, 0x3FFF + 16000, x87::kIntegerBit);
   const Extended kTwoToMinus16000 = Extended::Pack(false, 0x3FFF - 16000, x87::kIntegerBit);
-  using Operation = std::function<void()>;
-  const struct {
-    const char* label;
-    Operation run;
-    bool faults;
-  } kCases[] = {
+  const testing::FaultCase kCases[] = {
       {"Ln(0)", [&] { M::Ln(kZero); }, true},
       {"Ln(-0)", [&] { M::Ln(kMinusZero); }, true},
       {"Ln(-1)", [&] { M::Ln(M::FromInt(-1)); }, true},
@@ -187,13 +189,7 @@ TEST(X87ModelArithmeticFaults, FaultsAreFlagsUntilCleared) {
       {"Sin(denormal)", [&] { M::Sin(kDenormal); }, false},
       {"Cos(32767)", [&] { M::Cos(M::FromInt(32767)); }, false},
   };
-  for (const auto& c : kCases) {
-    M::ClearFaults();
-    c.run();
-    EXPECT_EQ(M::Faulted(), c.faults) << c.label;
-    M::ClearFaults();
-    EXPECT_FALSE(M::Faulted()) << "cleared after " << c.label;
-  }
+  testing::ExpectFaults<M>(kCases);
   EXPECT_EQ(testing::Hex(M::Sin(kZero)), testing::Hex(kZero));
   EXPECT_EQ(testing::Hex(M::Sin(kMinusZero)), testing::Hex(kMinusZero));
   EXPECT_EQ(testing::Hex(M::Cos(kMinusZero)), testing::Hex(x87::kOne));

@@ -8,6 +8,7 @@
 
 #include "cipher/x87/exception_flags.h"
 #include "cipher/x87/extended_arithmetic.h"
+#include "cipher/x87/extended_internals.h"
 #include "tests/cipher/extended_test_support.h"
 
 namespace kelvo {
@@ -62,16 +63,20 @@ Outcome NativeBinary(const char* label, Extended a, Extended b) {
   // st = a, st(1) = b; the "r" forms below leave op(a, b) in st(1), popped into st.
   if (op == "add") {
     asm volatile("fnclex\n\tfldt %3\n\tfldt %2\n\tfaddp %%st, %%st(1)\n\tfstpt %0\n\tfnstsw %1"
-                 : "=m"(r), "=a"(status) : "m"(x), "m"(y));
+                 : "=m"(r), "=a"(status)
+                 : "m"(x), "m"(y));
   } else if (op == "sub") {
     asm volatile("fnclex\n\tfldt %3\n\tfldt %2\n\tfsubp %%st, %%st(1)\n\tfstpt %0\n\tfnstsw %1"
-                 : "=m"(r), "=a"(status) : "m"(x), "m"(y));
+                 : "=m"(r), "=a"(status)
+                 : "m"(x), "m"(y));
   } else if (op == "mul") {
     asm volatile("fnclex\n\tfldt %3\n\tfldt %2\n\tfmulp %%st, %%st(1)\n\tfstpt %0\n\tfnstsw %1"
-                 : "=m"(r), "=a"(status) : "m"(x), "m"(y));
+                 : "=m"(r), "=a"(status)
+                 : "m"(x), "m"(y));
   } else {
     asm volatile("fnclex\n\tfldt %3\n\tfldt %2\n\tfdivp %%st, %%st(1)\n\tfstpt %0\n\tfnstsw %1"
-                 : "=m"(r), "=a"(status) : "m"(x), "m"(y));
+                 : "=m"(r), "=a"(status)
+                 : "m"(x), "m"(y));
   }
   return {x87::FromNative(r), static_cast<uint8_t>(Flags(status))};
 }
@@ -95,19 +100,28 @@ Outcome NativeUnary(const std::string& op, Extended a) {
   uint16_t status, saved;
   int32_t integer = 0;
   if (op == "sqrt") {
-    asm volatile("fnclex\n\tfldt %2\n\tfsqrt\n\tfstpt %0\n\tfnstsw %1" : "=m"(r), "=a"(status) : "m"(x));
+    asm volatile("fnclex\n\tfldt %2\n\tfsqrt\n\tfstpt %0\n\tfnstsw %1"
+                 : "=m"(r), "=a"(status)
+                 : "m"(x));
   } else if (op == "frndint") {
-    asm volatile("fnclex\n\tfldt %2\n\tfrndint\n\tfstpt %0\n\tfnstsw %1" : "=m"(r), "=a"(status) : "m"(x));
+    asm volatile("fnclex\n\tfldt %2\n\tfrndint\n\tfstpt %0\n\tfnstsw %1"
+                 : "=m"(r), "=a"(status)
+                 : "m"(x));
   } else if (op == "int") {
-    asm volatile("fnstcw %2\n\tfldcw %4\n\tfnclex\n\tfldt %3\n\tfrndint\n\tfstpt %0\n\tfnstsw %1\n\tfldcw %2"
-                 : "=m"(r), "=a"(status), "=m"(saved) : "m"(x), "m"(kTruncatingControlWord));
+    asm volatile(
+        "fnstcw %2\n\tfldcw %4\n\tfnclex\n\tfldt %3\n\tfrndint\n\tfstpt %0\n\tfnstsw %1\n\tfldcw %2"
+        : "=m"(r), "=a"(status), "=m"(saved)
+        : "m"(x), "m"(kTruncatingControlWord));
   } else if (op == "frac") {
-    asm volatile("fnstcw %2\n\tfldcw %4\n\tfnclex\n\tfldt %3\n\tfld %%st(0)\n\tfrndint\n\t"
-                 "fsubrp %%st, %%st(1)\n\tfstpt %0\n\tfnstsw %1\n\tfldcw %2"
-                 : "=m"(r), "=a"(status), "=m"(saved) : "m"(x), "m"(kTruncatingControlWord));
+    asm volatile(
+        "fnstcw %2\n\tfldcw %4\n\tfnclex\n\tfldt %3\n\tfld %%st(0)\n\tfrndint\n\t"
+        "fsubrp %%st, %%st(1)\n\tfstpt %0\n\tfnstsw %1\n\tfldcw %2"
+        : "=m"(r), "=a"(status), "=m"(saved)
+        : "m"(x), "m"(kTruncatingControlWord));
   } else if (op == "trunc") {
     asm volatile("fnstcw %2\n\tfldcw %4\n\tfnclex\n\tfldt %3\n\tfistpl %0\n\tfnstsw %1\n\tfldcw %2"
-                 : "=m"(integer), "=a"(status), "=m"(saved) : "m"(x), "m"(kTruncatingControlWord));
+                 : "=m"(integer), "=a"(status), "=m"(saved)
+                 : "m"(x), "m"(kTruncatingControlWord));
     return {{static_cast<uint32_t>(integer), 0}, Flags(status)};
   } else if (op == "ftst") {
     asm volatile("fnclex\n\tfldt %1\n\tftst\n\tfnstsw %0\n\tfstp %%st(0)" : "=a"(status) : "m"(x));
@@ -121,10 +135,14 @@ Outcome NativeUnary(const std::string& op, Extended a) {
 
 uint16_t OrderingCodes(x87::Ordering order) {
   switch (order) {
-    case x87::Ordering::kLess: return kC0;
-    case x87::Ordering::kEqual: return kC3;
-    case x87::Ordering::kGreater: return 0;
-    default: return kC0 | kC2 | kC3;
+    case x87::Ordering::kLess:
+      return kC0;
+    case x87::Ordering::kEqual:
+      return kC3;
+    case x87::Ordering::kGreater:
+      return 0;
+    default:
+      return kC0 | kC2 | kC3;
   }
 }
 
@@ -140,8 +158,8 @@ Outcome ModelUnary(const std::string& op, Extended a) {
   if (op == "fxam") {
     const x87::Examined e = x87::Classify(a);
     const auto code = static_cast<unsigned>(e.kind);
-    o.codes = static_cast<uint16_t>((code & 4 ? kC3 : 0) | (code & 2 ? kC2 : 0) | (code & 1 ? kC0 : 0) |
-                                    (e.negative ? kC1 : 0));
+    o.codes = static_cast<uint16_t>((code & 4 ? kC3 : 0) | (code & 2 ? kC2 : 0) |
+                                    (code & 1 ? kC0 : 0) | (e.negative ? kC1 : 0));
     return o;  // fxam raises nothing
   }
   o.flags = x87::exception_flags;
@@ -152,7 +170,9 @@ Outcome ModelUnary(const std::string& op, Extended a) {
 Outcome NativeCompare(Extended a, Extended b) {
   const long double x = x87::ToNative(a), y = x87::ToNative(b);
   uint16_t status;
-  asm volatile("fnclex\n\tfldt %2\n\tfldt %1\n\tfcompp\n\tfnstsw %0" : "=a"(status) : "m"(x), "m"(y));
+  asm volatile("fnclex\n\tfldt %2\n\tfldt %1\n\tfcompp\n\tfnstsw %0"
+               : "=a"(status)
+               : "m"(x), "m"(y));
   return {{}, Flags(status), static_cast<uint16_t>(status & (kC0 | kC2 | kC3))};
 }
 
@@ -168,15 +188,18 @@ Outcome NativeFprem(Extended a, Extended b) {
   uint16_t status;
   // fninit clears the condition bits too, which fprem leaves alone where it faults.
   asm volatile("fninit\n\tfldt %3\n\tfldt %2\n\tfprem\n\tfnstsw %1\n\tfstpt %0\n\tfstp %%st(0)"
-               : "=m"(r), "=a"(status) : "m"(x), "m"(y));
-  return {x87::FromNative(r), Flags(status), static_cast<uint16_t>(status & (kC0 | kC1 | kC2 | kC3))};
+               : "=m"(r), "=a"(status)
+               : "m"(x), "m"(y));
+  return {x87::FromNative(r), Flags(status),
+          static_cast<uint16_t>(status & (kC0 | kC1 | kC2 | kC3))};
 }
 
 Outcome ModelFprem(Extended a, Extended b) {
   x87::exception_flags = 0;
   const x87::PartialRemainder p = x87::Fprem(a, b);
-  const uint16_t codes = static_cast<uint16_t>((p.quotient_bits & 4 ? kC0 : 0) | (p.quotient_bits & 2 ? kC3 : 0) |
-                                               (p.quotient_bits & 1 ? kC1 : 0) | (p.incomplete ? kC2 : 0));
+  const uint16_t codes =
+      static_cast<uint16_t>((p.quotient_bits & 4 ? kC0 : 0) | (p.quotient_bits & 2 ? kC3 : 0) |
+                            (p.quotient_bits & 1 ? kC1 : 0) | (p.incomplete ? kC2 : 0));
   return {p.remainder, x87::exception_flags, codes};
 }
 
@@ -186,7 +209,8 @@ class X87ModelExactTest : public ::testing::Test {
     FailureTable failures(std::string(op) + ": a | b | x87 flags | model flags");
     for (const auto& [a, b] : cases) {
       const Outcome native = NativeBinary(op, a, b), model = ModelBinary(op, a, b);
-      if (!(native == model)) failures.Add(Hex(a) + " | " + Hex(b) + " | " + Show(native) + " | " + Show(model));
+      if (!(native == model))
+        failures.Add(Hex(a) + " | " + Hex(b) + " | " + Show(native) + " | " + Show(model));
     }
     EXPECT_EQ(failures.Count(), 0) << failures.Report();
   }
@@ -253,6 +277,32 @@ TEST_F(X87ModelExactTest, SqrtOfSquaresAndTheirNeighbours) {
   EXPECT_EQ(failures.Count(), 0) << failures.Report();
 }
 
+// The hardest roots to round: r(r + 1) = (r + 1/2)^2 - 1/4 with few bits below the
+// significand, so the root lies within 2^-40 of a half. For r = 2^63 + k that is k(k + 1)
+// below 2^63 (an even exponent); for r = 2^64 - 1 - k it is k(k + 1) below 2^64 (odd).
+TEST_F(X87ModelExactTest, SqrtCloseToAHalf) {
+  using x87::detail::uint128;
+  FailureTable failures("sqrt: a | x87 flags codes | model flags codes");
+  for (uint64_t k = 0; k < 4096; ++k) {
+    const uint128 even_root = (uint128{1} << 63) + k, odd_root = ~uint64_t{0} - k;
+    const struct {
+      uint16_t exponent;
+      uint64_t significand;
+    } kRadicands[] = {
+        {0x3FFF, static_cast<uint64_t>(even_root * (even_root + 1) >> 63)},
+        {0x4000, static_cast<uint64_t>(odd_root * (odd_root + 1) >> 64)},
+    };
+    for (const auto& radicand : kRadicands) {
+      for (const uint64_t near : {radicand.significand, radicand.significand + 1}) {
+        const Extended a = Extended::Pack(false, radicand.exponent, near);
+        const Outcome native = NativeUnary("sqrt", a), model = ModelUnary("sqrt", a);
+        if (!(native == model)) failures.Add(Hex(a) + " | " + Show(native) + " | " + Show(model));
+      }
+    }
+  }
+  EXPECT_EQ(failures.Count(), 0) << failures.Report();
+}
+
 TEST_F(X87ModelExactTest, CompareAndPartialRemainder) {
   const auto cases = BinaryCases(3, 1000000);
   FailureTable compare_failures("fcom: a | b | x87 flags codes | model flags codes");
@@ -265,7 +315,8 @@ TEST_F(X87ModelExactTest, CompareAndPartialRemainder) {
     // The value an incomplete step leaves is the processor's choice; C2 and the flags are not.
     if ((native_rem.codes & kC2) != 0) native_rem.value = model_rem.value;
     if (!(native_rem == model_rem))
-      fprem_failures.Add(Hex(a) + " | " + Hex(b) + " | " + Show(native_rem) + " | " + Show(model_rem));
+      fprem_failures.Add(Hex(a) + " | " + Hex(b) + " | " + Show(native_rem) + " | " +
+                         Show(model_rem));
   }
   EXPECT_EQ(compare_failures.Count(), 0) << compare_failures.Report();
   EXPECT_EQ(fprem_failures.Count(), 0) << fprem_failures.Report();
@@ -273,8 +324,10 @@ TEST_F(X87ModelExactTest, CompareAndPartialRemainder) {
 
 TEST_F(X87ModelExactTest, FromInt32IsExact) {
   OperandSource source(4);
-  std::vector<int32_t> values = {0, 1, -1, INT32_MAX, INT32_MIN, INT32_MIN + 1, 32767, -32768, 65536};
-  for (int i = 0; i < 100000; ++i) values.push_back(static_cast<int32_t>(source.Bits() >> (source.Bits() % 32)));
+  std::vector<int32_t> values = {0,     1,      -1,   INT32_MAX, INT32_MIN, INT32_MIN + 1,
+                                 32767, -32768, 65536};
+  for (int i = 0; i < 100000; ++i)
+    values.push_back(static_cast<int32_t>(source.Bits() >> (source.Bits() % 32)));
   for (const int32_t n : values) {
     const long double native = n;
     EXPECT_EQ(Hex(x87::FromInt32(n)), Hex(x87::FromNative(native))) << n;

@@ -74,8 +74,9 @@ TEST_F(KelvoCli, X87ContainersOpenWhateverProcessorWroteThem) {
       // The model's last bits are this processor's for this password, not the other's.
       const bool moved =
           std::string(c.container) == "intel.klv" && x87 == X87Implementation::kModel;
-      if (moved)
+      if (moved) {
         EXPECT_NE(result.err.find("written on another processor family"), std::string::npos);
+      }
     }
   }
 }

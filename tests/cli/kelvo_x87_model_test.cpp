@@ -44,7 +44,8 @@ TEST_F(KelvoCli, TheModelWritesAndOpensTheUnitsContainers) {
   };
   for (const auto& writer : kWriters) {
     std::vector<std::string> args = writer.option;
-    for (const char* arg : {"encipher", "--env", "x87", "--password-file", "model-pw", "big.dat", "-o"})
+    for (const char* arg :
+         {"encipher", "--env", "x87", "--password-file", "model-pw", "big.dat", "-o"})
       args.push_back(arg);
     args.push_back(writer.output);
     const ProcessResult result = Kelvo(args, writer.process);
@@ -58,7 +59,8 @@ TEST_F(KelvoCli, TheModelWritesAndOpensTheUnitsContainers) {
       SCOPED_TRACE(std::string(container) + " read with " + reader.environment[0]);
       ProcessResult result = Kelvo({"verify", "--password-file", "model-pw", container}, reader);
       EXPECT_EQ(result.exit_code, 0) << result.err;
-      result = Kelvo({"decipher", "--password-file", "model-pw", container, "-o", "back.dat"}, reader);
+      result =
+          Kelvo({"decipher", "--password-file", "model-pw", container, "-o", "back.dat"}, reader);
       ASSERT_EQ(result.exit_code, 0) << result.err;
       EXPECT_TRUE(Read("back.dat") == plain);
       std::filesystem::remove(Path("back.dat"));

@@ -88,16 +88,25 @@ TEST_F(DisposeSourceTest, KeepAndDeleteOnly) {
   EXPECT_TRUE(screen_.shown.empty()) << "no dialog, no bar";
 }
 
-TEST_F(DisposeSourceTest, EscapeStopsThePassesButTheFileIsStillDeleted) {
+TEST_F(DisposeSourceTest, EscapeCutsTheWipeAndTheFileStays) {
   WriteFile("F", Pattern(200000));
   RecordPassEnds("F");
-  screen_.escape_after_bars = 0;  // ESC waits at the first poll
-  DisposeSource(Source("F"), WipeMode::kSecurityWipe, SpanOf(buffer_), screen_);
-  // One block of the first pass, then the pass's closing bar; no other pass writes.
-  ASSERT_EQ(passes_.size(), 2u);
+  screen_.escape_after_bars = 0;  // ESC waits at the first poll after a bar
+  EXPECT_TRUE(DisposeSource(Source("F"), WipeMode::kSecurityWipe, SpanOf(buffer_), screen_).cut);
+  // One block of the first pass, then nothing more.
+  ASSERT_EQ(passes_.size(), 1u);
   EXPECT_EQ(passes_[0].bar, 0);  // 65535 / 200000 of 1/7 of 20 cells
-  EXPECT_EQ(passes_[1].bar, 2);
-  EXPECT_TRUE(Entries().empty());
+  EXPECT_EQ(Entries(), std::vector<std::string>{"F"});
+  EXPECT_EQ(ReadFile("F").size(), 200000u);
+}
+
+TEST_F(DisposeSourceTest, EscapeBetweenThePassesOfASmallFileCutsTheWipe) {
+  WriteFile("F", Pattern(10));
+  RecordPassEnds("F");
+  screen_.escape_after_bars = 0;
+  EXPECT_TRUE(DisposeSource(Source("F"), WipeMode::kSecurityWipe, SpanOf(buffer_), screen_).cut);
+  EXPECT_EQ(passes_, (std::vector<PassEnd>{{2, 16384, 0x00}}));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"F"});
 }
 
 TEST_F(DisposeSourceTest, TheRenameNeverReplacesAnotherFile) {

@@ -33,7 +33,7 @@ Opening Open(const std::vector<uint8_t>& container, std::string_view password,
   ContainerRereader reread;
   if (rereadable) reread = [&container] { return std::make_unique<MemorySource>(container); };
 
-  Opening result{OpenWithPassword(*key, header, check_bytes, reread)};
+  Opening result{OpenWithPassword(*key, header, check_bytes, reread), {}, {}};
   MemorySink sink;
   (void)DecipherPayload(result.opened.reader, source, sink);
   result.verdict = result.opened.reader.verdict();
@@ -56,8 +56,12 @@ TEST_P(PasswordOpeningTest, OpensWhatAProcessorWithOtherLastBitsWrote) {
     const Opening opening = Open(intel_, testing::kIntelTangentPassword, rereadable);
     EXPECT_TRUE(opening.verdict.password_ok && opening.verdict.sum_ok);
     EXPECT_EQ(opening.plain, plain_);
-    if (GetParam() == X87Implementation::kModel) EXPECT_TRUE(opening.opened.other_last_bits);
-    if (opening.opened.other_last_bits) EXPECT_EQ(opening.opened.sum_unconfirmed, !rereadable);
+    if (GetParam() == X87Implementation::kModel) {
+      EXPECT_TRUE(opening.opened.other_last_bits);
+    }
+    if (opening.opened.other_last_bits) {
+      EXPECT_EQ(opening.opened.sum_unconfirmed, !rereadable);
+    }
   }
 }
 

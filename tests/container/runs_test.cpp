@@ -1,3 +1,4 @@
+#include <grp.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -370,6 +371,116 @@ TEST_F(RunsTest, CleanRunsDisposeOfTheirSource) {
   EXPECT_EQ(Decipher("A.KLV", "", WipeMode::kDeleteOnly), 0);
   EXPECT_EQ(Entries(), std::vector<std::string>{"A.TXT"});
   EXPECT_TRUE(ReadFile("A.TXT") == plain);
+}
+
+TEST_F(RunsTest, AHiSecContainerIsKeptWhateverTheDeleteBoxSays) {
+  const std::vector<uint8_t> plain = Pattern(3000);
+  for (const WipeMode mode :
+       {WipeMode::kDeleteOnly, WipeMode::kZeroFill, WipeMode::kSecurityWipe}) {
+    for (const bool batch : {false, true}) {
+      SCOPED_TRACE(static_cast<int>(mode) * 2 + batch);
+      MakeContainer("H.KLV", plain, true);
+      const std::vector<uint8_t> container = ReadFile("H.KLV");
+      screen_ = {};
+      EXPECT_EQ(Decipher("H.KLV", "OUT.TXT", mode, batch), 0);
+      EXPECT_TRUE(ReadFile("H.KLV") == container);
+      EXPECT_TRUE(ReadFile("OUT.TXT") == plain);
+      EXPECT_EQ(std::count(screen_.shown.begin(), screen_.shown.end(), HiSecKeptMessage().text), 1);
+      EXPECT_FALSE(screen_.Showed("progress 2")) << "no wipe begun";
+      std::filesystem::remove(Path("OUT.TXT"));
+    }
+  }
+  // Enciphering in HiSec mode still disposes of its original.
+  WriteFile("A.TXT", plain);
+  EXPECT_EQ(Encipher("A.TXT", "A.KLV", true, WipeMode::kDeleteOnly), EncipherEnd::kDone);
+  EXPECT_FALSE(Exists("A.TXT"));
+}
+
+// Root removes what it likes: the runs then go as nobody, in a child process.
+std::string AsUnprivileged(const std::function<std::string()>& body) {
+  if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+    return "cannot become nobody";
+  }
+  return body();
+}
+
+TEST_F(RunsTest, ASourceThatCannotBeDisposedOfIsAnOpenErrorBeforeAnythingIsWritten) {
+  ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+  ASSERT_EQ(mkdir(Path("locked").c_str(), 0777), 0);
+  WriteFile("READONLY.TXT", Pattern(100));
+  WriteFile("locked/A.TXT", Pattern(100));
+  MakeContainer("READONLY.KLV", Pattern(100), false);
+  MakeContainer("locked/A.KLV", Pattern(100), false);
+  MakeContainer("locked/H.KLV", Pattern(100), true);
+  for (const char* name :
+       {"READONLY.TXT", "READONLY.KLV", "locked/A.TXT", "locked/A.KLV", "locked/H.KLV"}) {
+    chmod(Path(name).c_str(), name[0] == 'R' ? 0444 : 0666);
+  }
+  ASSERT_EQ(chmod(Path("locked").c_str(), 0555), 0);
+  std::vector<std::string> sources = {"READONLY", "locked/A"};
+  std::vector<std::string> entries = {"READONLY.KLV", "READONLY.TXT", "locked"};
+  // Writable, in a writable directory, but another's in a sticky one: only root can make that.
+  if (geteuid() == 0) {
+    ASSERT_EQ(mkdir(Path("sticky").c_str(), 0777), 0);
+    ASSERT_EQ(chmod(Path("sticky").c_str(), 01777), 0);
+    WriteFile("sticky/A.TXT", Pattern(100));
+    MakeContainer("sticky/A.KLV", Pattern(100), false);
+    for (const char* name : {"sticky/A.TXT", "sticky/A.KLV"}) chmod(Path(name).c_str(), 0666);
+    sources.push_back("sticky/A");
+    entries.push_back("sticky");
+  }
+  EXPECT_EXIT(
+      {
+        const std::string problems = AsUnprivileged([&] {
+          std::string problems;
+          const auto expect = [&](bool ok, const std::string& what) {
+            if (!ok) problems += what + "\n";
+          };
+          for (const WipeMode mode : {WipeMode::kDeleteOnly, WipeMode::kSecurityWipe}) {
+            for (const std::string& source : sources) {
+              screen_ = {};
+              expect(
+                  Encipher(source + ".TXT", "OUT.KLV", false, mode) == EncipherEnd::kNotStarted &&
+                      screen_.shown ==
+                          std::vector<std::string>{"open error " + Path(source + ".TXT")},
+                  "enciphering " + source);
+              screen_ = {};
+              expect(!Decipher(source + ".KLV", "OUT.TXT", mode) &&
+                         screen_.shown ==
+                             std::vector<std::string>{"open error " + Path(source + ".KLV")},
+                     "deciphering " + source);
+              expect(Entries() == entries, "nothing written beside " + source);
+            }
+          }
+          // Kept, they are read as ever; a HiSec container is kept anyway.
+          expect(Encipher("READONLY.TXT", "OUT.KLV") == EncipherEnd::kDone, "keeping the file");
+          expect(Decipher("locked/H.KLV", "OUT.TXT", WipeMode::kSecurityWipe) == 0, "HiSec");
+          return problems;
+        });
+        fprintf(stderr, "%s", problems.c_str());
+        std::_Exit(problems.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  chmod(Path("locked").c_str(), 0755);
+}
+
+TEST_F(RunsTest, AWipeCutByEscapeIsSaidAndKeepsTheSource) {
+  const std::vector<uint8_t> plain = Pattern(200000);
+  const RunMessage cut = *DisposalEndMessage({.cut = true});
+  WriteFile("A.TXT", plain);
+  screen_.escape_after_bars = 0;
+  EXPECT_EQ(Encipher("A.TXT", "A.KLV", false, WipeMode::kSecurityWipe), EncipherEnd::kDisposalCut);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"A.KLV", "A.TXT"}));
+  EXPECT_EQ(screen_.messages.at(0), cut);
+  EXPECT_EQ(screen_.messages.at(1), EncipherDoneMessage());
+
+  std::filesystem::remove(Path("A.TXT"));
+  screen_ = {};
+  screen_.escape_after_bars = 0;
+  EXPECT_EQ(Decipher("A.KLV", "", WipeMode::kZeroFill, true), kRunDisposalCut);
+  EXPECT_TRUE(ReadFile("A.TXT") == plain);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"A.KLV", "A.TXT"}));
+  EXPECT_EQ(screen_.messages, std::vector<RunMessage>{cut});
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "container/run_messages.h"
+#include "fullscreen/batch_run.h"
+#include "fullscreen/app_run_screen.h"
 #include "fullscreen/command_line.h"
 #include "fullscreen/exit_codes.h"
 #include "tests/container/container_test_support.h"
@@ -78,9 +81,10 @@ TEST_F(BatchRunTest, CommandLinePresetsTheMainWindow) {
   EXPECT_TRUE(ScreenShows("brief.klv"));
 }
 
-TEST_F(BatchRunTest, LongNamesAreCutForTheLines) {
-  StartWith({"-u" + std::string(200, 'a')});
-  EXPECT_EQ(app_->OriginalNameLine->text(), std::string(128, 'a'));
+TEST_F(BatchRunTest, LongNamesFillTheLinesWhole) {
+  const std::string name = std::string(100, 'a') + "/" + std::string(100, 'b');
+  StartWith({"-u" + name});
+  EXPECT_EQ(app_->OriginalNameLine->text(), name);
 }
 
 TEST_F(BatchRunTest, CommandLinePasswordKeysInteractiveMode) {
@@ -212,6 +216,56 @@ TEST_F(BatchRunTest, PasswordEntryComesUntilAcceptedOrEscape) {
     EXPECT_EQ(app_->RunToEnd(), kNoPasswordExitCode);
   }
   EXPECT_FALSE(std::filesystem::exists(Path("B.KLV")));
+}
+
+TEST_F(BatchRunTest, TheBoxesOfABatchRunAreKeptForStandardError) {
+  Write("H.KLV", testing::ModelContainer<X87Arithmetic>("Geheim", true, "A.TXT", plain_));
+  Write("A.KLV", testing::ModelContainer<X87Arithmetic>("Geheim", false, "A.TXT", plain_));
+  const struct {
+    std::vector<std::string> words;
+    int exit_code;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {{"-u" + Path("MISSING.TXT"), "-pGeheim", "-c"},
+       kRunFailedExitCode,
+       {"Fehler beim \x99" "ffnen der Datei \"" + Path("MISSING.TXT") + "\""}},
+      // Asked to delete a HiSec container, the run keeps it and says so.
+      {{"-v" + Path("H.KLV"), "-e" + Path("H.TXT"), "-pGeheim", "-d", "-x"},
+       0,
+       {BoxTextLine(HiSecKeptMessage().text)}},
+      {{"-v" + Path("A.KLV"), "-e" + Path("A.TXT"), "-pGeheim", "-d"}, 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words[0]);
+    TypedAheadInput input;  // none typed ahead: the Enter is for the box the run waits in
+    input.Type("\r");
+    StartWith(c.words, &input);
+    EXPECT_EQ(app_->RunToEnd(), c.exit_code);
+    EXPECT_EQ(app_->BatchNotes, c.notes);
+    app_.reset();  // before its input goes
+  }
+  EXPECT_TRUE(std::filesystem::exists(Path("H.KLV")));
+  EXPECT_TRUE(Read("H.TXT") == plain_);
+
+  // In interactive mode the boxes are all there is.
+  Start({});
+  input_.Type("\r");
+  AppRunScreen(*app_).OpenErrorMessage("X");
+  EXPECT_TRUE(app_->BatchNotes.empty());
+}
+
+TEST(BoxTextLineTest, BreaksAndBlanksBecomeOneBlank) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"       Codierung abgebrochen.", "Codierung abgebrochen."},
+      {"  Ausgangs- und Zielnamen d\x81rfen\r        nicht gleich sein !",
+       "Ausgangs- und Zielnamen d\x81rfen nicht gleich sein !"},
+      {NotAuthenticMessage().text,
+       "Die verschl\x81sselte Datei befindet sich NICHT im Originalzustand ! Soll die (nicht "
+       "authentische) entschl\x81sselte Datei gel\x94scht werden ?"},
+      {"Hochsicherheits-\rModus\r\r", "Hochsicherheits- Modus"},
+      {"", ""},
+  };
+  for (const auto& [text, line] : cases) EXPECT_EQ(BoxTextLine(text), line) << text;
 }
 
 }  // namespace

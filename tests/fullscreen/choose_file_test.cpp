@@ -41,15 +41,15 @@ TEST_F(ChooseFileTest, PatternFromTheExtensionOrAllFiles) {
   }
 }
 
-TEST_F(ChooseFileTest, ChosenFileFillsTheLineAsAFullPathOfAtMost79) {
-  const std::string deep = std::string(50, 'd');
-  std::filesystem::create_directory(dir_.Path(deep));
+TEST_F(ChooseFileTest, ChosenFileFillsTheLineWithItsWholePath) {
+  const std::string deep = std::string(50, 'd') + "/" + std::string(100, 'e');
+  std::filesystem::create_directories(dir_.Path(deep));
   const struct {
     std::string typed;
     std::string path;
   } cases[] = {
       {"brief.txt", dir_.Path("brief.txt")},
-      {deep + "/neu.txt", dir_.Path(deep + "/neu.txt")},  // longer than 79
+      {deep + "/neu.txt", dir_.Path(deep + "/neu.txt")},  // beyond 79 and 128 characters
   };
   for (const auto& c : cases) {
     Start({});
@@ -58,10 +58,10 @@ TEST_F(ChooseFileTest, ChosenFileFillsTheLineAsAFullPathOfAtMost79) {
     Press(kbEnter);
     Run();
     EXPECT_FALSE(ScreenShows("Datei ausw\x84hlen")) << c.typed;
-    const std::string name = c.path.substr(0, 79);
-    EXPECT_EQ(app_->OriginalNameLine->text(), name) << c.typed;
-    EXPECT_NE(MainText(3, 2, 32).find(name.substr(name.size() - 8)), std::string::npos)
-        << "the line is drawn anew, scrolled to the end: " << MainText(3, 2, 32);
+    EXPECT_EQ(app_->OriginalNameLine->text(), c.path) << c.typed;
+    // Drawn anew, scrolled to the cursor behind its end, and marked as cut at its left.
+    ASSERT_GT(c.path.size(), 30u);
+    EXPECT_EQ(MainText(3, 2, 32), "\x11" + c.path.substr(c.path.size() - 29) + "  ") << c.typed;
   }
 }
 

@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "tests/fullscreen/app_fixture.h"
 
 namespace kelvo {
@@ -46,6 +48,46 @@ TEST_F(ProgressStepTest, EscapeEndsTheRunAtTheNextCell) {
   // Cell 1 reads "a", cell 2 reads ESC at byte 502 and jumps to the end: one more cell at most.
   EXPECT_EQ(cells, 3);
   EXPECT_EQ(bytes_, 502);
+}
+
+// A keyboard that gets ESC at a given time of a fake clock.
+class EscapeAtTime : public ScriptedInput {
+ public:
+  EscapeAtTime(const std::chrono::steady_clock::time_point& now,
+               std::chrono::steady_clock::time_point arrival)
+      : now_(now), arrival_(arrival) {}
+  bool KeyWaiting() override { return !read_ && now_ >= arrival_; }
+  Key ReadKey() override {
+    read_ = true;
+    return Key{kEscapeCharacter, 0};
+  }
+
+ private:
+  const std::chrono::steady_clock::time_point& now_;
+  std::chrono::steady_clock::time_point arrival_;
+  bool read_ = false;
+};
+
+TEST(ProgressStepByTimeTest, EscapeEndsALongRunWithinFiftyMilliseconds) {
+  using std::chrono::milliseconds;
+  // Each reading of the clock finds it 2 ms on: a slow run, a cell every few seconds.
+  std::chrono::steady_clock::time_point now{};
+  const std::chrono::steady_clock::time_point arrival = now + milliseconds(300);
+  MemoryDisplay display;
+  EscapeAtTime input(now, arrival);
+  TCipherApp app(display, input, {}, BlockBuffer(new uint8_t[kBlockBufferSize]),
+                 BlockBuffer(new uint8_t[kBlockBufferSize]));
+  app.Now = [&now] { return now += milliseconds(2); };
+  app.EscapePoll.Restart();
+  app.RunLength = 4'000'000;
+  app.ProgressNextMark = app.RunLength / 20 + 1;  // the first cell is drawn: between cells now
+  app.ProgressColumn = 36;
+  app.ProgressRow = 14;
+  for (app.ProgressCount = 2; app.ProgressCount < app.RunLength; ++app.ProgressCount)
+    app.ProgressStep();
+  EXPECT_TRUE(app.AbortFlag);
+  EXPECT_LE(now - arrival, milliseconds(50));
+  EXPECT_EQ(app.ProgressColumn, 36) << "ended before the next cell";
 }
 
 }  // namespace

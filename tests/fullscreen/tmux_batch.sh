@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # kelvopro's batch mode in a real terminal (tmux): -c with -p writes kelvo's container and
 # exits 0; -d with a wrong password shows the verdict, waits, and exits 7, with the password
-# gone from the process's argument list meanwhile; -c without -p asks, and ESC there exits 5.
+# gone from the process's argument list meanwhile; -c without -p asks, and ESC there exits 5;
+# a failed run says why on standard error; -d -x keeps a HiSec container and says so there too.
 #
 #   tmux_batch.sh KELVOPRO KELVO
 # Exit 77 (skipped) without tmux.
@@ -56,6 +57,22 @@ keys Enter
 [ "$(exit_code)" = 7 ] || fail "a wrong password did not exit 7"
 grep -qF "Falsches Paßwort" err || fail "no reason on standard error: $(cat err)"
 [ ! -e BACK.TXT ] || fail "a wrong password wrote a file"
+
+start -uMISSING.TXT -pGeheim -c
+wait_for "Fehler beim Öffnen der Datei"
+keys Enter
+[ "$(exit_code)" = 6 ] || fail "a missing source did not exit 6"
+grep -qF 'Fehler beim Öffnen der Datei "MISSING.TXT"' err || fail "no reason on standard error: $(cat err)"
+
+start -uBRIEF.TXT -vHISEC.klv -pGeheim -hs -c
+[ "$(exit_code)" = 0 ] || fail "-c -hs exited non-zero: $(cat err)"
+cp HISEC.klv hisec.copy
+start -vHISEC.klv -eHISEC.TXT -pFalsch -xs -d
+wait_for "Hochsicherheitsmodus werden nicht"
+keys Enter
+[ "$(exit_code)" = 0 ] || fail "-d -xs of a HiSec container exited non-zero: $(cat err)"
+cmp HISEC.klv hisec.copy || fail "the HiSec container was disposed of"
+grep -qF "Hochsicherheitsmodus werden nicht gelöscht" err || fail "not said on standard error: $(cat err)"
 
 start -uBRIEF.TXT -vNEW.klv -c
 wait_for "Paßwort eingeben :"

@@ -2,8 +2,8 @@
 # kelvopro's batch runs in a real terminal (tmux) whose file I/O fails or stalls part-way, made
 # so by a preloaded shim. Every run replaces an existing target (after the overwrite question)
 # and asks for the seven-pass wipe of its source. A full disk or a read error shows the
-# program's box, exits 6 with its line on standard error, and leaves the source, the target
-# and no temporary behind; SIGINT, SIGTERM and SIGHUP while a write is stalled end kelvopro by
+# program's boxes, exits 6 with their texts and its last line on standard error, and leaves
+# the source, the target and no temporary behind; SIGINT, SIGTERM and SIGHUP while a write is stalled end kelvopro by
 # that signal, just as cleanly. The terminal is restored every time.
 #
 #   tmux_faults.sh KELVOPRO KELVO SHIM
@@ -48,13 +48,15 @@ for fault in "-c KELVO_FAULT_WRITE_LIMIT=100000 Fehler beim Schreiben !!" \
   expect_no_temporary  # already while the message waits
   keys Enter
   case $command in
-    -c) wait_for "Codierung abgebrochen." ;;
-    -d) wait_for "Decodierung abgebrochen." ;;
+    -c) aborted="Codierung abgebrochen." ;;
+    -d) aborted="Decodierung abgebrochen." ;;
   esac
+  wait_for "$aborted"
   keys Enter
   [ "$(wait_file status)" = 6 ] || fail "$fault: a failed run did not exit 6"
-  [ "$(cat err)" = "Datei nicht bearbeitet oder Bearbeitung abgebrochen." ] ||
-    fail "$fault: wrong last line: $(cat err)"
+  [ "$(cat err)" = "$(printf '%s\n' "$message" "$aborted" \
+                        "Datei nicht bearbeitet oder Bearbeitung abgebrochen.")" ] ||
+    fail "$fault: wrong reason on standard error: $(cat err)"
   expect_intact "$fault"
   expect_restored
 done

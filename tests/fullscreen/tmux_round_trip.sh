@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# kelvopro in a real terminal (tmux): the password set in the masked entry, the original
-# enciphered from the main window, deciphered into another name and compared; the container
-# is byte for byte what kelvo writes for the same file and password.
+# kelvopro in a real terminal (tmux): the password set in the masked entry, the original chosen
+# in the file dialog from a directory deeper than the DOS limits, enciphered from the main
+# window, deciphered into another name and compared; the container is byte for byte what kelvo
+# writes for the same file and password.
 #
 #   tmux_round_trip.sh [EMULATOR] KELVOPRO KELVO
 # EMULATOR runs both programs of a cross build. Exit 77 (skipped) without tmux.
@@ -13,9 +14,12 @@ program=$(realpath "$1") kelvo=$(realpath "$2")
 source "$(dirname "$0")/../support/tmux_session.sh" fullruns runs
 password='Geheim ü1'
 
-# The default names of the main window: KELVOED!.TXT into KELVOED!.KLV.
-head -c 150000 /dev/urandom > "$directory/KELVOED!.TXT"
-cp "$directory/KELVOED!.TXT" "$directory/original"
+# Into the default container name, KELVOED!.KLV here; the original's path is over 200 characters.
+deep=$(printf 'verzeichnis%.0s/' $(seq 16))
+mkdir -p "$directory/$deep"
+original="$directory/${deep}KELVOED!.TXT"
+head -c 150000 /dev/urandom > "$original"
+cp "$original" "$directory/original"
 tmux_ new-session -d -s runs -x 80 -y 25 -c "$directory" "${emulator[*]} $program; echo \$? > status; sleep 30"
 wait_for "Kelvo! 2.1"
 
@@ -29,6 +33,14 @@ wait_for "Paßwort nochmals eingeben :"
 keys -l "$password"
 keys Enter
 wait_for -n "Paßwort nochmals"
+
+keys C-o
+wait_for "Datei auswählen"
+keys -l "${deep}KELVOED!.TXT"
+keys Enter
+wait_for -n "Datei auswählen"
+# The line shows the path's end, marked as cut at its left.
+pane | grep -qF "◄hnis/verzeichnis/KELVOED!.TXT" || fail "the chosen path is not shown cut with a marker"
 
 keys M-v
 wait_for "Codierung beendet."
@@ -49,8 +61,8 @@ for _ in $(seq 100); do [ -s "$directory/status" ] && break; sleep 0.05; done
 [ "$(cat "$directory/status" 2>/dev/null)" = 0 ] || fail "kelvopro did not end with exit code 0"
 
 cmp "$directory/original" "$directory/ZURUECK.TXT" || fail "the deciphered file differs"
-cmp "$directory/original" "$directory/KELVOED!.TXT" || fail "the original was changed"
-(cd "$directory" && PASSWORD="$password" "${emulator[@]}" "$kelvo" encipher --password-env PASSWORD -o reference.klv 'KELVOED!.TXT') ||
+cmp "$directory/original" "$original" || fail "the original was changed"
+(cd "$directory" && PASSWORD="$password" "${emulator[@]}" "$kelvo" encipher --password-env PASSWORD -o reference.klv "$original") ||
   fail "kelvo could not encipher"
 cmp "$directory/KELVOED!.KLV" "$directory/reference.klv" || fail "the container differs from kelvo's"
 echo "ok"

@@ -11,6 +11,8 @@
 //                               SIGINT, SIGQUIT or SIGTERM arrives with a handler installed,
 //                               then fails with EINTR; a write tried again blocks again
 //   KELVO_FAULT_STALL_MARKER=P  created, holding the process id, when a write first stalls
+//   KELVO_FAULT_STALL_UNTIL_KEY=1  the stalled write goes on instead once a key waits on the
+//                               standard input (a terminal), unread; so do all later writes
 //
 // A signal sent to the process may run its handler on another thread than the stalled one
 // (kelvo writes on a worker), so from the first stall on the program's handlers are wrapped:
@@ -65,6 +67,8 @@ struct Faults {
   int fsync_errno = ErrnoNamed("KELVO_FAULT_FSYNC_ERRNO", 0);
   std::optional<uint64_t> stall_after = CountNamed("KELVO_FAULT_STALL_AFTER");
   const char* stall_marker = getenv("KELVO_FAULT_STALL_MARKER");
+  const bool stall_until_key = getenv("KELVO_FAULT_STALL_UNTIL_KEY") != nullptr;
+  std::atomic<bool> stall_over{false};
   std::atomic<uint64_t> written{0};
   std::atomic<uint64_t> read{0};
 };
@@ -125,14 +129,19 @@ void MarkStall(const char* marker) {
   });
 }
 
+// -1 with EINTR once a signal was handled; 0 when a key ended the stall (and every later one).
 ssize_t Stall(Faults& faults) {
   static std::once_flag once;
   std::call_once(once, WrapHandlers);
   const uint64_t seen = relayed.load();
   MarkStall(faults.stall_marker);
   while (relayed.load() == seen) {
-    pollfd woken{wake[0], POLLIN, 0};
-    poll(&woken, 1, -1);
+    pollfd woken[] = {{wake[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    poll(woken, faults.stall_until_key ? 2 : 1, -1);
+    if (woken[1].revents & POLLIN) {
+      faults.stall_over = true;
+      return 0;
+    }
   }
   char drained[16];
   while (syscall(SYS_read, wake[0], drained, sizeof drained) > 0) {
@@ -148,12 +157,14 @@ ssize_t LimitedWrite(int fd, size_t length, Transfer transfer) {
   const bool faulty = faults.write_limit || faults.stall_after;
   if (length == 0 || !faulty || !Counted(fd)) return transfer(length);
   const uint64_t so_far = faults.written.load();
-  if (faults.stall_after && so_far >= *faults.stall_after) return Stall(faults);
+  const bool stalls = faults.stall_after && !faults.stall_over;
+  if (stalls && so_far >= *faults.stall_after && Stall(faults) != 0) return -1;
+  const std::optional<uint64_t> stall_after = faults.stall_over ? std::nullopt : faults.stall_after;
   if (faults.write_limit && so_far >= *faults.write_limit) {
     errno = faults.write_errno;
     return -1;
   }
-  for (const std::optional<uint64_t>& limit : {faults.stall_after, faults.write_limit}) {
+  for (const std::optional<uint64_t>& limit : {stall_after, faults.write_limit}) {
     if (limit && *limit - so_far < length) length = static_cast<size_t>(*limit - so_far);
   }
   const ssize_t moved = transfer(length);

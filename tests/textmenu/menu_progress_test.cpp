@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <numeric>
 #include <vector>
 
@@ -78,6 +79,46 @@ TEST(MenuProgress, GoesRoundFifteenPositionsAndResets) {
   progress.Reset();
   EXPECT_EQ(progress.ProgressPosition(), 0);
   EXPECT_EQ(progress.ProgressCounter(), 0);
+}
+
+// Notes the fake time of each showing.
+class TimedDisplay : public MemoryDisplay {
+ public:
+  explicit TimedDisplay(const std::chrono::steady_clock::time_point& now) : now_(now) {}
+  void Show(const CellScreen& screen, int column, int row) override {
+    shown_at.push_back(now_);
+    MemoryDisplay::Show(screen, column, row);
+  }
+  std::vector<std::chrono::steady_clock::time_point> shown_at;
+
+ private:
+  const std::chrono::steady_clock::time_point& now_;
+};
+
+TEST(MenuProgress, ShowsTheScreenAtLeastEveryTenthOfASecondOfARun) {
+  using std::chrono::milliseconds;
+  for (const milliseconds per_block : {milliseconds(1), milliseconds(30), milliseconds(99)}) {
+    SCOPED_TRACE(per_block.count());
+    std::chrono::steady_clock::time_point now{};
+    TimedDisplay display(now);
+    ScriptedInput input;
+    Console console(display, input);
+    MenuProgress progress(256, [&now] { return now; });
+    for (int block = 0; block < 100; ++block) {
+      now += per_block;
+      progress.Advance(console, 65536);
+    }
+    ASSERT_FALSE(display.shown_at.empty());
+    std::chrono::steady_clock::time_point last{};
+    for (const auto shown : display.shown_at) {
+      EXPECT_LE(shown - last, milliseconds(100));
+      last = shown;
+    }
+    EXPECT_LE(now - last, milliseconds(100));
+    // Not every block: the terminal gets a few screens a second, not thousands.
+    EXPECT_LE(display.shown_at.size(), static_cast<size_t>(100 * per_block / milliseconds(50) + 1));
+    EXPECT_EQ(display.cursor_row(), 15);
+  }
 }
 
 }  // namespace

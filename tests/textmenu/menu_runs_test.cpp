@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <chrono>
+
 #include "tests/textmenu/menu_runs_test_support.h"
 
 namespace kelvo::testing {
@@ -60,6 +62,21 @@ TEST_F(MenuRunsTest, EncipherScreen) {
   EXPECT_EQ(Foreground(15, 13), kWhite);
   EXPECT_EQ(Foreground(15, 15), kCyan);
   EXPECT_EQ(RowWith("!!"), 0);  // no message: the menu follows at once
+}
+
+// The run reads no key at its end: what the terminal shows then was shown while it ran.
+TEST_F(MenuRunsTest, ALongRunIsShownWhileItGoesOn) {
+  std::chrono::steady_clock::time_point now{};
+  menu().progress = MenuProgress(menu().edition().ProgressPeriod,
+                                 [&now] { return now += std::chrono::milliseconds(60); });
+  WriteFile("KELVOED!.TXT", Plain(3 * 65536));
+  Encipher("Kelvo\rn");
+  const CellScreen& shown = display_.screen();
+  EXPECT_EQ(WithoutTrailingBlanks(Cp437ToUtf8(shown.RowText(13))),
+            kMargin + "Hochsicherheitsmodus (j/n) ? N");
+  EXPECT_EQ(WithoutTrailingBlanks(Cp437ToUtf8(shown.RowText(15))), kMargin + "Chiffriere");
+  EXPECT_EQ(display_.cursor_row(), 15);
+  EXPECT_EQ(display_.cursor_column(), 29 + menu().progress.ProgressPosition());  // behind the step
 }
 
 TEST_F(MenuRunsTest, RoundTripRestoresTheFileBesideTheContainer) {

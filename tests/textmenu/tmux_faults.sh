@@ -2,8 +2,9 @@
 # A text-menu program in a real terminal (tmux) whose file I/O fails or stalls part-way, made so
 # by a preloaded shim: a full disk and a read error, enciphering and deciphering, show the
 # program's message and leave the source, the existing target (the menu overwrites without
-# asking) and no temporary behind; SIGINT, SIGTERM and SIGHUP while a write is stalled end the
-# program by that signal, just as cleanly. The terminal is restored every time.
+# asking) and no temporary behind; while a write is stalled the run's working line is on the
+# screen, and SIGINT, SIGTERM and SIGHUP then end the program by that signal, just as cleanly.
+# The terminal is restored every time.
 #
 #   tmux_faults.sh PROGRAM KELVO SHIM ENV LANGUAGE CONTAINER
 #   ENV: soft or x87 (kelvo's --env); LANGUAGE: de or en; CONTAINER: the build's default name.
@@ -14,10 +15,11 @@ program=$(realpath "$1") kelvo=$(realpath "$2") shim=$(realpath "$3")
 environment=$4 language=$5 container=$6
 case $language in
   de) menu="Auswahl (Nummer des Menüpunkts)" password_prompt="Passwort(<Enter> für Abbruch)"
-      hisec="Hochsicherheitsmodus (j/n) ?"
+      hisec="Hochsicherheitsmodus (j/n) ?" working=(Chiffriere Dechiffriere)
       file_error="Fehler beim Lesen oder Schreiben der Dateien !!!" ;;
   en) menu="Your Choice :" password_prompt="Password (<Return> for cancel)"
-      hisec="High security mode (y/n) ?" file_error="Error reading or writing the files !!!" ;;
+      hisec="High security mode (y/n) ?" working=("Encoding ..." "Decoding ...")
+      file_error="Error reading or writing the files !!!" ;;
   *) echo "unknown language $language"; exit 2 ;;
 esac
 
@@ -69,6 +71,7 @@ done
 for signal in INT TERM HUP; do
   for choice in 3 4; do
     run $(stall_after 100000) -- "$choice"
+    wait_for "${working[choice - 3]}"
     signal_stalled "$signal"
     expect_intact "choice $choice, SIG$signal"
     expect_restored
