@@ -43,9 +43,12 @@ install: build
 deps-aarch64:
 	scripts/install-deps aarch64
 
+# Optimised as the native build, without its debug information: that is a fifth of the cross
+# build's time, which CI spends on 2 cores.
 configure-aarch64: deps-aarch64
 	cmake -S . -B $(BUILD_AARCH64) --toolchain cmake/aarch64-linux-gnu.cmake \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+	  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
 	  -DKELVO_NATIVE_KELVO=$(abspath $(BUILD))/bin/kelvo
 
 cross-aarch64: configure-aarch64
