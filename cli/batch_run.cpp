@@ -1,8 +1,11 @@
 #include "cli/batch_run.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "cli/job_runner.h"
+#include "platform/paths.h"
 
 namespace kelvo {
 
@@ -40,13 +43,28 @@ ExitCode RunPlanned(std::vector<PlannedFile>& plans, unsigned jobs, bool announc
 
 namespace kelvo {
 
-std::string OutputClaims::Claim(const std::string& output, const std::string& input) {
-  std::error_code error;
-  const std::string normal = std::filesystem::absolute(output, error).lexically_normal().string();
-  for (const auto& [claimed, owner] : claims_) {
-    if (claimed == normal) return owner;
+namespace {
+
+// One output however it is spelt: its directory's device and inode, and its name; a directory
+// that cannot be found is told by its absolute, normalised path.
+std::string OutputIdentity(const std::string& output) {
+  const std::string directory = DirectoryPart(output);
+  struct stat info;
+  if (stat(directory.empty() ? "." : directory.c_str(), &info) == 0) {
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + "/" + NamePart(output);
   }
-  claims_.emplace_back(normal, input);
+  std::error_code error;
+  return std::filesystem::absolute(output, error).lexically_normal().string();
+}
+
+}  // namespace
+
+std::string OutputClaims::Claim(const std::string& output, const std::string& input) {
+  const std::string identity = OutputIdentity(output);
+  for (const auto& [claimed, owner] : claims_) {
+    if (claimed == identity) return owner;
+  }
+  claims_.emplace_back(identity, input);
   return "";
 }
 

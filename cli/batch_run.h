@@ -36,14 +36,15 @@ ExitCode FirstFailure(ExitCode so_far, const CommandResult& next);
 
 namespace kelvo {
 
-// The outputs planned so far, so that two inputs never race for one output name.
+// The outputs planned so far, so that two inputs never race for one output, however it is spelt
+// (a symbolic link or a bind mount to the same directory included).
 class OutputClaims {
  public:
   // Empty when `output` is free (and now claimed); else the input that claimed it first.
   std::string Claim(const std::string& output, const std::string& input);
 
  private:
-  std::vector<std::pair<std::string, std::string>> claims_;  // normalised output, input
+  std::vector<std::pair<std::string, std::string>> claims_;  // output's identity, input
 };
 
 }  // namespace kelvo

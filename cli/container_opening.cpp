@@ -31,7 +31,7 @@ std::optional<OpenedContainer> OpenContainer(const std::string& path, CommandRes
       return std::nullopt;
     }
     container.size = file->Size();
-    container.file = SourceFile{path, file->device(), file->inode()};
+    container.file = SourceFileOf(*file);
     auto opened = std::make_unique<InputFile>(std::move(*file));
     container.reread = [file = opened.get()] { return file->RereadFrom(0); };
     container.source = std::move(opened);

@@ -8,17 +8,19 @@
 #include "cli/key_ring.h"
 #include "cli/output_target.h"
 #include "cli/overlapped_io.h"
+#include "cli/planned_input.h"
 #include "cli/source_disposal.h"
 #include "cli/standard_streams.h"
 #include "container/container_stream.h"
 #include "platform/code_page.h"
 #include "platform/paths.h"
+#include "platform/system_failure.h"
 
 namespace kelvo {
 namespace {
 
 struct DecipherRun {
-  std::shared_ptr<OpenedContainer> container;
+  std::shared_ptr<OpenedContainer> container;  // a file's is opened again when the run starts
   std::string input;
   OutputKind kind;
   std::string output;
@@ -29,17 +31,20 @@ struct DecipherRun {
   PlannedDisposal disposal;
 
   CommandResult operator()(std::atomic<uint64_t>& progress) const {
-    CountingSource source(*container->source, progress);
+    CommandResult failure;
+    const std::optional<OpenedContainer> reopened = Reopen(failure);
+    if (container->file && !reopened) return failure;
+    const OpenedContainer& file = reopened ? *reopened : *container;
+    CountingSource source(*file.source, progress);
     std::array<uint8_t, layout::kCheckBytesLength> check_bytes{};
-    const std::span<uint8_t> checks(check_bytes.data(), container->header.CheckBytesLength());
+    const std::span<uint8_t> checks(check_bytes.data(), file.header.CheckBytesLength());
     const Outcome<size_t> read = source.Read(checks);
     if (!read) return CommandResult::Fail(ExitCode::kFileError, read.failure().message);
     const std::string changed = "changed container: '" + input + "' ";
     if (*read < checks.size()) {
       return CommandResult::Fail(ExitCode::kChangedContainer, changed + "ends inside its header");
     }
-    OpenedContainerKey opened =
-        OpenWithPassword(*key, container->header, checks, container->reread);
+    OpenedContainerKey opened = OpenWithPassword(*key, file.header, checks, file.reread);
     ContainerReader& reader = opened.reader;
     const CommandResult wrong_password =
         CommandResult::Fail(ExitCode::kWrongPassword, "wrong password for '" + input + "'");
@@ -75,7 +80,21 @@ struct DecipherRun {
       done.notes.push_back("'" + input +
                            "' is a HiSec container: nothing could confirm the password");
     }
-    return disposal.Apply(std::move(done), output, progress);
+    return reopened ? disposal.Apply(std::move(done), output, *reopened->file, progress) : done;
+  }
+
+  // The planned file again, with the header it had; none for standard input.
+  std::optional<OpenedContainer> Reopen(CommandResult& failure) const {
+    if (!container->file) return std::nullopt;
+    std::optional<OpenedContainer> again = OpenContainer(input, failure);
+    if (!again) return std::nullopt;
+    Status same = CheckStillPlanned(*container->file, *again->file);
+    if (same && again->header != container->header) {
+      same = Failure{Quoted(input) + " has another header than when the call began"};
+    }
+    if (same) return again;
+    failure = CommandResult::Fail(ExitCode::kFileError, same.failure().message);
+    return std::nullopt;
   }
 };
 
@@ -113,6 +132,12 @@ class DecipherPlanner {
               " could destroy it for a wrong one",
           "decipher it without " + option + ", check the output, then remove the container");
     }
+    if (container->file) {
+      // Closed until the run starts, which opens it again.
+      container->reread = nullptr;
+      container->source.reset();
+      container->file->directory.reset();
+    }
     const uint64_t size = container->size.value_or(0);
     std::optional<PlannedDisposal> disposal =
         disposals_.Plan(input, container->file, size, kind == OutputKind::kFile, failure);
@@ -121,9 +146,10 @@ class DecipherPlanner {
     const std::optional<FileAttributes> keep =
         options_.batch.preserve && kind == OutputKind::kFile ? AttributesOf(input) : std::nullopt;
     const bool overlap = !container->size || size >= kOverlapThreshold;
-    const std::string said =
-        options_.verify ? input + ": password and checksum are right"
-                        : input + " -> " + output + disposal->Said();
+    const std::string said = !options_.verify ? input + " -> " + output + disposal->Said()
+                             : container->header.HiSec()
+                                 ? input + ": read to its end (HiSec: nothing to match)"
+                                 : input + ": check bytes and checksum match";
     const uint64_t work = size + disposal->work;
     DecipherRun run{std::make_shared<OpenedContainer>(std::move(*container)),
                     input,
@@ -204,8 +230,8 @@ void AddDecipherCommand(CLI::App& app, DecipherOptions& options) {
 }
 
 void AddVerifyCommand(CLI::App& app, DecipherOptions& options) {
-  CLI::App* command =
-      app.add_subcommand("verify", "check password and checksum of containers, writing nothing");
+  CLI::App* command = app.add_subcommand(
+      "verify", "check that containers' check bytes and checksum match, writing nothing");
   AddContainerOptions(*command, options, false);
   options.verify = true;
 }

@@ -10,6 +10,7 @@
 #include "cli/key_ring.h"
 #include "cli/output_target.h"
 #include "cli/overlapped_io.h"
+#include "cli/planned_input.h"
 #include "cli/source_disposal.h"
 #include "cli/standard_streams.h"
 #include "container/container_stream.h"
@@ -55,7 +56,8 @@ std::optional<StoredNameField> ChooseStoredName(const EncipherOptions& options,
 }
 
 struct EncipherRun {
-  std::shared_ptr<ByteSource> input;
+  std::shared_ptr<ByteSource> standard_input;  // or the file, opened when the run starts
+  std::optional<SourceFile> file;
   OutputKind kind;
   std::string output;
   bool force;
@@ -68,10 +70,20 @@ struct EncipherRun {
   PlannedDisposal disposal;
 
   CommandResult operator()(std::atomic<uint64_t>& progress) const {
+    std::optional<InputFile> opened;
+    if (file) {
+      Outcome<InputFile> in = InputFile::Open(file->path);
+      if (!in) return CommandResult::Fail(ExitCode::kFileError, in.failure().message);
+      if (Status same = CheckStillPlanned(*file, SourceFileOf(*in)); !same) {
+        return CommandResult::Fail(ExitCode::kFileError, same.failure().message);
+      }
+      opened = std::move(*in);
+    }
+    ByteSource& input = opened ? static_cast<ByteSource&>(*opened) : *standard_input;
     Outcome<std::unique_ptr<OutputTarget>> out = OpenOutputTarget(kind, output, force, keep);
     if (!out) return CommandResult::Fail(ExitCode::kFileError, out.failure().message);
     ContainerWriter writer(*key, hisec, stored_name);
-    CountingSource counted(*input, progress);
+    CountingSource counted(input, progress);
     const Outcome<uint64_t> written = WithOverlap<uint64_t>(
         overlap, counted, (*out)->sink(),
         [&](ByteSource& in, ByteSink& sink) { return WriteContainer(writer, in, sink); });
@@ -79,14 +91,18 @@ struct EncipherRun {
     if (Status committed = (*out)->Commit(); !committed) {
       return CommandResult::Fail(ExitCode::kFileError, committed.failure().message);
     }
-    return disposal.Apply(done, output, progress);
+    return opened ? disposal.Apply(done, output, SourceFileOf(*opened), progress) : done;
   }
 };
 
 class EncipherPlanner {
  public:
-  explicit EncipherPlanner(const EncipherOptions& options)
-      : options_(options), keys_(options.password, true), disposals_(options.batch.disposal) {}
+  // `status` must outlive the planner.
+  EncipherPlanner(const EncipherOptions& options, StatusOutput& status)
+      : options_(options),
+        status_(status),
+        keys_(options.password, true),
+        disposals_(options.batch.disposal) {}
 
   PlannedFile Plan(const std::string& input) {
     const bool from_stdin = input == kStandardStream;
@@ -104,17 +120,17 @@ class EncipherPlanner {
                                  "redirect standard output to a file, or give an output name");
     }
 
-    std::shared_ptr<ByteSource> source;
+    std::shared_ptr<ByteSource> standard_input;
     std::optional<SourceFile> opened;
     uint64_t size = 0;
     if (from_stdin) {
-      source = std::make_shared<FdSource>(STDIN_FILENO);
+      standard_input = std::make_shared<FdSource>(STDIN_FILENO);
     } else {
+      // Opened to refuse what is no regular file now; closed again until the run starts.
       Outcome<InputFile> file = InputFile::Open(input);
       if (!file) return CommandResult::Fail(ExitCode::kFileError, file.failure().message);
       size = file->Size();
-      opened = SourceFile{input, file->device(), file->inode()};
-      source = std::make_shared<InputFile>(std::move(*file));
+      opened = PlannedFileOf(*file);
     }
     if (!to_stdout) {
       if (CommandResult refused = CheckOutput(input, output); !refused.ok()) return refused;
@@ -125,6 +141,7 @@ class EncipherPlanner {
         ChooseStoredName(options_, input, failure, cut);
     if (!stored_name) return failure;
     const CipherKey* key = keys_.Key(*ParseEnvironmentName(options_.environment), failure);
+    if (std::optional<std::string> warning = keys_.TakeWarning()) status_.Warn(*warning);
     if (!key) return failure;
 
     CommandResult done;
@@ -144,7 +161,8 @@ class EncipherPlanner {
         options_.batch.preserve && !to_stdout ? AttributesOf(input) : std::nullopt;
     const std::string said = input + " -> " + output + disposal->Said();
     const uint64_t work = size + disposal->work;
-    EncipherRun run{std::move(source),
+    EncipherRun run{std::move(standard_input),
+                    opened,
                     to_stdout ? OutputKind::kStandardOutput : OutputKind::kFile,
                     output,
                     options_.force,
@@ -178,6 +196,7 @@ class EncipherPlanner {
   }
 
   const EncipherOptions& options_;
+  StatusOutput& status_;
   KeyRing keys_;
   OutputClaims claims_;
   DisposalPlanner disposals_;
@@ -219,7 +238,7 @@ ExitCode RunEncipher(EncipherOptions& options, StatusOutput& status) {
     status.Report(refused, "");
     return refused.code;
   }
-  EncipherPlanner planner(options);
+  EncipherPlanner planner(options, status);
   std::vector<PlannedFile> plans;
   for (const std::string& input : inputs.paths) plans.push_back(planner.Plan(input));
   planner.Done();

@@ -44,10 +44,19 @@ std::optional<ContainerFacts> ReadFacts(const std::string& path, CommandResult& 
     }
   }
   const uint64_t overhead = layout::OverheadLength(header.HiSec());
+  if (size < overhead) {
+    // Told as deciphering tells it; an empty payload would be a guess.
+    const bool in_header = size < layout::HeaderLength(header.HiSec());
+    failure = CommandResult::Fail(
+        ExitCode::kChangedContainer,
+        "changed container: " + Quoted(path) +
+            (in_header ? " ends inside its header" : " ends before its checksum"));
+    return std::nullopt;
+  }
   return ContainerFacts{
       header.environment_code,
       VersionText(VersionTextForm::kMenuEnglish, "environment", header.environment_code).substr(24),
-      header.HiSec(), Cp437ToUtf8(stored_name), size > overhead ? size - overhead : 0};
+      header.HiSec(), Cp437ToUtf8(stored_name), size - overhead};
 }
 
 void PrintText(const std::string& path, const ContainerFacts& facts, bool with_name,

@@ -19,8 +19,12 @@ namespace {
 
 constexpr char kDescription[] =
     "kelvo: encipher and decipher .klv containers, byte for byte as the DOS programs wrote "
-    "them.\nThe cipher is a legacy design kept for old containers; it is not modern "
-    "cryptography.";
+    "them.\n\n"
+    "The cipher is a legacy design kept for old containers; it is not modern cryptography.\n"
+    "It has no salt and no authentication: two containers of one password share one key\n"
+    "stream, so the XOR of two containers reveals the XOR of their texts; the checksum does\n"
+    "not notice reordered bytes; a short password falls to a search in minutes. For new\n"
+    "secrets use age or gpg --symmetric.\n";
 
 constexpr char kFooter[] = R"(examples:
   kelvo encipher --password-file key.txt report.txt        writes report.txt.klv
@@ -41,7 +45,9 @@ given. An output name (-o OUT, or IN OUT while OUT does not exist) is for one in
 The inputs are kept (--keep). --delete deletes each input once its output is safely on
 disk, and never after a failure; --zero overwrites it with zeros first, --wipe in seven
 passes. Refused: standard input, output to standard output, symbolic links, and HiSec
-containers (nothing confirms their password, so a wrong one would destroy the text).
+containers (nothing confirms their password, so a wrong one would destroy the text). Kept,
+with a warning: an input that changed after it was read, or has other hard links (--zero,
+--wipe; --delete removes only its name).
 Overwriting cannot reach copies that journaling or copy-on-write file systems, SSDs,
 snapshots or backups keep.
 
@@ -58,8 +64,9 @@ that failed, in the order given):
   6  the output exists (use --force)
   7  --env names another arithmetic than the container's environment code
   8  password refused: empty, unreadable, or one the key schedule cannot take
-On SIGINT, SIGTERM or SIGHUP kelvo removes the output it was writing and ends by that
-signal (a shell reports 128 + its number).)";
+On SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM or another signal that ends it, kelvo removes
+the output it was writing and ends by that signal (a shell reports 128 + its number); a
+closed pipe or a file-size limit is a write error (2).)";
 
 // The commands and the options they parse into; they refer to each other, so they stay put.
 struct Commands {

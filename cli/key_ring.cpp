@@ -18,7 +18,7 @@ const CipherKey* KeyRing::Key(ArithmeticEnvironment environment, CommandResult& 
   }
   if (!password_) {
     CommandResult refused;
-    password_ = ObtainPassword(options_, confirm_, refused);
+    password_ = ObtainPassword(options_, confirm_, refused, warning_);
     if (!password_) {
       password_failure_ = refused;
       failure = refused;

@@ -5,6 +5,8 @@
 
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "cipher/cipher_key.h"
 #include "cli/password_options.h"
@@ -23,11 +25,15 @@ class KeyRing {
   // Clears the password once every key needed is scheduled.
   void ForgetPassword() { password_.reset(); }
 
+  // What the password's entry had to say (a short one typed), once.
+  std::optional<std::string> TakeWarning() { return std::exchange(warning_, std::nullopt); }
+
  private:
   const PasswordOptions& options_;
   bool confirm_;
   std::optional<Secret> password_;
-  std::optional<CommandResult> password_failure_;  // a source that failed is not asked again
+  std::optional<CommandResult> password_failure_;
+  std::optional<std::string> warning_;  // a source that failed is not asked again
   std::map<ArithmeticEnvironment, std::optional<CipherKey>> keys_;
 };
 

@@ -42,15 +42,21 @@ class NoTarget final : public OutputTarget {
   NullSink nothing_;
 };
 
+struct SpoolFile {
+  int fd = -1;
+  std::string name;  // "the spool file in '/tmp'"
+};
+
 // Spools into an unlinked file, then copies it to standard output on Commit.
 class HeldStreamTarget final : public OutputTarget {
  public:
-  explicit HeldStreamTarget(int fd) : fd_(fd), spool_(fd) {}
+  explicit HeldStreamTarget(const SpoolFile& spool)
+      : fd_(spool.fd), name_(spool.name), spool_(spool.fd, spool.name) {}
   ~HeldStreamTarget() override { close(fd_); }
   ByteSink& sink() override { return spool_; }
   Status Commit() override {
-    if (lseek(fd_, 0, SEEK_SET) != 0) return SystemFailure("cannot read the spool file", errno);
-    FdSource spooled(fd_);
+    if (lseek(fd_, 0, SEEK_SET) != 0) return SystemFailure("cannot read " + name_, errno);
+    FdSource spooled(fd_, name_);
     FdSink out(STDOUT_FILENO);
     std::vector<uint8_t> block(size_t{1} << 16);
     for (;;) {
@@ -63,15 +69,17 @@ class HeldStreamTarget final : public OutputTarget {
 
  private:
   int fd_;
+  std::string name_;
   FdSink spool_;
 };
 
-Outcome<int> OpenSpoolFile() {
+Outcome<SpoolFile> OpenSpoolFile() {
   const char* directory = getenv("TMPDIR");
   if (directory == nullptr || *directory == '\0') directory = "/tmp";
+  const std::string name = "the spool file in " + Quoted(directory);
   const int fd = open(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd < 0) return SystemFailure("cannot create a spool file in " + Quoted(directory), errno);
-  return fd;
+  if (fd < 0) return SystemFailure("cannot create " + name, errno);
+  return SpoolFile{fd, name};
 }
 
 }  // namespace
@@ -91,9 +99,9 @@ Outcome<std::unique_ptr<OutputTarget>> OpenOutputTarget(OutputKind kind, const s
     case OutputKind::kNothing:
       return std::unique_ptr<OutputTarget>(new NoTarget());
     case OutputKind::kHeldStandardOutput: {
-      Outcome<int> fd = OpenSpoolFile();
-      if (!fd) return fd.failure();
-      return std::unique_ptr<OutputTarget>(new HeldStreamTarget(*fd));
+      Outcome<SpoolFile> spool = OpenSpoolFile();
+      if (!spool) return spool.failure();
+      return std::unique_ptr<OutputTarget>(new HeldStreamTarget(*spool));
     }
     case OutputKind::kFile:
       break;

@@ -3,6 +3,12 @@
 #include "platform/password_source.h"
 
 namespace kelvo {
+namespace {
+
+// Below this a search of every password of the length is quick (see README).
+constexpr size_t kShortPassword = 8;
+
+}  // namespace
 
 void AddPasswordOptions(CLI::App& command, PasswordOptions& options) {
   CLI::Option* file = command.add_option("--password-file", options.file,
@@ -21,10 +27,11 @@ void AddPasswordOptions(CLI::App& command, PasswordOptions& options) {
 }
 
 std::optional<Secret> ObtainPassword(const PasswordOptions& options, bool confirm,
-                                     CommandResult& failure) {
+                                     CommandResult& failure, std::optional<std::string>& warning) {
+  const bool typed = options.file.empty() && !options.fd && options.variable.empty();
   Outcome<Secret> password = !options.file.empty() ? ReadPasswordFile(options.file)
                              : options.fd          ? ReadPasswordFd(*options.fd)
-                             : !options.variable.empty()
+                             : !typed
                                  ? TakePasswordFromEnvironment(options.variable)
                                  : AskPasswordOnTerminal("password: ", confirm && !options.once);
   if (!password) {
@@ -34,6 +41,10 @@ std::optional<Secret> ObtainPassword(const PasswordOptions& options, bool confir
   if (password->empty()) {
     failure = CommandResult::Fail(ExitCode::kPasswordRefused, "empty password");
     return std::nullopt;
+  }
+  if (typed && confirm && password->size() < kShortPassword) {
+    warning = "a password under " + std::to_string(kShortPassword) +
+              " characters falls to a quick search";
   }
   return std::move(*password);
 }

@@ -21,8 +21,9 @@ struct PasswordOptions {
 void AddPasswordOptions(CLI::App& command, PasswordOptions& options);
 
 // The password as code page 437 bytes; asked twice on the terminal when `confirm` and not
-// --once. Fills `failure` and returns nullopt when there is none to use.
+// --once. Fills `failure` and returns nullopt when there is none to use. A short one typed at
+// the terminal for enciphering is taken, with a warning in `warning`.
 std::optional<Secret> ObtainPassword(const PasswordOptions& options, bool confirm,
-                                     CommandResult& failure);
+                                     CommandResult& failure, std::optional<std::string>& warning);
 
 }  // namespace kelvo

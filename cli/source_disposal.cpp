@@ -79,46 +79,62 @@ class WipeProgress final : public RunScreen {
   uint64_t credited_ = 0;
 };
 
-// Disposes of the source; none when its name is gone, else what went wrong. `links`: the links
-// the file had.
-std::optional<std::string> Dispose(const PlannedDisposal& plan, std::atomic<uint64_t>& progress,
-                                   nlink_t& links) {
-  const SourceFile& source = plan.source;
+// Why DisposeSource left the file alone, for "cannot wipe 'x': ...".
+std::string RefusalReason(DisposalRefusal refused) {
+  switch (refused) {
+    case DisposalRefusal::kReplaced:
+      return "another file has taken its name";
+    case DisposalRefusal::kChanged:
+      return "it changed while it was read; it is kept";
+    case DisposalRefusal::kLinked:
+      return "it has other hard links, which would show the overwritten data; it is kept";
+    case DisposalRefusal::kNone:
+      break;
+  }
+  return "";
+}
+
+// Disposes of `source`, the file as the run read it; none when its name is gone, else what went
+// wrong. `links`: the links the file had.
+std::optional<std::string> Dispose(const PlannedDisposal& plan, const SourceFile& source,
+                                   std::atomic<uint64_t>& progress, nlink_t& links) {
   const std::string cannot = std::string("cannot ") + ChoiceOf(plan.mode).verb + " " +
                              Quoted(source.path);
+  const HeldDirectory& directory = *source.directory;
   // A hold of our own, opened for writing as the passes open the file: it refuses at once a
   // file they could not touch, and its link count tells afterwards whether the name went.
-  const int fd =
-      open(source.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int fd = openat(directory.fd(), EntryName(source.path).c_str(),
+                        O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return SystemFailure(cannot, errno).message;
   struct stat before;
   if (fstat(fd, &before) != 0 || before.st_dev != source.device ||
       before.st_ino != source.inode) {
     close(fd);
-    return cannot + ": another file has taken its name";
+    return cannot + ": " + RefusalReason(DisposalRefusal::kReplaced);
   }
   links = before.st_nlink;
   // The passes and the truncation would otherwise empty a file that then cannot be removed.
-  const std::string directory = DirectoryPart(source.path);
-  if (access(directory.empty() ? "." : directory.c_str(), W_OK | X_OK) != 0) {
+  if (faccessat(directory.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
     const int error = errno;
     close(fd);
     return SystemFailure(cannot + ": its directory", error).message;
   }
   WipeProgress screen(progress, plan.work);
   const BlockBuffer buffer(new uint8_t[kBlockBufferSize]);
-  const int pass_error = DisposeSource(source, plan.mode, SpanOf(buffer), screen).write_error;
+  const DisposalEnd end = DisposeSource(source, plan.mode, SpanOf(buffer), screen);
   struct stat after;
   const bool removed = fstat(fd, &after) == 0 && after.st_nlink < before.st_nlink;
   close(fd);
+  if (end.refused != DisposalRefusal::kNone) return cannot + ": " + RefusalReason(end.refused);
   // Deleted, but its blocks may still hold the text: saying "wiped" would be untrue.
-  if (removed && pass_error != 0) {
-    return SystemFailure(cannot, pass_error).message + " (it is deleted, but not fully overwritten)";
+  if (removed && end.write_error != 0) {
+    return SystemFailure(cannot, end.write_error).message +
+           " (it is deleted, but not fully overwritten)";
   }
   if (removed) return std::nullopt;
   struct stat now;
-  const bool renamed = lstat(source.path.c_str(), &now) != 0 || now.st_dev != source.device ||
-                       now.st_ino != source.inode;
+  const bool renamed = !directory.Stat(EntryName(source.path), now) ||
+                       now.st_dev != source.device || now.st_ino != source.inode;
   return cannot + ": it could not be removed" +
          (renamed ? " after its rename to a one-character name" : "");
 }
@@ -143,15 +159,15 @@ std::string PlannedDisposal::Said() const {
 }
 
 CommandResult PlannedDisposal::Apply(CommandResult done, const std::string& output,
+                                     const SourceFile& read,
                                      std::atomic<uint64_t>& progress) const {
   if (mode == WipeMode::kKeep) return done;
   nlink_t links = 0;
-  const std::optional<std::string> problem = Dispose(*this, progress, links);
+  const std::optional<std::string> problem = Dispose(*this, read, progress, links);
   if (!problem) {
-    // The passes and the truncation work on the file itself, which other names share.
     if (links > 1) {
-      done.notes.push_back("other hard links to " + Quoted(source.path) +
-                           " remain and now lead to an emptied file");
+      done.notes.push_back(Quoted(read.path) +
+                           " has other hard links: only this name is deleted, the data stays");
     }
     return done;
   }

@@ -26,15 +26,15 @@ std::string DisposalOption(WipeMode mode);
 // One run's disposal, planned before the run.
 struct PlannedDisposal {
   WipeMode mode = WipeMode::kKeep;
-  SourceFile source;  // the file the run reads
+  SourceFile source;  // the file the run is to read, as planned
   uint64_t work = 0;  // the bytes the passes write, for the progress bar
 
   // Said after "IN -> OUT" on success: "" when the source is kept.
   std::string Said() const;
-  // Once the run's output is committed: disposes of the source, adding what the passes write
-  // to `progress`. `done` when the source is gone (or kept); else `done` with a warning and
-  // exit code 2. The output stays either way.
-  CommandResult Apply(CommandResult done, const std::string& output,
+  // Once the run's output is committed: disposes of `read`, the source as the run opened it,
+  // adding what the passes write to `progress`. `done` when the source is gone (or kept); else
+  // `done` with a warning and exit code 2. The output stays either way.
+  CommandResult Apply(CommandResult done, const std::string& output, const SourceFile& read,
                       std::atomic<uint64_t>& progress) const;
 };
 

@@ -18,13 +18,16 @@ std::string DescriptorName(int fd) {
 
 }  // namespace
 
+FdSource::FdSource(int fd) : FdSource(fd, DescriptorName(fd)) {}
+FdSink::FdSink(int fd) : FdSink(fd, DescriptorName(fd)) {}
+
 Outcome<size_t> FdSource::Read(std::span<uint8_t> buffer) {
   size_t filled = 0;
   while (filled < buffer.size()) {
     AwaitDescriptor(fd_, POLLIN);
     const ssize_t got = read(fd_, buffer.data() + filled, buffer.size() - filled);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return SystemFailure("cannot read " + DescriptorName(fd_), errno);
+    if (got < 0) return SystemFailure("cannot read " + name_, errno);
     if (got == 0) break;
     filled += static_cast<size_t>(got);
   }
@@ -37,7 +40,7 @@ Status FdSink::Write(std::span<const uint8_t> bytes) {
     const ssize_t written = write(fd_, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      return SystemFailure("cannot write " + DescriptorName(fd_), written < 0 ? errno : ENOSPC);
+      return SystemFailure("cannot write " + name_, written < 0 ? errno : ENOSPC);
     }
     bytes = bytes.subspan(static_cast<size_t>(written));
   }

@@ -19,6 +19,7 @@ struct PlainHeader {
   uint8_t hisec_flag = 0;
   StoredNameField stored_name{};
 
+  bool operator==(const PlainHeader&) const = default;
   bool SignatureOk() const { return signature == layout::kSignature; }
   // Only the value 1 means HiSec; every other value is read as a normal container.
   bool HiSec() const { return hisec_flag == layout::kHiSecFlagHiSec; }

@@ -161,7 +161,7 @@ std::optional<int> DecipherRun(const CipherKey* key, const DecipherRequest& requ
     payload = DecipherIntoTarget(container, in, *target, source_length, request.batch,
                                  buffers.write, screen);
   }
-  const SourceFile disposal{source_path, source->device(), source->inode()};
+  const SourceFile disposal = SourceFileOf(*source);
   source.reset();
   if (target && payload.aborted) target->Discard();  // nothing of it waits on disk behind the messages
   if (in.failure()) screen.Message(ReadErrorMessage());
@@ -184,7 +184,7 @@ std::optional<int> DecipherRun(const CipherKey* key, const DecipherRequest& requ
       const DisposalEnd disposed =
           DisposeOfContainer(disposal, container.hisec(), request.wipe, buffers.write, screen);
       if (!request.batch) screen.Message(DecipherDoneMessage());
-      if (disposed.cut) return kRunDisposalCut;
+      if (disposed.kept()) return kRunDisposalCut;
     }
   }
   return run_result;

@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <vector>
 
 #include "container/run_messages.h"
 #include "platform/code_page.h"
 #include "platform/ending_signals.h"
-#include "platform/paths.h"
 
 namespace kelvo {
 namespace {
@@ -20,19 +20,43 @@ namespace {
 constexpr uint64_t kWipeGranule = 16384;
 constexpr std::array<uint8_t, 7> kSecurityWipeFills = {0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0xF6};
 
+const HeldDirectory& DirectoryOf(const SourceFile& source) {
+  if (!source.directory) throw std::logic_error("a source disposed of without its directory");
+  return *source.directory;
+}
+
+bool IsTheSource(const SourceFile& source, const struct stat& info) {
+  return S_ISREG(info.st_mode) && info.st_dev == source.device && info.st_ino == source.inode;
+}
+
 // The file behind the name, opened for writing, if it is still the run's source; else -1 with
 // errno (ENOENT when the name now leads elsewhere).
 int OpenSource(const SourceFile& source, struct stat& info) {
   // Non-blocking, so that a FIFO put in its place does not hang the open.
-  const int fd = open(source.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int fd = openat(DirectoryOf(source).fd(), EntryName(source.path).c_str(),
+                        O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return -1;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_dev != source.device ||
-      info.st_ino != source.inode) {
+  if (fstat(fd, &info) != 0 || !IsTheSource(source, info)) {
     close(fd);
     errno = ENOENT;
     return -1;
   }
   return fd;
+}
+
+// Whether the file may be disposed of in `mode` at all.
+DisposalRefusal Refusal(const SourceFile& source, WipeMode mode) {
+  struct stat info;
+  if (!DirectoryOf(source).Stat(EntryName(source.path), info) || !IsTheSource(source, info)) {
+    return DisposalRefusal::kReplaced;
+  }
+  if (static_cast<uint64_t>(info.st_size) != source.size ||
+      info.st_mtim.tv_sec != source.modified.tv_sec ||
+      info.st_mtim.tv_nsec != source.modified.tv_nsec) {
+    return DisposalRefusal::kChanged;
+  }
+  if (info.st_nlink > 1 && WipeWork(mode, source.size) > 0) return DisposalRefusal::kLinked;
+  return DisposalRefusal::kNone;
 }
 
 // 0, or the errno of the failure.
@@ -115,23 +139,32 @@ void TruncateRenameErase(const SourceFile& source) {
   struct stat info;
   const int fd = OpenSource(source, info);
   if (fd < 0) return;
-  const int truncated = ftruncate(fd, 0);
-  if (truncated == 0) fdatasync(fd);
+  // The other names keep the data: only this one goes.
+  if (info.st_nlink == 1 && ftruncate(fd, 0) == 0) fdatasync(fd);
   close(fd);
-  std::string name = source.path;
-  const std::string directory = DirectoryPart(source.path);
+  const HeldDirectory& directory = DirectoryOf(source);
+  std::string name = EntryName(source.path);
   for (const std::string& candidate : OneCharacterNames()) {
-    const std::string moved = JoinDirectoryPart(directory, candidate);
-    const int error = RenameNoReplace(source.path, moved);
-    if (error == 0) name = moved;
+    const int error = directory.RenameNoReplace(name, candidate);
+    if (error == 0) name = candidate;
     if (error != EEXIST) break;
   }
-  unlink(name.c_str());
+  if (directory.Stat(name, info) && IsTheSource(source, info)) {
+    unlinkat(directory.fd(), name.c_str(), 0);
+  }
+}
+
+SourceFile SourceFileOf(const InputFile& file) {
+  return SourceFile{file.path(), file.device(),   file.inode(),
+                    file.Size(), file.modified(), file.directory()};
 }
 
 DisposalEnd DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
                           RunScreen& screen) {
   if (mode == WipeMode::kKeep) return {};
+  if (const DisposalRefusal refused = Refusal(source, mode); refused != DisposalRefusal::kNone) {
+    return {.refused = refused};
+  }
   if (mode == WipeMode::kDeleteOnly) {
     TruncateRenameErase(source);
     return {};

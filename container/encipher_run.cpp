@@ -60,7 +60,7 @@ EncipherEnd EncipherRun(const CipherKey* key, const EncipherRequest& request, Ru
     aborted = screen.ProgressStep(count) || out.failed() || in.failure().has_value();
   }
   WritePlainSum(container, out);
-  const SourceFile disposal{source_path, source->device(), source->inode()};
+  const SourceFile disposal = SourceFileOf(*source);
   source.reset();
   aborted = aborted || out.failed() || in.failure().has_value();
   out.FinishWrite(aborted);
@@ -79,7 +79,7 @@ EncipherEnd EncipherRun(const CipherKey* key, const EncipherRequest& request, Ru
   }
   const DisposalEnd disposed = DisposeSourceAndSay(disposal, request.wipe, buffers.write, screen);
   if (!request.batch) screen.Message(EncipherDoneMessage());
-  return disposed.cut ? EncipherEnd::kDisposalCut : EncipherEnd::kDone;
+  return disposed.kept() ? EncipherEnd::kDisposalCut : EncipherEnd::kDone;
 }
 
 }  // namespace kelvo

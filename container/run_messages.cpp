@@ -74,6 +74,29 @@ RunMessage HiSecKeptMessage() {
 }
 
 std::optional<RunMessage> DisposalEndMessage(const DisposalEnd& end) {
+  switch (end.refused) {
+    case DisposalRefusal::kReplaced:
+      return RunMessage{
+          " Unter dem Namen der Ausgangsdatei\r steht jetzt eine andere Datei;\r"
+          " sie bleibt unber\x81hrt.",
+          kErrorBox,
+          {}};
+    case DisposalRefusal::kChanged:
+      return RunMessage{
+          " Die Ausgangsdatei wurde w\x84hrend\r der Bearbeitung ge\x84ndert und\r"
+          " bleibt erhalten.",
+          kErrorBox,
+          {}};
+    case DisposalRefusal::kLinked:
+      return RunMessage{
+          " Die Ausgangsdatei hat weitere Namen\r (harte Links): sie wird nicht\r"
+          " \x81"
+          "berschrieben und bleibt erhalten.",
+          kErrorBox,
+          {}};
+    case DisposalRefusal::kNone:
+      break;
+  }
   if (end.cut) {
     // ESC may have come before a pass wrote anything.
     return RunMessage{"       L\x94schen abgebrochen.\r\r Die Ausgangsdatei bleibt erhalten,\r"

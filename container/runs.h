@@ -35,7 +35,8 @@ struct DecipherRequest {
   bool batch = false;
 };
 
-// kDisposalCut: the container is written, but ESC cut the wipe and the original stays.
+// kDisposalCut: the container is written, but the original stays (ESC cut the wipe, or it was
+// not as the run read it).
 enum class EncipherEnd { kNotStarted, kDone, kAborted, kDisposalCut };
 
 // `key` is null until a password was accepted (Ready false).
@@ -43,7 +44,8 @@ EncipherEnd EncipherRun(const CipherKey* key, const EncipherRequest& request, Ru
                         RunScreen& screen);
 
 // RunResult bits: 4 aborted (ESC, a write or read error), 2 wrong password, 1 checksum differs;
-// and ours, 8: the output is written, but ESC cut the wipe and the container stays.
+// and ours, 8: the output is written, but the container stays (ESC cut the wipe, or it was not
+// as the run read it).
 inline constexpr int kRunDisposalCut = 8;
 inline constexpr int kRunAborted = 4;
 inline constexpr int kRunWrongPassword = 2;

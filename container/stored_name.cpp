@@ -1,7 +1,6 @@
 #include "container/stored_name.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/code_page.h"
 
@@ -12,18 +11,13 @@ bool IsForbidden(uint8_t byte) {
   return byte < 0x20 || byte == 0x7F || byte == '/' || byte == '\\';
 }
 
-// The name as a message shows it: in UTF-8, control bytes as \xNN.
+// The name as a message shows it: in UTF-8, each byte as the glyph the PC showed for it (a
+// control byte too: 0x01 is ☺, 0x1B ←), so nothing reaches the terminal as a control; NUL,
+// which has no glyph, as \x00.
 std::string Quoted(std::string_view name) {
   std::string quoted = "'";
   for (const char c : name) {
-    const auto byte = static_cast<uint8_t>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      quoted += escape;
-    } else {
-      quoted += Cp437ToUtf8(std::string_view(&c, 1));
-    }
+    quoted += c == '\0' ? std::string("\\x00") : Cp437ToUtf8(std::string_view(&c, 1));
   }
   return quoted + "'";
 }

@@ -6,20 +6,33 @@
 #include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <array>
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace kelvo {
 namespace {
 
-constexpr std::array kEndingSignals = {SIGHUP, SIGINT, SIGTERM};
+// Signals whose default action ends the process and that come from outside it (a user, a
+// timer, a limit), not from a fault in the program itself; the real-time ones come on top.
+constexpr std::array kEndingSignals = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGALRM, SIGUSR1,
+                                       SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL, SIGPWR};
+
+// Signals that stand for a failed write: caught by a handler that does nothing, the write
+// itself fails with EPIPE or EFBIG and the run ends with its message. Unlike SIG_IGN, a handler
+// does not pass on to the programs we start.
+constexpr std::array kWriteErrorSignals = {SIGPIPE, SIGXFSZ};
 
 volatile sig_atomic_t noted_signal = 0;
 int wake_pipe[2] = {-1, -1};
+
+void IgnoreSignal(int) {}
 
 void NoteSignal(int signal_number) {
   const int saved_errno = errno;
@@ -32,7 +45,7 @@ void NoteSignal(int signal_number) {
 // made, and none is left behind, by another thread while the process goes.
 struct EndState {
   std::mutex mutex;
-  std::set<std::string> temporaries;
+  std::set<std::pair<int, std::string>> temporaries;  // directory descriptor, name
   std::function<void()> restore_terminal;
 };
 
@@ -51,6 +64,15 @@ EndState& State() {
   _exit(128 + signal_number);  // not reached: the default action ends the process
 }
 
+// A signal the program was started with ignored stays ignored, and one a tool (a profiler, a
+// preloaded library) already handles stays theirs.
+void CatchIfDefault(int signal_number, const struct sigaction& action) {
+  struct sigaction previous {};
+  if (sigaction(signal_number, nullptr, &previous) != 0) return;
+  const bool handled = (previous.sa_flags & SA_SIGINFO) || previous.sa_handler != SIG_DFL;
+  if (!handled) sigaction(signal_number, &action, nullptr);
+}
+
 }  // namespace
 
 void CatchEndingSignals() {
@@ -59,11 +81,21 @@ void CatchEndingSignals() {
   struct sigaction note {};
   note.sa_handler = NoteSignal;
   sigemptyset(&note.sa_mask);
-  for (int signal_number : kEndingSignals) {
-    struct sigaction previous {};
-    sigaction(signal_number, nullptr, &previous);
-    if (previous.sa_handler != SIG_IGN) sigaction(signal_number, &note, nullptr);
-  }
+  for (int signal_number : EndingSignals()) CatchIfDefault(signal_number, note);
+  struct sigaction write_error {};
+  write_error.sa_handler = IgnoreSignal;
+  write_error.sa_flags = SA_RESTART;
+  sigemptyset(&write_error.sa_mask);
+  for (int signal_number : kWriteErrorSignals) CatchIfDefault(signal_number, write_error);
+}
+
+const std::vector<int>& EndingSignals() {
+  static const std::vector<int> signals = [] {
+    std::vector<int> all(kEndingSignals.begin(), kEndingSignals.end());
+    for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) all.push_back(real_time);
+    return all;
+  }();
+  return signals;
 }
 
 void EndIfSignalled() {
@@ -71,7 +103,9 @@ void EndIfSignalled() {
   if (signal_number == 0) return;
   EndState& state = State();
   state.mutex.lock();  // never unlocked
-  for (const std::string& path : state.temporaries) unlink(path.c_str());
+  for (const auto& [directory_fd, name] : state.temporaries) {
+    unlinkat(directory_fd, name.c_str(), 0);
+  }
   if (state.restore_terminal) state.restore_terminal();
   DieOf(signal_number);
 }
@@ -86,18 +120,30 @@ void AwaitDescriptor(int fd, short events) {
   }
 }
 
-int CreateTemporaryFile(std::string& path_template) {
+int CreateTemporaryFile(int directory_fd, std::string& name_template) {
+  constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const size_t suffix = name_template.size() - 6;
   EndState& state = State();
   const std::lock_guard lock(state.mutex);
-  const int fd = mkostemp(path_template.data(), O_CLOEXEC);
-  if (fd >= 0) state.temporaries.insert(path_template);
-  return fd;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    uint8_t random[6];
+    if (getrandom(random, sizeof random, 0) != sizeof random) return -1;
+    for (size_t i = 0; i < 6; ++i) name_template[suffix + i] = kLetters[random[i] % 62];
+    const int fd = openat(directory_fd, name_template.c_str(),
+                          O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+      state.temporaries.insert({directory_fd, name_template});
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;  // errno is EEXIST
 }
 
-void ForgetTemporaryFile(const std::string& path) {
+void ForgetTemporaryFile(int directory_fd, const std::string& name) {
   EndState& state = State();
   const std::lock_guard lock(state.mutex);
-  state.temporaries.erase(path);
+  state.temporaries.erase({directory_fd, name});
 }
 
 TerminalRestoredOnEnd::TerminalRestoredOnEnd(std::function<void()> restore) {

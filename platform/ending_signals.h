@@ -1,17 +1,24 @@
 #pragma once
-// How SIGHUP, SIGINT and SIGTERM end a program: cleanly, at the next block it reads or writes or
-// the next key it waits for. The handler only notes the signal; ending then removes every
-// temporary output still pending, gives the terminal back and dies of the same signal, so that
-// whoever started the program (a shell loop, a service manager) sees how it ended.
+// How the signals that end a program from outside (SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM,
+// the limits and the user's and real-time signals) end it: cleanly, at the next block it reads
+// or writes or the next key it waits for. The handler only notes the signal; ending then removes
+// every temporary output still pending, gives the terminal back and dies of the same signal, so
+// that whoever started the program (a shell loop, a service manager) sees how it ended.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kelvo {
 
 // Installs the handlers, without SA_RESTART, so that a read or wait that blocks returns early
 // and its loop gets to ask. A signal the program was started with ignored stays ignored.
+// SIGPIPE and SIGXFSZ no longer end the program: the write fails with EPIPE or EFBIG instead,
+// and is reported as any failed write.
 void CatchEndingSignals();
+
+// The signals CatchEndingSignals catches to end the program.
+const std::vector<int>& EndingSignals();
 
 // Ends the program as above once an ending signal has come; returns at once otherwise.
 void EndIfSignalled();
@@ -21,10 +28,12 @@ void EndIfSignalled();
 // write may block in a thread the signal was not delivered to.
 void AwaitDescriptor(int fd, short events);
 
-// mkostemp(path_template, O_CLOEXEC), the file being removed should the program end by a signal
-// before ForgetTemporaryFile(path_template). -1 with errno on failure.
-int CreateTemporaryFile(std::string& path_template);
-void ForgetTemporaryFile(const std::string& path);
+// Creates `name_template` (ending in "XXXXXX", which is replaced) in the directory `directory_fd`
+// with O_EXCL, mode 0600 and O_CLOEXEC, the file being removed should the program end by a
+// signal before ForgetTemporaryFile. The descriptor must stay open until then. -1 with errno
+// on failure.
+int CreateTemporaryFile(int directory_fd, std::string& name_template);
+void ForgetTemporaryFile(int directory_fd, const std::string& name);
 
 // While it lives, an ending signal runs `restore` (in the thread that ends the program) before
 // the process dies. One at a time: the program's terminal.

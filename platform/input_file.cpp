@@ -13,8 +13,12 @@
 namespace kelvo {
 
 Outcome<InputFile> InputFile::Open(const std::string& path) {
+  Outcome<std::shared_ptr<const HeldDirectory>> directory = HeldDirectory::Of(path);
+  if (!directory)
+    return SystemFailure("cannot open " + Quoted(path), directory.failure().error_number);
   // Non-blocking, so that opening a FIFO returns at once and fstat can refuse it.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int fd = openat((*directory)->fd(), EntryName(path).c_str(),
+                        O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return SystemFailure("cannot open " + Quoted(path), errno);
   struct stat info;
   Failure failure;
@@ -30,16 +34,25 @@ Outcome<InputFile> InputFile::Open(const std::string& path) {
     return failure;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return InputFile(path, fd, static_cast<uint64_t>(info.st_size), info.st_dev, info.st_ino);
+  return InputFile(path, std::move(*directory), fd, info);
 }
 
-InputFile::InputFile(std::string path, int fd, uint64_t size, dev_t device, ino_t inode)
-    : path_(std::move(path)), fd_(fd), size_(size), device_(device), inode_(inode) {}
+InputFile::InputFile(std::string path, std::shared_ptr<const HeldDirectory> directory, int fd,
+                     const struct stat& info)
+    : path_(std::move(path)),
+      directory_(std::move(directory)),
+      fd_(fd),
+      size_(static_cast<uint64_t>(info.st_size)),
+      modified_(info.st_mtim),
+      device_(info.st_dev),
+      inode_(info.st_ino) {}
 
 InputFile::InputFile(InputFile&& other) noexcept
     : path_(std::move(other.path_)),
+      directory_(std::move(other.directory_)),
       fd_(std::exchange(other.fd_, -1)),
       size_(other.size_),
+      modified_(other.modified_),
       device_(other.device_),
       inode_(other.inode_) {}
 
@@ -47,8 +60,10 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
   if (this != &other) {
     Close();
     path_ = std::move(other.path_);
+    directory_ = std::move(other.directory_);
     fd_ = std::exchange(other.fd_, -1);
     size_ = other.size_;
+    modified_ = other.modified_;
     device_ = other.device_;
     inode_ = other.inode_;
   }

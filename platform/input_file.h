@@ -1,8 +1,11 @@
 #pragma once
 // A regular file opened for reading; anything else (directory, device, FIFO, socket) is refused
-// at the door, so no run ever reads or disposes of one.
+// at the door, so no run ever reads or disposes of one. Its directory is opened first and held,
+// so that what becomes of the file later is done there (held_directory.h).
 
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include <string>
 
 #include "platform/byte_stream.h"
+#include "platform/held_directory.h"
 #include "platform/outcome.h"
 
 namespace kelvo {
@@ -25,8 +29,9 @@ class InputFile final : public ByteSource {
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile();
 
-  // The size when it was opened.
+  // The size and the modification time when it was opened.
   uint64_t Size() const { return size_; }
+  const timespec& modified() const { return modified_; }
 
   // Fills the buffer unless the end of the file comes first; returns how much was read. An
   // ending signal (ending_signals.h) ends the program here.
@@ -39,17 +44,21 @@ class InputFile final : public ByteSource {
   const std::string& path() const { return path_; }
   dev_t device() const { return device_; }
   ino_t inode() const { return inode_; }
+  const std::shared_ptr<const HeldDirectory>& directory() const { return directory_; }
 
  private:
-  InputFile(std::string path, int fd, uint64_t size, dev_t device, ino_t inode);
+  InputFile(std::string path, std::shared_ptr<const HeldDirectory> directory, int fd,
+            const struct stat& info);
   friend class InputFileReread;
   void Close();
   // read or, from `offset` (>= 0), pread until `buffer` is full or the file ends.
   Outcome<size_t> ReadFully(std::span<uint8_t> buffer, int64_t offset) const;
 
   std::string path_;
+  std::shared_ptr<const HeldDirectory> directory_;
   int fd_ = -1;  // -1 once moved from
   uint64_t size_ = 0;
+  timespec modified_{};
   dev_t device_ = 0;
   ino_t inode_ = 0;
 };

@@ -37,10 +37,8 @@ mode_t NewFileMode() { return 0666 & ~kProcessUmask; }
 
 // Makes the new directory entry durable. A file system that cannot sync a directory (EINVAL) or
 // a directory we may not open for reading leaves nothing more to do.
-int SyncDirectoryOf(const std::string& path) {
-  const std::string directory = DirectoryPart(path);
-  const int fd =
-      open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+int SyncDirectory(const HeldDirectory& directory) {
+  const int fd = openat(directory.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return 0;
   const int error = fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
   close(fd);
@@ -50,8 +48,12 @@ int SyncDirectoryOf(const std::string& path) {
 }  // namespace
 
 Outcome<OutputFile> OutputFile::Create(const std::string& target, bool replace_existing) {
+  Outcome<std::shared_ptr<const HeldDirectory>> directory = HeldDirectory::Of(target);
+  if (!directory) {
+    return SystemFailure("cannot create " + Quoted(target), directory.failure().error_number);
+  }
   struct stat info;
-  if (lstat(target.c_str(), &info) == 0) {
+  if ((*directory)->Stat(EntryName(target), info)) {
     if (!S_ISREG(info.st_mode)) {
       return Failure{Quoted(target) + " exists and is not a regular file"};
     }
@@ -59,16 +61,17 @@ Outcome<OutputFile> OutputFile::Create(const std::string& target, bool replace_e
   } else if (errno != ENOENT) {
     return SystemFailure("cannot create " + Quoted(target), errno);
   }
-  std::string temporary =
-      JoinDirectoryPart(DirectoryPart(target),
-                        "." + NamePart(target).substr(0, kTemporaryStemLimit) + kTemporarySuffix);
-  const int fd = CreateTemporaryFile(temporary);  // O_EXCL and mode 0600
+  std::string temporary = "." + NamePart(target).substr(0, kTemporaryStemLimit) + kTemporarySuffix;
+  const int fd = CreateTemporaryFile((*directory)->fd(), temporary);  // O_EXCL and mode 0600
   if (fd < 0) return SystemFailure("cannot create " + Quoted(target), errno);
-  return OutputFile(target, std::move(temporary), fd, replace_existing);
+  return OutputFile(target, std::move(*directory), std::move(temporary), fd, replace_existing);
 }
 
-OutputFile::OutputFile(std::string target, std::string temporary, int fd, bool replace_existing)
+OutputFile::OutputFile(std::string target, std::shared_ptr<const HeldDirectory> directory,
+                       std::string temporary, int fd, bool replace_existing)
     : target_(std::move(target)),
+      directory_(std::move(directory)),
+      name_(EntryName(target_)),
       temporary_(std::move(temporary)),
       fd_(fd),
       replace_existing_(replace_existing),
@@ -76,6 +79,8 @@ OutputFile::OutputFile(std::string target, std::string temporary, int fd, bool r
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : target_(std::move(other.target_)),
+      directory_(std::move(other.directory_)),
+      name_(std::move(other.name_)),
       temporary_(std::move(other.temporary_)),
       fd_(std::exchange(other.fd_, -1)),
       replace_existing_(other.replace_existing_),
@@ -87,6 +92,8 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
     Discard();
     target_ = std::move(other.target_);
+    directory_ = std::move(other.directory_);
+    name_ = std::move(other.name_);
     temporary_ = std::move(other.temporary_);
     fd_ = std::exchange(other.fd_, -1);
     replace_existing_ = other.replace_existing_;
@@ -127,24 +134,37 @@ Status OutputFile::Commit() {
     futimens(fd_, times);
   }
   if (fsync(fd_) != 0) return Fail(SystemFailure("cannot write " + Quoted(target_), errno));
+  struct stat written;
+  if (fstat(fd_, &written) != 0)
+    return Fail(SystemFailure("cannot write " + Quoted(target_), errno));
   const int closed = close(std::exchange(fd_, -1));
   if (closed != 0) return Fail(SystemFailure("cannot write " + Quoted(target_), errno));
   EndIfSignalled();  // the flush may have taken long; an ending signal leaves the target alone
+  // Only what we wrote goes into place, not a file someone put under the temporary's name.
+  struct stat entry;
+  if (!directory_->Stat(temporary_, entry) || entry.st_dev != written.st_dev ||
+      entry.st_ino != written.st_ino) {
+    return Fail(Failure{"cannot create " + Quoted(target_) + ": its temporary file was replaced"});
+  }
   if (Status moved = MoveIntoPlace(); !moved) return Fail(moved.failure());
-  ForgetTemporaryFile(temporary_);
+  ForgetTemporaryFile(directory_->fd(), temporary_);
   pending_ = false;
-  if (const int error = SyncDirectoryOf(target_)) {
-    return SystemFailure("cannot flush the directory of " + Quoted(target_), error);
+  if (const int error = SyncDirectory(*directory_)) {
+    return SystemFailure("cannot flush directory " + Quoted(directory_->shown()) +
+                             " (the new entry " + Quoted(NamePart(target_)) +
+                             " may not survive a crash)",
+                         error);
   }
   return {};
 }
 
 Status OutputFile::MoveIntoPlace() {
+  const int directory_fd = directory_->fd();
   if (replace_existing_) {
-    if (rename(temporary_.c_str(), target_.c_str()) == 0) return {};
+    if (renameat(directory_fd, temporary_.c_str(), directory_fd, name_.c_str()) == 0) return {};
     return SystemFailure("cannot create " + Quoted(target_), errno);
   }
-  const int error = RenameNoReplace(temporary_, target_);
+  const int error = directory_->RenameNoReplace(temporary_, name_);
   if (error == 0) return {};
   if (error == EEXIST) return Failure{Quoted(target_) + " already exists", EEXIST};
   return SystemFailure("cannot create " + Quoted(target_), error);
@@ -153,8 +173,8 @@ Status OutputFile::MoveIntoPlace() {
 void OutputFile::Discard() {
   if (!pending_) return;
   if (fd_ >= 0) close(std::exchange(fd_, -1));
-  unlink(temporary_.c_str());
-  ForgetTemporaryFile(temporary_);
+  unlinkat(directory_->fd(), temporary_.c_str(), 0);
+  ForgetTemporaryFile(directory_->fd(), temporary_);
   pending_ = false;
 }
 

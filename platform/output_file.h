@@ -4,17 +4,20 @@
 // being committed, removes the temporary and leaves an existing target exactly as it was.
 // Write or Commit after a commit, a discard or a failure is a caller's bug (std::logic_error).
 // An ending signal (ending_signals.h) ends the program at the next Write or before the rename,
-// and the temporary goes with it.
+// and the temporary goes with it. The target's directory is opened once, at Create, and the
+// temporary is made, renamed and removed relative to it (held_directory.h).
 
 #include <sys/stat.h>
 #include <time.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "platform/byte_stream.h"
+#include "platform/held_directory.h"
 #include "platform/outcome.h"
 
 namespace kelvo {
@@ -50,13 +53,16 @@ class OutputFile final : public ByteSink {
   const std::string& target() const { return target_; }
 
  private:
-  OutputFile(std::string target, std::string temporary, int fd, bool replace_existing);
+  OutputFile(std::string target, std::shared_ptr<const HeldDirectory> directory,
+             std::string temporary, int fd, bool replace_existing);
   Status Fail(Failure failure);
   Status MoveIntoPlace();
   void RequirePending(const char* operation) const;
 
-  std::string target_;
-  std::string temporary_;
+  std::string target_;                              // the path, for messages
+  std::shared_ptr<const HeldDirectory> directory_;  // the target's
+  std::string name_;                                // the target's entry in it
+  std::string temporary_;                           // the temporary's entry in it
   int fd_ = -1;  // open while pending, until Commit closes it
   bool replace_existing_ = false;
   bool pending_ = false;  // the temporary exists and is ours to remove

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <string.h>
 #include <termios.h>
@@ -9,10 +10,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/code_page.h"
+#include "platform/ending_signals.h"
 #include "platform/system_failure.h"
 
 namespace kelvo {
@@ -35,12 +40,14 @@ struct RawLine {
 };
 
 // Reads up to the first newline or the end of input, one byte at a time so that nothing after
-// the newline is consumed, and stops early once the line is too long. Returns errno or 0.
+// the newline is consumed, and stops early once the line is too long. Returns errno or 0. The
+// wait for a byte from a pipe or FIFO that never comes ends when an ending signal does.
 int ReadLine(int fd, RawLine& line) {
   while (line.size < line.bytes.size()) {
+    AwaitDescriptor(fd, POLLIN);
     char& next = line.bytes[line.size];
     const ssize_t got = read(fd, &next, 1);
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got < 0) return errno;
     if (got == 0) break;
     if (next == '\n') {
@@ -65,11 +72,12 @@ Outcome<Secret> ToSecret(const RawLine& line) {
   return Secret(std::move(*cp437));
 }
 
-// What the signal handler needs to put the terminal back: one hidden entry at a time.
+// What the signal handlers need to put the terminal back, or to hide the entry again: one
+// hidden entry at a time.
 volatile sig_atomic_t hidden_terminal = -1;
 termios saved_mode;
-
-constexpr std::array kEndingSignals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+termios hidden_mode;
+std::string_view hidden_prompt;  // set before hidden_terminal, cleared after
 
 void RestoreAndReraise(int signal_number) {
   if (hidden_terminal >= 0) tcsetattr(hidden_terminal, TCSANOW, &saved_mode);
@@ -77,30 +85,43 @@ void RestoreAndReraise(int signal_number) {
   raise(signal_number);  // delivered with the default action as soon as this handler returns
 }
 
+// After Ctrl-Z and fg the shell has given the terminal its own mode, echo on: echo goes off
+// again, and the prompt, which the shell's lines have pushed away, comes back. Only the
+// foreground may set the mode; continued in the background, it is set at the next fg.
+void HideAgain(int) {
+  const int saved_errno = errno;
+  const int fd = hidden_terminal;
+  if (fd >= 0 && tcgetpgrp(fd) == getpgrp() && tcsetattr(fd, TCSANOW, &hidden_mode) == 0) {
+    (void)!write(fd, hidden_prompt.data(), hidden_prompt.size());
+  }
+  errno = saved_errno;
+}
+
 // Echo off on the terminal for the life of the object. Signals that would end the program
 // restore the mode first; signals that were ignored stay ignored.
 class HiddenEntry {
  public:
-  explicit HiddenEntry(int fd) : fd_(fd) {}
+  // `prompt` must outlive the object.
+  HiddenEntry(int fd, std::string_view prompt) : fd_(fd), prompt_(prompt) {}
   HiddenEntry(const HiddenEntry&) = delete;
   HiddenEntry& operator=(const HiddenEntry&) = delete;
 
   // False when fd is no terminal.
   bool Begin() {
     if (tcgetattr(fd_, &saved_mode) != 0) return false;
+    hidden_mode = saved_mode;
+    hidden_mode.c_lflag &= ~(ECHO | ECHOE | ECHOK | ECHONL);
+    hidden_mode.c_lflag |= ICANON;  // a line, even if the caller left the terminal raw
+    hidden_mode.c_iflag |= ICRNL;
+    hidden_prompt = prompt_;
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // the handler sees the prompt first
     hidden_terminal = fd_;
-    struct sigaction restore {};
-    restore.sa_handler = RestoreAndReraise;
-    sigemptyset(&restore.sa_mask);
-    for (size_t i = 0; i < kEndingSignals.size(); ++i) {
-      sigaction(kEndingSignals[i], nullptr, &previous_[i]);
-      if (previous_[i].sa_handler != SIG_IGN) sigaction(kEndingSignals[i], &restore, nullptr);
+    for (int signal_number : EndingSignals()) {
+      if (Save(signal_number).sa_handler != SIG_IGN) Handle(signal_number, RestoreAndReraise, 0);
     }
-    termios hidden = saved_mode;
-    hidden.c_lflag &= ~(ECHO | ECHOE | ECHOK | ECHONL);
-    hidden.c_lflag |= ICANON;  // a line, even if the caller left the terminal raw
-    hidden.c_iflag |= ICRNL;
-    tcsetattr(fd_, TCSAFLUSH, &hidden);
+    Save(SIGCONT);
+    Handle(SIGCONT, HideAgain, SA_RESTART);
+    tcsetattr(fd_, TCSAFLUSH, &hidden_mode);
     active_ = true;
     return true;
   }
@@ -110,15 +131,31 @@ class HiddenEntry {
     // TCSAFLUSH also drops the rest of an overlong line, so it never reaches the shell.
     tcsetattr(fd_, TCSAFLUSH, &saved_mode);
     hidden_terminal = -1;
-    for (size_t i = 0; i < kEndingSignals.size(); ++i) {
-      sigaction(kEndingSignals[i], &previous_[i], nullptr);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    hidden_prompt = {};
+    for (const auto& [signal_number, previous] : previous_) {
+      sigaction(signal_number, &previous, nullptr);
     }
   }
 
  private:
+  const struct sigaction& Save(int signal_number) {
+    previous_.push_back({signal_number, {}});
+    sigaction(signal_number, nullptr, &previous_.back().second);
+    return previous_.back().second;
+  }
+  static void Handle(int signal_number, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+  }
+
   int fd_;
+  std::string_view prompt_;
   bool active_ = false;
-  std::array<struct sigaction, kEndingSignals.size()> previous_{};
+  std::vector<std::pair<int, struct sigaction>> previous_;  // signal, its handler before
 };
 
 Failure NoTerminal() {
@@ -140,7 +177,7 @@ Outcome<Secret> AskOnce(int terminal, std::string_view prompt) {
   RawLine line;
   int error;
   {
-    HiddenEntry hidden(terminal);
+    HiddenEntry hidden(terminal, prompt);
     if (!hidden.Begin()) return NoTerminal();
     error = WriteAll(terminal, prompt);
     if (error == 0) error = ReadLine(terminal, line);
@@ -176,7 +213,8 @@ Outcome<Secret> ReadPasswordFd(int fd) {
 }
 
 Outcome<Secret> ReadPasswordFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  // Non-blocking, so that the wait for a FIFO's writer is the read's, which a signal ends.
+  const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return SystemFailure("cannot open password file " + Quoted(path), errno);
   RawLine line;
   const int error = ReadLine(fd, line);

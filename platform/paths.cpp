@@ -55,13 +55,4 @@ bool IsSameFile(const std::string& a, const std::string& b) {
   return AbsoluteNormal(a) == AbsoluteNormal(b);
 }
 
-int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // The file system cannot refuse a rename; link() refuses an existing name just as well.
-  if (link(from.c_str(), to.c_str()) != 0) return errno;
-  unlink(from.c_str());
-  return 0;
-}
-
 }  // namespace kelvo

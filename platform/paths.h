@@ -31,7 +31,4 @@ bool EntryExists(const std::string& path);
 // equal (which also catches two spellings of a file that does not exist yet).
 bool IsSameFile(const std::string& a, const std::string& b);
 
-// Moves `from` to `to` only if no entry of that name exists, atomically; 0 or the errno.
-int RenameNoReplace(const std::string& from, const std::string& to);
-
 }  // namespace kelvo

@@ -209,6 +209,7 @@ TEST_F(KelvoCli, FailuresTable) {
        "cannot create '/sys/out'"},
       {{"decipher", "--password-file", "pw", "good.klv", "plain.txt/out"}, 2, "not a directory"},
       {{"info", "dir"}, 2, "is a directory"},
+      {{"info", "truncated.klv"}, 5, "changed container: 'truncated.klv' ends before its checksum"},
       {{"decipher", "--password-env", "KELVO_UNSET_VARIABLE", "good.klv", "out"}, 8, "not set"},
       // The input is disposed of only after a run whose output is on disk, and only where
       // that is safe.
@@ -286,7 +287,21 @@ TEST_F(KelvoCli, HelpListsTheExitCodes) {
   const ProcessResult result = Kelvo({"--help"});
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_NE(result.out.find("8  password refused"), std::string::npos);
-  EXPECT_NE(result.out.find("not modern"), std::string::npos);
+}
+
+// Before any option: what the cipher does not protect, and what to use instead.
+TEST_F(KelvoCli, HelpSaysWhatTheCipherDoesNotProtect) {
+  const std::string help = Kelvo({"--help"}).out;
+  const std::string top = help.substr(0, help.find("Usage:"));
+  for (const char* said : {"not modern cryptography", "no salt and no authentication",
+                           "share one key", "reordered bytes", "short password", "age or gpg"}) {
+    EXPECT_NE(top.find(said), std::string::npos) << said << " is not said first:\n" << help;
+  }
+  // A short password from a file is the user's own choice; only a typed one is warned of.
+  Write("short-pw", "1234\n");
+  const ProcessResult from_file = Kelvo({"encipher", "--password-file", "short-pw", "plain.txt"});
+  EXPECT_EQ(from_file.exit_code, 0) << from_file.err;
+  EXPECT_EQ(from_file.err, "");
 }
 
 // Results come back in argument order whatever finishes first; the exit code is the first
@@ -316,7 +331,7 @@ TEST_F(KelvoCli, SeveralFilesReportInOrder) {
   const std::vector<std::string> before = Entries();
   const ProcessResult verified = Kelvo({"verify", "--password-file", "pw", "--recursive", "out"});
   EXPECT_EQ(verified.exit_code, 3) << verified.err;
-  EXPECT_NE(verified.err.find("kelvo: out/copy.klv: password and checksum are right\n"),
+  EXPECT_NE(verified.err.find("kelvo: out/copy.klv: check bytes and checksum match\n"),
             std::string::npos)
       << verified.err;
   EXPECT_EQ(Entries(), before);
@@ -439,6 +454,17 @@ TEST_F(KelvoCli, InfoJsonReadsBack) {
   EXPECT_NE(list[1]["error"].get<std::string>().find("not a container"), std::string::npos);
 }
 
+// What the descriptor's file holds from its start; closes it.
+std::string ReadAll(int fd) {
+  std::string bytes;
+  char block[65536];
+  for (ssize_t got; (got = pread(fd, block, sizeof block, static_cast<off_t>(bytes.size()))) > 0;) {
+    bytes.append(block, static_cast<size_t>(got));
+  }
+  close(fd);
+  return bytes;
+}
+
 // "N bytes of 0xXX", or "N bytes" when they differ: short enough for a failure message.
 std::string Summary(const std::string& bytes) {
   std::string summary = std::to_string(bytes.size()) + " bytes";
@@ -459,8 +485,8 @@ ProcessOptions WithInterposer(bool refuse_unlink = false) {
   return options;
 }
 
-// Each mode, seen through a hard link kept to the input. Where truncation is refused (a library
-// preloaded into kelvo), the link shows what the passes left; else the emptied file.
+// Each mode, seen through a descriptor kept open on the input. Where truncation is refused (a
+// library preloaded into kelvo), it shows what the passes left; else the emptied file.
 TEST_F(KelvoCli, EachModeDisposesOfTheInput) {
   std::string text(100000, '\0');
   for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 % 251);
@@ -493,20 +519,17 @@ TEST_F(KelvoCli, EachModeDisposesOfTheInput) {
     const std::string input = enciphering ? "in.txt" : "in.klv";
     const std::string output = enciphering ? "out.klv" : "out.txt";
     Write(input, enciphering ? text : container);
-    fs::create_hard_link(Path(input), Path("link"));
+    const int held = open(Path(input).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
     const ProcessResult result =
         Kelvo({c.command, c.option, "-v", "--password-file", "pw", input, "-o", output},
               c.truncation_refused ? WithInterposer() : ProcessOptions{});
     ASSERT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_NE(result.err.find("kelvo: note: other hard links to '" + input + "' remain"),
-              std::string::npos)
-        << result.err;
     std::vector<std::string> expected = own;
-    expected.push_back("link");
     expected.push_back(output);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Entries(), expected) << "the input is gone, and no one-character name is left";
-    const std::string left = Read("link");
+    const std::string left = ReadAll(held);
     EXPECT_TRUE(left == c.left) << Summary(left) << " instead of " << Summary(c.left);
     if (enciphering) {
       ASSERT_EQ(Kelvo({"decipher", "--password-file", "pw", output, "-o", "back"}).exit_code, 0);
@@ -515,8 +538,38 @@ TEST_F(KelvoCli, EachModeDisposesOfTheInput) {
     } else {
       EXPECT_TRUE(Read(output) == text);
     }
-    fs::remove(Path("link"));
     fs::remove(Path(output));
+  }
+}
+
+// A file with other hard links: overwriting it would destroy what they show, so it is kept
+// and the line says why; plain deletion removes this name only, the data stays.
+TEST_F(KelvoCli, AHardLinkedInputIsNeverOverwritten) {
+  const std::string text = "the text the other name shows too";
+  for (const char* option : {"--zero", "--wipe", "--delete"}) {
+    SCOPED_TRACE(option);
+    Write("in.txt", text);
+    fs::create_hard_link(Path("in.txt"), Path("link"));
+    const ProcessResult result =
+        Kelvo({"encipher", option, "--password-file", "pw", "in.txt", "-o", "out.klv"});
+    EXPECT_EQ(Read("link"), text);
+    if (option == "--delete"s) {
+      EXPECT_EQ(result.exit_code, 0) << result.err;
+      EXPECT_NE(result.err.find("'in.txt' has other hard links: only this name is deleted"),
+                std::string::npos)
+          << result.err;
+      EXPECT_FALSE(Exists("in.txt"));
+    } else {
+      EXPECT_EQ(result.exit_code, 2) << result.err;
+      EXPECT_EQ(result.err, "kelvo: warning: cannot "s +
+                                (option == "--zero"s ? "zero-fill" : "wipe") +
+                                " 'in.txt': it has other hard links, which would show the "
+                                "overwritten data; it is kept; 'out.klv' is written\n");
+      EXPECT_EQ(Read("in.txt"), text);
+    }
+    EXPECT_EQ(Kelvo({"decipher", "--password-file", "pw", "out.klv", "-o", "back"}).exit_code, 0);
+    EXPECT_EQ(Read("back"), text);
+    for (const char* name : {"in.txt", "link", "out.klv", "back"}) fs::remove(Path(name));
   }
 }
 
@@ -537,7 +590,8 @@ TEST_F(KelvoCli, AFailedDisposalIsAWarning) {
 }
 
 // Several inputs at once: each is wiped after its own run, in parallel, and reported in order;
-// a second name of one file is refused, since its wipe would overwrite what the other run reads.
+// a second name of one file is refused, since its wipe would overwrite what the other run reads,
+// and the first is kept, as its wipe would empty the second.
 TEST_F(KelvoCli, SeveralInputsWipedWithJobs) {
   const std::vector<std::pair<std::string, size_t>> files = {
       {"f0", 0}, {"f1", 1}, {"f2", 16384}, {"f3", 70000}, {"f4", size_t{3} << 20}};
@@ -555,20 +609,20 @@ TEST_F(KelvoCli, SeveralInputsWipedWithJobs) {
             "kelvo: f0 -> f0.klv; f0 wiped and deleted\n"
             "kelvo: cannot open 'missing': no such file or directory\n"
             "kelvo: f1 -> f1.klv; f1 wiped and deleted\n"
-            "kelvo: note: other hard links to 'f3' remain and now lead to an emptied file\n"
-            "kelvo: f3 -> f3.klv; f3 wiped and deleted\n"
+            "kelvo: warning: cannot wipe 'f3': it has other hard links, which would show the "
+            "overwritten data; it is kept; 'f3.klv' is written\n"
             "kelvo: 'f3-again' is the same file as 'f3'\n"
             "kelvo: hint: name each file once with --wipe\n"
             "kelvo: f2 -> f2.klv; f2 wiped and deleted\n");
   for (const auto& [name, size] : files) {
-    EXPECT_FALSE(Exists(name)) << name;
+    EXPECT_EQ(Exists(name), name == "f3") << name;
     ASSERT_EQ(Kelvo({"decipher", "--password-file", "pw", name + ".klv", "-o",
                      "copies/" + name + ".back"})
                   .exit_code,
               0);
     EXPECT_TRUE(Read("copies/" + name + ".back") == Read("copies/" + name)) << name;
   }
-  EXPECT_EQ(Read("f3-again"), "");
+  EXPECT_TRUE(Read("f3-again") == Read("copies/f3"));
 }
 
 }  // namespace

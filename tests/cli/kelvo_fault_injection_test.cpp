@@ -232,7 +232,7 @@ TEST_F(KelvoFaults, SigkillMidRunLeavesAtMostItsTemporaryAndANextRunWorks) {
 }
 
 TEST_F(KelvoFaults, EndingSignalsMidRunRemoveTheTemporaryAndEndByThatSignal) {
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1}) {
     for (const Mode& mode : kModes) {
       SCOPED_TRACE(Describe(mode) + ", " + strsignal(signal_number));
       const ProcessResult result = SignalledMidRun(Prepare(mode), signal_number);
@@ -241,6 +241,79 @@ TEST_F(KelvoFaults, EndingSignalsMidRunRemoveTheTemporaryAndEndByThatSignal) {
       Clear();
     }
   }
+}
+
+// A reader that went away and a file-size limit are write errors like a full disk: the usual
+// exit code and message, nothing left behind, the source kept.
+TEST_F(KelvoFaults, BrokenPipeAndFileSizeLimitAreWriteErrors) {
+  ProcessOptions unread;
+  unread.working_directory = directory();
+  unread.environment = {kPassword};
+  unread.stdout_unread = true;
+  for (const Mode& mode : {kModes[0], kModes[2]}) {
+    SCOPED_TRACE(Describe(mode));
+    Prepare(mode);
+    const ProcessResult piped = RunProgram(
+        "kelvo", {mode.command, "--password-env", "KEY", "-o", "-", Source(mode)}, unread);
+    EXPECT_EQ(piped.exit_code, 2) << piped.err;
+    EXPECT_EQ(piped.err, "kelvo: cannot write standard output: broken pipe\n");
+    ExpectUntouched(mode);
+
+    // ulimit -f counts KiB: a limit that the run passes mid-payload.
+    std::vector<std::string> limited = {"-c", "ulimit -f 100 && exec \"$0\" \"$@\"",
+                                        testing::ProgramPath("kelvo")};
+    const std::vector<std::string> args = Prepare(mode);
+    limited.insert(limited.end(), args.begin(), args.end());
+    const ProcessResult big = Run(limited, {}, "/bin/bash");
+    EXPECT_EQ(big.exit_code, 2) << big.err;
+    EXPECT_EQ(big.err, "kelvo: cannot write '" + Target(mode) + "': file too large\n");
+    ExpectUntouched(mode);
+    Clear();
+  }
+}
+
+// What failed is named: the directory that could not be flushed after the rename (the output
+// is then in place, its source kept), and the spool file that holds deciphered text back.
+TEST_F(KelvoFaults, MessagesNameWhatFailed) {
+  const Mode deleting = kModes[0];
+  const ProcessResult unflushed = Run(Prepare(deleting), {"KELVO_FAULT_DIRECTORY_FSYNC_ERRNO=EIO"});
+  EXPECT_EQ(unflushed.exit_code, 2) << unflushed.err;
+  EXPECT_EQ(unflushed.err,
+            "kelvo: cannot flush directory '.' (the new entry 'letter.txt.klv' may not survive a "
+            "crash): input/output error\n");
+  EXPECT_TRUE(Read(Target(deleting)) == Output(deleting));
+  ExpectUntouched(deleting, {Target(deleting)});
+  Clear();
+
+  const Mode spooled = kModes[2];
+  Prepare(spooled);
+  const ProcessResult full = Run({"decipher", "--password-env", "KEY", "-o", "-", Source(spooled)},
+                                 {"KELVO_FAULT_WRITE_LIMIT=1000", "TMPDIR=" + directory()});
+  EXPECT_EQ(full.exit_code, 2) << full.err;
+  EXPECT_EQ(full.err, "kelvo: cannot write the spool file in '" + directory() +
+                          "': no space left on device\n");
+  EXPECT_EQ(full.out, "");
+  ExpectUntouched(spooled);
+}
+
+// Data appended to the input while its run reads it: the run may or may not have taken it in,
+// so the input is kept, and said to be, rather than deleted with bytes the output may lack.
+TEST_F(KelvoFaults, DataAppendedDuringTheRunKeepsTheInput) {
+  const Mode deleting = kModes[0];
+  const std::vector<std::string> args = Prepare(deleting);
+  std::future<ProcessResult> ended = std::async(std::launch::async, [&] {
+    return Run(args, {"KELVO_FAULT_STALL_AFTER=" + std::to_string(kMidRun),
+                      "KELVO_FAULT_STALL_MARKER=" + marker_, "KELVO_FAULT_STALL_UNTIL_UNMARKED=1"});
+  });
+  ASSERT_NE(AwaitStall(ended), 0) << "kelvo did not stall";
+  std::ofstream(Path(Source(deleting)), std::ios::binary | std::ios::app) << "a late line\n";
+  fs::remove(marker_);
+  const ProcessResult result = ended.get();
+  EXPECT_EQ(result.exit_code, 2) << result.err;
+  EXPECT_EQ(result.err, "kelvo: warning: cannot delete 'letter.txt': it changed while it was read; "
+                        "it is kept; 'letter.txt.klv' is written\n");
+  EXPECT_TRUE(Read(Source(deleting)) == text_ + "a late line\n");
+  EXPECT_TRUE(Exists(Target(deleting)));
 }
 
 // The output is on disk, but the passes over the source cannot write: the source was not

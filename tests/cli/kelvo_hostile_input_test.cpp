@@ -80,10 +80,10 @@ TEST_F(KelvoHostileInput, StoredNamesThatAreNoPlainFileNameAreRefused) {
       {"", "the container stores no name"},
       {"a\\b", "the stored name 'a\\b' is not a plain file name"},
       {"a\0b"s, "the stored name 'a\\x00b' is not a plain file name"},
-      {"a\x01z", "the stored name 'a\\x01z' is not a plain file name"},
-      {"a\x7fz", "the stored name 'a\\x7Fz' is not a plain file name"},
-      {"\x1b[2J", "the stored name '\\x1B[2J' is not a plain file name"},
-      {"a\nkelvo: b", "the stored name 'a\\x0Akelvo: b' is not a plain file name"},
+      {"a\x01z", "the stored name 'a☺z' is not a plain file name"},
+      {"a\x7fz", "the stored name 'a⌂z' is not a plain file name"},
+      {"\x1b[2J", "the stored name '←[2J' is not a plain file name"},
+      {"a\nkelvo: b", "the stored name 'a◙kelvo: b' is not a plain file name"},
   };
   for (const auto& c : cases) {
     Write("box/c.klv", WithStoredName(c.stored));

@@ -57,7 +57,14 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
   posix_spawn_file_actions_init(&actions);
   const std::string in_path = TemporaryFileWith(options.stdin_input);
   posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_TRUNC, 0);
+  int unread[2] = {-1, -1};
+  if (options.stdout_unread) {
+    if (pipe2(unread, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+    close(unread[0]);
+    posix_spawn_file_actions_adddup2(&actions, unread[1], 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_TRUNC, 0);
+  }
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_TRUNC, 0);
   std::string fd3_path;
   if (!options.fd3_input.empty()) {
@@ -86,6 +93,7 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
   }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
+  if (unread[1] >= 0) close(unread[1]);
   int status = 0;
   waitpid(pid, &status, 0);
 

@@ -18,6 +18,7 @@ struct ProcessOptions {
   std::string fd3_input;                 // when not empty, readable on descriptor 3
   std::string stdin_input;               // standard input (else /dev/null)
   std::vector<std::string> environment;  // "NAME=value" added to the test's own
+  bool stdout_unread = false;  // standard output a pipe whose reader is gone (SIGPIPE, EPIPE)
 };
 
 // The path of a built program: $KELVO_BIN (set by the test build), else build/bin.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # kelvo in a real terminal (tmux): the password asked twice when enciphering, once with --once,
-# the containers equal to the one a password file gives; and no container written to the
-# terminal.
+# the containers equal to the one a password file gives, a short one warned of; no container
+# written to the terminal; and echo still off after Ctrl-Z and fg at the prompt.
 #
 #   tmux_password_prompt.sh KELVO
 # Exit 77 (skipped) without tmux.
@@ -42,9 +42,32 @@ cmp once.klv file.klv || fail "the container of --once differs"
 
 run_typing "encipher plain.txt twice.klv" "password:" "repeat password:"
 cmp twice.klv file.klv || fail "the container of the repeated password differs"
+wait_for "kelvo: warning: a password under 8 characters falls to a quick search"
 
 run_typing "decipher twice.klv -o back.txt" "password:"
 cmp back.txt plain.txt || fail "the deciphered file differs"
 run_typing --fails "encipher --password-file password plain.txt -o -"
 wait_for "will not write a container to a terminal"
+
+# Stopped at the prompt and brought back by an interactive shell, which turns echo on for
+# itself: the prompt comes back with echo off, and the password typed then stays unseen.
+tmux_ kill-session -t prompt
+tmux_ new-session -d -s prompt -x 80 -y 25 -c "$directory" "env PS1='ready> ' bash --norc --noprofile -i"
+wait_for "ready>"
+keys -l "'$kelvo' encipher --once -o stopped.klv plain.txt"
+keys Enter
+wait_for "password:"
+keys C-z
+wait_for "Stopped"
+keys -l "fg"
+keys Enter
+for _ in $(seq 200); do
+  [ "$(pane | grep -c "password:")" -ge 2 ] && break
+  sleep 0.05
+done
+[ "$(pane | grep -c "password:")" -ge 2 ] || fail "no prompt after fg"
+keys "Müller" Enter
+wait_file stopped.klv >/dev/null
+cmp stopped.klv file.klv || fail "the container entered after fg differs"
+pane | grep -qF "Müller" && fail "the password was echoed after fg"
 echo "ok"

@@ -1,6 +1,11 @@
+#include "container/dispose_source.h"
+
 #include <fcntl.h>
 
-#include "container/dispose_source.h"
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
 #include "platform/code_page.h"
 #include "tests/container/run_test_support.h"
 
@@ -9,10 +14,11 @@ namespace {
 
 class DisposeSourceTest : public ScratchDirectory {
  protected:
+  // The file as a run that opened it now sees it.
   SourceFile Source(const std::string& name) {
-    struct stat info;
-    stat(Path(name).c_str(), &info);
-    return {Path(name), info.st_dev, info.st_ino};
+    Outcome<InputFile> opened = InputFile::Open(Path(name));
+    if (!opened) throw std::runtime_error(opened.failure().message);
+    return SourceFileOf(*opened);
   }
   // At the end of each pass (the bar is drawn before the file is closed): the file's length and
   // its one fill byte, or -1 when its bytes differ.
@@ -137,6 +143,78 @@ TEST_F(DisposeSourceTest, OnlyTheRunsOwnRegularFileIsTouched) {
   DisposeSource(source, WipeMode::kZeroFill, SpanOf(buffer_), screen_);
   EXPECT_TRUE(ReadFile("OTHER") == Pattern(20));
   EXPECT_TRUE(Exists("F"));
+}
+
+// What a run read is disposed of, nothing more: a file that grew or changed after it was opened,
+// or one whose data other names show, is kept untouched, and the caller learns why.
+TEST_F(DisposeSourceTest, AFileNotAsTheRunReadItIsKept) {
+  const struct {
+    const char* change;
+    WipeMode mode;
+    DisposalRefusal refused;
+  } cases[] = {
+      {"appended", WipeMode::kDeleteOnly, DisposalRefusal::kChanged},
+      {"rewritten in place", WipeMode::kSecurityWipe, DisposalRefusal::kChanged},
+      {"hard-linked", WipeMode::kZeroFill, DisposalRefusal::kLinked},
+      {"hard-linked", WipeMode::kSecurityWipe, DisposalRefusal::kLinked},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    WriteFile("F", Pattern(100));
+    const SourceFile source = Source("F");
+    const std::string change = c.change;
+    std::vector<uint8_t> expected = Pattern(100);
+    if (change == "appended") {
+      expected.insert(expected.end(), {1, 2, 3});
+      std::ofstream(Path("F"), std::ios::binary | std::ios::app).write("\x01\x02\x03", 3);
+    } else if (change == "rewritten in place") {
+      expected[0] ^= 1;
+      WriteFile("F", expected);
+      // Same size; a clock too coarse to tell the times apart is set apart by hand.
+      const timespec later[2] = {{0, UTIME_OMIT}, {source.modified.tv_sec + 1, 0}};
+      utimensat(AT_FDCWD, Path("F").c_str(), later, 0);
+    } else {
+      std::filesystem::create_hard_link(Path("F"), Path("LINK"));
+    }
+    const DisposalEnd end = DisposeSource(source, c.mode, SpanOf(buffer_), screen_);
+    EXPECT_EQ(end.refused, c.refused);
+    EXPECT_TRUE(end.kept());
+    EXPECT_TRUE(ReadFile("F") == expected);
+    EXPECT_TRUE(screen_.shown.empty()) << "no dialog, no bar";
+    for (const std::string& name : Entries()) std::filesystem::remove(Path(name));
+  }
+}
+
+// Deleting removes this name only: the data stays under the other.
+TEST_F(DisposeSourceTest, DeletingAHardLinkedFileLeavesTheOtherNameItsData) {
+  WriteFile("F", Pattern(100));
+  std::filesystem::create_hard_link(Path("F"), Path("LINK"));
+  const DisposalEnd end =
+      DisposeSource(Source("F"), WipeMode::kDeleteOnly, SpanOf(buffer_), screen_);
+  EXPECT_FALSE(end.kept());
+  EXPECT_EQ(Entries(), std::vector<std::string>{"LINK"});
+  EXPECT_TRUE(ReadFile("LINK") == Pattern(100));
+}
+
+// The directory swapped for a link to another between the run and the disposal: the file is
+// disposed of where the run found it, and the other directory's file of that name is untouched.
+TEST_F(DisposeSourceTest, ADirectorySwappedForALinkCannotRedirectTheDisposal) {
+  for (const WipeMode mode : {WipeMode::kDeleteOnly, WipeMode::kZeroFill}) {
+    std::filesystem::create_directory(Path("a"));
+    std::filesystem::create_directory(Path("elsewhere"));
+    WriteFile("a/F", Pattern(100));
+    WriteFile("elsewhere/F", Pattern(50));
+    const SourceFile source = Source("a/F");
+    std::filesystem::rename(Path("a"), Path("a.moved"));
+    std::filesystem::create_directory_symlink("elsewhere", Path("a"));
+    EXPECT_FALSE(DisposeSource(source, mode, SpanOf(buffer_), screen_).kept());
+    EXPECT_TRUE(std::filesystem::is_empty(Path("a.moved")));
+    EXPECT_TRUE(ReadFile("elsewhere/F") == Pattern(50));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("elsewhere")),
+                            std::filesystem::directory_iterator()),
+              1);
+    for (const std::string& name : Entries()) std::filesystem::remove_all(Path(name));
+  }
 }
 
 }  // namespace

@@ -483,5 +483,18 @@ TEST_F(RunsTest, AWipeCutByEscapeIsSaidAndKeepsTheSource) {
   EXPECT_EQ(screen_.messages, std::vector<RunMessage>{cut});
 }
 
+// kelvopro never overwrites a file that other names share: the container is written, the
+// original stays whole under both names, and a box says why.
+TEST_F(RunsTest, AHardLinkedOriginalIsKeptAndTheBoxSaysWhy) {
+  const std::vector<uint8_t> plain = Pattern(1000);
+  WriteFile("A.TXT", plain);
+  std::filesystem::create_hard_link(Path("A.TXT"), Path("B.TXT"));
+  EXPECT_EQ(Encipher("A.TXT", "A.KLV", false, WipeMode::kSecurityWipe), EncipherEnd::kDisposalCut);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"A.KLV", "A.TXT", "B.TXT"}));
+  EXPECT_TRUE(ReadFile("B.TXT") == plain);
+  EXPECT_EQ(screen_.messages.at(0), *DisposalEndMessage({.refused = DisposalRefusal::kLinked}));
+  EXPECT_NE(screen_.messages.at(0).text.find("harte Links"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kelvo::testing

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # kelvopro in a real terminal (tmux): every menu, the about box, help, a resize below and back
-# above 80 x 25, Alt-X with exit code 0, and SIGTERM; the terminal is restored after both.
+# above 80 x 25, Alt-X with exit code 0, and the ending signals SIGTERM, SIGQUIT and SIGALRM;
+# the terminal is restored after each.
 #
 #   tmux_shell.sh KELVOPRO HELP_FILE
 # Exit 77 (skipped) without tmux.
@@ -68,10 +69,12 @@ status=$(wait_dead)
 [ "$status" = 0 ] || fail "Alt-X ended with exit code $status"
 expect_restored
 
-tmux_ kill-session -t shell
-start
-kill -TERM "$(cat "$directory/pid")"
-status=$(wait_dead)
-[ "$status" != 0 ] || fail "SIGTERM ended with exit code 0"
-expect_restored
+for signal in TERM QUIT ALRM; do
+  tmux_ kill-session -t shell
+  start
+  kill -"$signal" "$(cat "$directory/pid")"
+  status=$(wait_dead)
+  [ "$status" != 0 ] || fail "SIG$signal ended with exit code 0"
+  expect_restored
+done
 echo "ok"

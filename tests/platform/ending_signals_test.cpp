@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/output_file.h"
+#include "platform/secret.h"
 #include "tests/platform/platform_test_support.h"
 
 namespace kelvo {
@@ -33,6 +35,7 @@ TEST_P(EndingSignalsTest, EndAtTheNextWriteRemovesTheTemporaryAndRestoresTheTerm
   WriteFile(target_, "the old target");
   EXPECT_EXIT(
       {
+        DisableCoreDumps();
         CatchEndingSignals();
         const TerminalRestoredOnEnd restore([this] { WriteFile(dir_.Path("restored"), ""); });
         Outcome<OutputFile> out = OutputFile::Create(target_, true);
@@ -51,6 +54,7 @@ TEST_P(EndingSignalsTest, AWaitInAnotherThreadIsWoken) {
   const int signal_number = GetParam();
   EXPECT_EXIT(
       {
+        DisableCoreDumps();
         CatchEndingSignals();
         int never_written[2];
         if (pipe(never_written) != 0) _exit(1);
@@ -65,10 +69,13 @@ TEST_P(EndingSignalsTest, AWaitInAnotherThreadIsWoken) {
   EXPECT_EQ(dir_.Entries(), Names{}) << strsignal(signal_number);
 }
 
-INSTANTIATE_TEST_SUITE_P(HangupInterruptTerminate, EndingSignalsTest,
-                         ::testing::Values(SIGHUP, SIGINT, SIGTERM),
+// Quit and the CPU limit would dump core, which the programs forbid while a password is held.
+INSTANTIATE_TEST_SUITE_P(FromOutside, EndingSignalsTest,
+                         ::testing::Values(SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGALRM, SIGUSR1,
+                                           SIGXCPU, SIGRTMIN),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string(sigabbrev_np(info.param));
+                           return info.param == SIGRTMIN ? std::string("RTMIN")
+                                                         : std::string(sigabbrev_np(info.param));
                          });
 
 TEST(EndingSignals, ASignalIgnoredAtTheStartStaysIgnored) {
@@ -83,6 +90,30 @@ TEST(EndingSignals, ASignalIgnoredAtTheStartStaysIgnored) {
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(dir.Entries(), Names{"target"});
+}
+
+// A closed pipe and a file-size limit are write errors: the write fails, the run reports it
+// and ends by its own exit code, and the temporary goes.
+TEST(EndingSignals, BrokenPipeAndFileSizeLimitFailTheWrite) {
+  TemporaryDirectory dir;
+  EXPECT_EXIT(
+      {
+        CatchEndingSignals();
+        int broken[2];
+        if (pipe(broken) != 0) _exit(1);
+        close(broken[0]);
+        if (write(broken[1], "x", 1) != -1 || errno != EPIPE) _exit(2);
+        rlimit small;
+        small.rlim_cur = kBlock.size();
+        small.rlim_max = RLIM_INFINITY;
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(3);
+        Outcome<OutputFile> out = OutputFile::Create(dir.Path("target"), false);
+        if (!out || !out->Write(kBlock)) _exit(4);
+        const Status over = out->Write(kBlock);
+        _exit(!over && over.failure().error_number == EFBIG ? 0 : 5);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(dir.Entries(), Names{});
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -176,6 +178,34 @@ TEST_F(OutputFileTest, MovedFromObjectDoesNotDiscard) {
   const Status committed = kept->Commit();
   ASSERT_TRUE(committed) << committed.failure().message;
   EXPECT_EQ(ReadFile(target_), "kept");
+}
+
+// The target's directory swapped for a symbolic link to another between Create and Commit, as
+// any user who may write its parent can do: the output still lands in the directory it was
+// begun in, a discarded one leaves nothing there, and the other directory is never touched.
+TEST_F(OutputFileTest, ADirectorySwappedForALinkCannotRedirectTheOutput) {
+  for (const std::string& directory : {"a", "b", "elsewhere"}) {
+    ASSERT_EQ(mkdir(dir_.Path(directory).c_str(), 0700), 0);
+  }
+  WriteFile(dir_.Path("elsewhere/target"), "someone else's");
+  Outcome<OutputFile> committed = OutputFile::Create(dir_.Path("a/target"), true);
+  Outcome<OutputFile> discarded = OutputFile::Create(dir_.Path("b/target"), true);
+  ASSERT_TRUE(committed && discarded);
+  ASSERT_TRUE(WriteText(*committed, "ours"));
+  for (const std::string& directory : {"a", "b"}) {
+    ASSERT_EQ(rename(dir_.Path(directory).c_str(), dir_.Path(directory + ".moved").c_str()), 0);
+    ASSERT_EQ(symlink("elsewhere", dir_.Path(directory).c_str()), 0);
+  }
+  const Status status = committed->Commit();
+  ASSERT_TRUE(status) << status.failure().message;
+  discarded->Discard();
+  EXPECT_EQ(ReadFile(dir_.Path("a.moved/target")), "ours");
+  EXPECT_EQ(std::filesystem::directory_iterator(dir_.Path("b.moved")),
+            std::filesystem::directory_iterator());
+  EXPECT_EQ(ReadFile(dir_.Path("elsewhere/target")), "someone else's");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path("elsewhere")),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 class InputFileTest : public ::testing::Test {

@@ -7,12 +7,14 @@
 //   KELVO_FAULT_WRITE_ERRNO=E   ... with E (ENOSPC unless given; EIO, EDQUOT or EFBIG)
 //   KELVO_FAULT_READ_LIMIT=N    read/pread fail with EIO once N bytes have been read
 //   KELVO_FAULT_FSYNC_ERRNO=E   fsync fails with E (the flush before a rename)
-//   KELVO_FAULT_STALL_AFTER=N   once N bytes have been written, a write blocks until SIGHUP,
-//                               SIGINT, SIGQUIT or SIGTERM arrives with a handler installed,
-//                               then fails with EINTR; a write tried again blocks again
+//   KELVO_FAULT_DIRECTORY_FSYNC_ERRNO=E  fsync of a directory fails with E (after a rename)
+//   KELVO_FAULT_STALL_AFTER=N   once N bytes have been written, a write blocks until a signal
+//                               arrives with a handler installed, then fails with EINTR; a
+//                               write tried again blocks again
 //   KELVO_FAULT_STALL_MARKER=P  created, holding the process id, when a write first stalls
 //   KELVO_FAULT_STALL_UNTIL_KEY=1  the stalled write goes on instead once a key waits on the
 //                               standard input (a terminal), unread; so do all later writes
+//   KELVO_FAULT_STALL_UNTIL_UNMARKED=1  ... or once the test has removed the marker
 //
 // A signal sent to the process may run its handler on another thread than the stalled one
 // (kelvo writes on a worker), so from the first stall on the program's handlers are wrapped:
@@ -37,8 +39,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kStallSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 
 int ErrnoNamed(const char* variable, int otherwise) {
   const char* name = getenv(variable);
@@ -65,9 +65,11 @@ struct Faults {
   int write_errno = ErrnoNamed("KELVO_FAULT_WRITE_ERRNO", ENOSPC);
   std::optional<uint64_t> read_limit = CountNamed("KELVO_FAULT_READ_LIMIT");
   int fsync_errno = ErrnoNamed("KELVO_FAULT_FSYNC_ERRNO", 0);
+  int directory_fsync_errno = ErrnoNamed("KELVO_FAULT_DIRECTORY_FSYNC_ERRNO", 0);
   std::optional<uint64_t> stall_after = CountNamed("KELVO_FAULT_STALL_AFTER");
   const char* stall_marker = getenv("KELVO_FAULT_STALL_MARKER");
   const bool stall_until_key = getenv("KELVO_FAULT_STALL_UNTIL_KEY") != nullptr;
+  const bool stall_until_unmarked = getenv("KELVO_FAULT_STALL_UNTIL_UNMARKED") != nullptr;
   std::atomic<bool> stall_over{false};
   std::atomic<uint64_t> written{0};
   std::atomic<uint64_t> read{0};
@@ -103,9 +105,9 @@ void Relay(int signal_number, siginfo_t* info, void* context) {
 // a handler keep their default action, so they end the program at once.
 void WrapHandlers() {
   if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) abort();
-  for (int signal_number : kStallSignals) {
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
     struct sigaction current;
-    sigaction(signal_number, nullptr, &current);
+    if (sigaction(signal_number, nullptr, &current) != 0) continue;
     const bool handled = (current.sa_flags & SA_SIGINFO) ||
                          (current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN);
     if (!handled) continue;
@@ -129,7 +131,8 @@ void MarkStall(const char* marker) {
   });
 }
 
-// -1 with EINTR once a signal was handled; 0 when a key ended the stall (and every later one).
+// -1 with EINTR once a signal was handled; 0 when a key or the marker's removal ended the stall
+// (and every later one).
 ssize_t Stall(Faults& faults) {
   static std::once_flag once;
   std::call_once(once, WrapHandlers);
@@ -137,8 +140,10 @@ ssize_t Stall(Faults& faults) {
   MarkStall(faults.stall_marker);
   while (relayed.load() == seen) {
     pollfd woken[] = {{wake[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-    poll(woken, faults.stall_until_key ? 2 : 1, -1);
-    if (woken[1].revents & POLLIN) {
+    // The marker's removal wakes nothing, so it is looked for every 10 ms.
+    poll(woken, faults.stall_until_key ? 2 : 1, faults.stall_until_unmarked ? 10 : -1);
+    const bool unmarked = faults.stall_until_unmarked && access(faults.stall_marker, F_OK) != 0;
+    if ((woken[1].revents & POLLIN) || unmarked) {
       faults.stall_over = true;
       return 0;
     }
@@ -212,6 +217,12 @@ extern "C" int fsync(int fd) {
   const int error = TheFaults().fsync_errno;
   if (error != 0 && Counted(fd)) {
     errno = error;
+    return -1;
+  }
+  struct stat info;
+  const int directory_error = TheFaults().directory_fsync_errno;
+  if (directory_error != 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    errno = directory_error;
     return -1;
   }
   return static_cast<int>(syscall(SYS_fsync, fd));

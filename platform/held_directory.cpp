@@ -1,0 +1,42 @@
+#include "platform/held_directory.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include "platform/paths.h"
+#include "platform/system_failure.h"
+
+namespace kelvo {
+
+Outcome<std::shared_ptr<const HeldDirectory>> HeldDirectory::Of(const std::string& path) {
+  const std::string part = DirectoryPart(path);
+  const std::string shown = part.empty() ? "." : part;
+  // O_PATH: a directory we may search but not list still holds our files.
+  const int fd = open(shown.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return SystemFailure("cannot open directory " + Quoted(shown), errno);
+  return std::shared_ptr<const HeldDirectory>(new HeldDirectory(fd, shown));
+}
+
+HeldDirectory::~HeldDirectory() { close(fd_); }
+
+bool HeldDirectory::Stat(const std::string& name, struct stat& info) const {
+  return fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+int HeldDirectory::RenameNoReplace(const std::string& from, const std::string& to) const {
+  if (renameat2(fd_, from.c_str(), fd_, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // The file system cannot refuse a rename; link() refuses an existing name just as well.
+  if (linkat(fd_, from.c_str(), fd_, to.c_str(), 0) != 0) return errno;
+  unlinkat(fd_, from.c_str(), 0);
+  return 0;
+}
+
+std::string EntryName(std::string_view path) {
+  const std::string name = NamePart(path);
+  return name.empty() ? "." : name;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,45 @@
+#pragma once
+// A directory opened once and held for a run, so that its entries are found, created, renamed
+// and removed relative to it: a directory on the path swapped for a symbolic link meanwhile
+// cannot send any of that elsewhere.
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/outcome.h"
+
+namespace kelvo {
+
+class HeldDirectory {
+ public:
+  // The directory `path` lies in (its directory part; the current directory when it has none),
+  // resolved now, once.
+  static Outcome<std::shared_ptr<const HeldDirectory>> Of(const std::string& path);
+
+  ~HeldDirectory();
+  HeldDirectory(const HeldDirectory&) = delete;
+  HeldDirectory& operator=(const HeldDirectory&) = delete;
+
+  int fd() const { return fd_; }
+  // For messages: the directory part, or "." for the current directory.
+  const std::string& shown() const { return shown_; }
+
+  // The entry itself, a symbolic link not followed; false with errno when there is none.
+  bool Stat(const std::string& name, struct stat& info) const;
+  // Moves `from` to `to` only if no entry `to` exists; 0 or the errno.
+  int RenameNoReplace(const std::string& from, const std::string& to) const;
+
+ private:
+  HeldDirectory(int fd, std::string shown) : fd_(fd), shown_(std::move(shown)) {}
+
+  int fd_;
+  std::string shown_;
+};
+
+// The name of `path` inside its directory ("." for a path that ends in '/').
+std::string EntryName(std::string_view path);
+
+}  // namespace kelvo

@@ -1,0 +1,201 @@
+// kelvo at the edges a careless user or a hostile neighbour reaches: more inputs than open
+// files allowed, a password that never comes, names that alias one file, files that change
+// between the run and the disposal.
+
+#include <signal.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <optional>
+
+#include "tests/cli/kelvo_cli_fixture.h"
+
+namespace kelvo {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using testing::KelvoCli;
+using testing::ProcessResult;
+using testing::ProgramPath;
+using testing::RunProgram;
+
+// kelvo in `directory` under a shell's `ulimit -n LIMIT`.
+ProcessResult KelvoWithFileLimit(const std::string& directory, int limit,
+                                 const std::vector<std::string>& args) {
+  std::vector<std::string> shell = {
+      "-c", "ulimit -n " + std::to_string(limit) + " && exec \"$0\" \"$@\"", ProgramPath("kelvo")};
+  shell.insert(shell.end(), args.begin(), args.end());
+  testing::ProcessOptions options;
+  options.working_directory = directory;
+  return RunProgram("/bin/bash", shell, options);
+}
+
+// kelvo started in the background, to be signalled once it waits; every wait is bounded.
+class WaitingKelvo {
+ public:
+  WaitingKelvo(const std::string& directory, const std::vector<std::string>& args,
+               const std::string& redirections = "")
+      : pid_file_(directory + "/.pid") {
+    std::vector<std::string> shell = {"-c", "echo $$ > .pid; exec \"$0\" \"$@\" " + redirections,
+                                      ProgramPath("kelvo")};
+    shell.insert(shell.end(), args.begin(), args.end());
+    testing::ProcessOptions options;
+    options.working_directory = directory;
+    ended_ = std::async(std::launch::async,
+                        [shell, options] { return RunProgram("/bin/bash", shell, options); });
+  }
+  ~WaitingKelvo() { fs::remove(pid_file_); }
+
+  // Once the shell has become kelvo and kelvo catches SIGTERM and sleeps in a wait.
+  bool AwaitWaiting() {
+    for (int tries = 0; tries < 1000; ++tries) {
+      if (ended_.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready) return false;
+      std::ifstream pid_in(pid_file_);
+      if (!(pid_in >> pid_)) continue;
+      std::error_code error;
+      const fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid_) + "/exe", error);
+      if (error || exe != fs::canonical(ProgramPath("kelvo"))) continue;
+      if (Catches(SIGTERM) && Sleeping()) return true;
+    }
+    return false;
+  }
+  void Signal(int signal_number) const { kill(pid_, signal_number); }
+  // The end, or nothing when kelvo still runs after 10 seconds (it is then killed).
+  std::optional<ProcessResult> End() {
+    if (ended_.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      kill(pid_, SIGKILL);
+      ended_.wait();
+      return std::nullopt;
+    }
+    return ended_.get();
+  }
+
+ private:
+  std::string ProcField(const std::string& file, const std::string& key) const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/" + file);
+    for (std::string line; std::getline(in, line);) {
+      if (line.starts_with(key)) return line.substr(key.size());
+    }
+    return "";
+  }
+  bool Catches(int signal_number) const {
+    const std::string mask = ProcField("status", "SigCgt:\t");
+    return !mask.empty() && (std::stoull(mask, nullptr, 16) >> (signal_number - 1) & 1) != 0;
+  }
+  bool Sleeping() const { return ProcField("status", "State:\t").starts_with("S"); }
+
+  std::string pid_file_;
+  pid_t pid_ = 0;
+  std::future<ProcessResult> ended_;
+};
+
+// A password from a pipe or FIFO that never comes: an ending signal still ends the wait.
+TEST_F(KelvoCli, WaitingForAPasswordEndsOnASignal) {
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  const struct {
+    const char* source;
+    std::vector<std::string> args;
+    std::string redirections;
+  } cases[] = {
+      {"a FIFO as --password-file",
+       {"encipher", "--force", "--password-file", "fifo", "plain.txt"},
+       ""},
+      {"a FIFO never opened for writing on --password-fd",
+       {"verify", "--password-fd", "3", "plain.txt.klv"},
+       "3<>fifo"},
+  };
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt"}).exit_code, 0);
+  for (const auto& c : cases) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(c.source + " and "s + strsignal(signal_number));
+      WaitingKelvo kelvo(directory(), c.args, c.redirections);
+      ASSERT_TRUE(kelvo.AwaitWaiting());
+      kelvo.Signal(signal_number);
+      const std::optional<ProcessResult> ended = kelvo.End();
+      ASSERT_TRUE(ended) << "the signal did not end the wait";
+      EXPECT_EQ(ended->exit_code, 128 + signal_number) << ended->err;
+    }
+  }
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"empty-pw", "fifo", "other-pw", "plain.txt",
+                                                 "plain.txt.klv", "pw"}));
+}
+
+// The input's directory swapped for a link to another just before the input is renamed and
+// deleted (a preloaded library does it at that moment): the input is disposed of where it was
+// read, and the file of the same name in the other directory is untouched.
+TEST_F(KelvoCli, ADirectorySwappedBeforeTheDisposalCannotRedirectIt) {
+  for (const char* option : {"--delete", "--wipe"}) {
+    SCOPED_TRACE(option);
+    for (const char* directory : {"a", "elsewhere"}) fs::create_directory(Path(directory));
+    Write("a/letter", "to be deleted");
+    Write("elsewhere/letter", "someone else's");
+    testing::ProcessOptions swapping;
+    swapping.environment = {"LD_PRELOAD="s + KELVO_DISPOSAL_INTERPOSER,
+                            "ASAN_OPTIONS=verify_asan_link_order=0",
+                            "KELVO_TEST_SWAP_DIRECTORY=a:a.moved:elsewhere"};
+    const ProcessResult result = Kelvo(
+        {"encipher", option, "--password-file", "pw", "a/letter", "-o", "letter.klv"}, swapping);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_TRUE(fs::is_symlink(Path("a"))) << "the swap did not happen";
+    EXPECT_EQ(Read("elsewhere/letter"), "someone else's");
+    EXPECT_TRUE(fs::is_empty(Path("a.moved"))) << "the input was not disposed of";
+    EXPECT_EQ(std::distance(fs::directory_iterator(Path("elsewhere")), fs::directory_iterator()),
+              1);
+    for (const char* name : {"a", "a.moved", "elsewhere", "letter.klv"}) fs::remove_all(Path(name));
+  }
+}
+
+// Two containers that store one name, one reached through a link to the other's directory:
+// their outputs are one file, so the second is refused before anything is written or deleted.
+TEST_F(KelvoCli, OneOutputThroughAnAliasIsRefusedForTheSecondContainer) {
+  fs::create_directory(Path("a"));
+  fs::create_directory_symlink("a", Path("b"));
+  for (const char* text : {"first", "second"}) {
+    Write("x", text);
+    ASSERT_EQ(
+        Kelvo({"encipher", "--password-file", "pw", "x", "-o", "a/"s + text + ".klv"}).exit_code,
+        0);
+  }
+  fs::remove(Path("x"));
+  const ProcessResult result = Kelvo(
+      {"decipher", "--force", "--delete", "--password-file", "pw", "a/first.klv", "b/second.klv"});
+  EXPECT_EQ(result.exit_code, 6) << result.err;
+  EXPECT_NE(result.err.find("'b/x' is already the output of 'a/first.klv'"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(Read("a/x"), "first");
+  EXPECT_TRUE(Exists("a/second.klv")) << "the refused container was deleted";
+  EXPECT_FALSE(Exists("a/first.klv"));
+}
+
+TEST_F(KelvoCli, AThousandInputsUnderALimitOf256OpenFiles) {
+  constexpr int kInputs = 1000;
+  std::vector<std::string> texts, containers;
+  for (int i = 0; i < kInputs; ++i) {
+    texts.push_back("f" + std::to_string(i));
+    Write(texts.back(), "text " + std::to_string(i * 7919));
+    containers.push_back(texts.back() + ".klv");
+  }
+  std::vector<std::string> encipher = {"encipher", "--password-file", "pw", "--delete"};
+  encipher.insert(encipher.end(), texts.begin(), texts.end());
+  const ProcessResult enciphered = KelvoWithFileLimit(directory(), 256, encipher);
+  ASSERT_EQ(enciphered.exit_code, 0) << enciphered.err.substr(0, 2000);
+  EXPECT_FALSE(Exists("f999"));
+
+  std::vector<std::string> decipher = {"decipher", "--password-file", "pw", "--delete"};
+  decipher.insert(decipher.end(), containers.begin(), containers.end());
+  const ProcessResult deciphered = KelvoWithFileLimit(directory(), 256, decipher);
+  ASSERT_EQ(deciphered.exit_code, 0) << deciphered.err.substr(0, 2000);
+  for (int i = 0; i < kInputs; ++i) {
+    ASSERT_EQ(Read(texts[i]), "text " + std::to_string(i * 7919)) << texts[i];
+    ASSERT_FALSE(Exists(containers[i])) << containers[i];
+  }
+}
+
+}  // namespace
+}  // namespace kelvo
