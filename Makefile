@@ -1,11 +1,13 @@
 # make run: set up, build and start kelvopro; make test: set up, build and run every test;
-# make install: build, then install programs, help file and manual pages (PREFIX: cmake's).
+# make fuzz: also installs clang, then fuzzes; make deb: a Debian package in $(BUILD)/;
+# make install: installs what is built (PREFIX=DIR, else cmake's); it never runs apt-get.
 # make cross-aarch64: the six programs for 64-bit ARM; make test-aarch64: the engine and
 # container tests, kelvo round trips of both environments, containers moved between this
 # machine and ARM, and the coprocessor programs in a terminal, for ARM under qemu.
 BUILD ?= build
 BUILD_AARCH64 ?= build-aarch64
 JOBS ?= $(shell nproc)
+PREFIX ?=
 
 PROGRAMS = kelvo kelvopro kelvode kelvoen kelvode87 kelvoen87
 # What test-aarch64 builds; each test is labelled with the name of the binary it runs.
@@ -14,19 +16,23 @@ AARCH64_TESTED = sixbyte_tests x87_tests x87_model_tests cipher_tests container_
 empty :=
 space := $(empty) $(empty)
 
-.PHONY: all deps build test run bench install clean
-.PHONY: configure deps-aarch64 configure-aarch64 cross-aarch64 native-kelvo test-aarch64
+.PHONY: all deps configure compile build test run bench fuzz install deb clean
+.PHONY: deps-aarch64 configure-aarch64 cross-aarch64 native-kelvo test-aarch64
 
 all: build
 
 deps:
 	scripts/install-deps
 
-configure: deps
+configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-build: configure
+# Configure and compile only, for the targets that must not install packages.
+compile: configure
 	cmake --build $(BUILD) -j$(JOBS)
+
+build: deps
+	$(MAKE) compile
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
@@ -37,8 +43,14 @@ run: build
 bench: build
 	$(BUILD)/bin/kelvo_bench
 
-install: build
-	cmake --install $(BUILD)
+fuzz:
+	scripts/fuzz
+
+install: compile
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 deps-aarch64:
 	scripts/install-deps aarch64
@@ -55,7 +67,8 @@ cross-aarch64: configure-aarch64
 	cmake --build $(BUILD_AARCH64) -j$(JOBS) --target $(PROGRAMS)
 
 # This machine's kelvo, whose containers the ARM one must open and the other way round.
-native-kelvo: configure
+native-kelvo: deps
+	$(MAKE) configure
 	cmake --build $(BUILD) -j$(JOBS) --target kelvo
 
 # ctest runs the tests under the emulator the toolchain file names.

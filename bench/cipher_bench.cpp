@@ -3,12 +3,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "bench/bare_x87_step.h"
 #include "cipher/cipher_engine.h"
 #include "cipher/key_schedule.h"
+#include "cipher/offset_stream.h"
 #include "cipher/software_arithmetic.h"
 #include "cipher/x87_arithmetic.h"
 #include "cipher/x87_model_arithmetic.h"
@@ -31,6 +33,21 @@ void BM_BareX87Step(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBufferSize));
 }
 BENCHMARK(BM_BareX87Step);
+
+// A fresh x87 recording read through one stream, within the tail of "Kelvo" (no replay): the
+// recording's own cost per offset, next to BM_BareX87Step.
+void BM_X87Recording(benchmark::State& state) {
+  CipherState<X87Arithmetic> cipher;
+  KeySchedule(cipher, PasswordBytes());
+  constexpr size_t kOffsets = size_t{16} << 20;
+  for (auto _ : state) {
+    auto recording = std::make_shared<OffsetRecording<X87Arithmetic>>(cipher.OffsetStart);
+    OffsetStream<X87Arithmetic> stream(recording);
+    for (size_t read = 0; read < kOffsets;) read += stream.Take(kOffsets - read).size();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kOffsets));
+}
+BENCHMARK(BM_X87Recording)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 template <class Arithmetic>
 void BM_EncipherBuffer(benchmark::State& state) {

@@ -65,23 +65,29 @@ void Report(benchmark::State& state, size_t bytes) {
                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// `x87` names the arithmetic (native or model), so neither run inherits the other's choice.
-void BM_KelvoEncipherOneFile(benchmark::State& state, const char* x87) {
-  const size_t size = static_cast<size_t>(state.range(0));
-  BareStepRate();
-  Prepare();
-  const fs::path input = kDirectory / "big.dat";
-  WriteFile(input, size, 7);
-  const fs::path output = kDirectory / "big.klv";
+// Enciphers `input` into `output` once per iteration, removing the output untimed. `x87` names
+// the x87 arithmetic (native or model), so no run inherits another's choice; `environment` is
+// x87 or soft.
+void EncipherRepeatedly(benchmark::State& state, const fs::path& input, const fs::path& output,
+                        const char* x87, const char* environment) {
   for (auto _ : state) {
-    if (Kelvo({"--x87", x87, "encipher", "--password-file", (kDirectory / "pw").string(),
-               input.string(), "-o", output.string()}) != 0) {
+    if (Kelvo({"--x87", x87, "encipher", "--env", environment, "--password-file",
+               (kDirectory / "pw").string(), input.string(), "-o", output.string()}) != 0) {
       state.SkipWithError("kelvo encipher failed");
     }
     state.PauseTiming();  // freeing the output's pages is no part of enciphering
     fs::remove(output);
     state.ResumeTiming();
   }
+}
+
+void BM_KelvoEncipherOneFile(benchmark::State& state, const char* x87) {
+  const size_t size = static_cast<size_t>(state.range(0));
+  BareStepRate();
+  Prepare();
+  const fs::path input = kDirectory / "big.dat";
+  WriteFile(input, size, 7);
+  EncipherRepeatedly(state, input, kDirectory / "big.klv", x87, "x87");
   Report(state, size);
   fs::remove_all(kDirectory);
 }
@@ -97,6 +103,24 @@ BENCHMARK_CAPTURE(BM_KelvoEncipherOneFile, model, "model")
     ->Arg(int64_t{16} << 20)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
+    ->UseRealTime();
+
+// A fresh key each time: what a one-byte file costs is the key and its first offsets.
+void BM_KelvoEncipherOneByte(benchmark::State& state, const char* x87, const char* environment) {
+  Prepare();
+  const fs::path input = kDirectory / "one.dat";
+  WriteFile(input, 1, 7);
+  EncipherRepeatedly(state, input, kDirectory / "one.klv", x87, environment);
+  fs::remove_all(kDirectory);
+}
+BENCHMARK_CAPTURE(BM_KelvoEncipherOneByte, x87, "native", "x87")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_KelvoEncipherOneByte, model, "model", "x87")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_KelvoEncipherOneByte, soft, "native", "soft")
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 void BM_KelvoEncipherManyFiles(benchmark::State& state) {

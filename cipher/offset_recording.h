@@ -3,193 +3,273 @@
 //
 // The generator is a pure function of its state (6 or 10 bytes), so its sequence is eventually
 // periodic. It is stepped for real while it must; every offset is recorded; as soon as a full
-// state repeats exactly, every later offset is a copy of a recorded one. A repeat is found in
-// two ways at once: distinguished points (states of a rare kind, kept in a map) see a long cycle
-// soon after it first closes, and Brent's method catches short cycles that may hold no
-// distinguished point at all. Past the memory limit nothing more is recorded and the
-// streams step on their own.
+// state repeats exactly, every later offset is a copy of a recorded one. A repeat shows in one
+// of two ways: a state of a known cycle (known_cycles.h), whose period is then recorded in
+// parallel pieces, or the search of repeat_search.h. Past the memory limit nothing more is
+// recorded and the streams step on their own.
+//
+// A short demand is stepped by the caller, in extensions that start small and double, so that
+// a key read for a few offsets costs little. A longer one starts a thread that records ahead of
+// the streams while they consume what is there.
 
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <condition_variable>
 #include <cstdint>
-#include <cstring>
-#include <memory>
+#include <limits>
 #include <mutex>
+#include <optional>
 #include <span>
-#include <unordered_map>
-#include <vector>
+#include <system_error>
+#include <thread>
 
-#include "cipher/cipher_engine.h"
+#include "cipher/known_cycle_fill.h"
+#include "cipher/known_cycles.h"
+#include "cipher/offset_chunks.h"
+#include "cipher/offset_cycle.h"
+#include "cipher/offset_steps.h"
+#include "cipher/repeat_search.h"
 
 namespace kelvo {
-
-// A generator state as plain integers: its value bytes, padding zeroed. Comparing and hashing
-// these needs no x87 load, and equal raw states are exactly equal generator states.
-struct RawState {
-  uint64_t low = 0;
-  uint64_t high = 0;
-
-  friend bool operator==(const RawState&, const RawState&) = default;
-
-  uint64_t Hash() const {
-    uint64_t h = (low ^ (high * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 31;
-    return h * 0x94D049BB133111EBull;
-  }
-};
-
-template <class Arithmetic>
-RawState RawStateOf(const EnvReal<Arithmetic>& value) {
-  static_assert(Arithmetic::kValueBytes <= 16);
-  unsigned char bytes[16] = {};
-  std::memcpy(bytes, &value, Arithmetic::kValueBytes);
-  RawState state;
-  std::memcpy(&state.low, bytes, 8);
-  std::memcpy(&state.high, bytes + 8, 8);
-  return state;
-}
-
-struct OffsetCycle {
-  uint64_t start = 0;   // first offset index inside the cycle
-  uint64_t period = 0;  // 0 while no repeat has been found
-};
 
 template <class Arithmetic>
 class OffsetRecording {
  public:
   using Real = EnvReal<Arithmetic>;
-  static constexpr size_t kChunkSize = size_t{1} << 20;
+  static constexpr size_t kChunkSize = OffsetChunks::kChunkSize;
   static constexpr size_t kDefaultMemoryLimit = size_t{112} << 20;
 
   // `start` is OffsetStart; offset i is that of the state after i + 1 steps.
-  explicit OffsetRecording(Real start, size_t memory_limit = kDefaultMemoryLimit)
-      : capacity_(memory_limit / kChunkSize * kChunkSize),
+  explicit OffsetRecording(Real start, size_t memory_limit = kDefaultMemoryLimit,
+                           std::span<const ListedCycle> known_cycles = KnownCyclesOf<Arithmetic>())
+      : chunks_(memory_limit),
+        known_cycles_(known_cycles),
         value_(start),
-        brent_saved_(RawStateOf<Arithmetic>(start)),
-        brent_saved_value_(start) {
-    chunks_.reserve(capacity_ / kChunkSize);
+        search_(start, 0),
+        value_at_end_(start),
+        finished_(chunks_.capacity() == 0) {}
+
+  OffsetRecording(const OffsetRecording&) = delete;
+  OffsetRecording& operator=(const OffsetRecording&) = delete;
+
+  ~OffsetRecording() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wanted_changed_.notify_all();
+    if (recorder_.joinable()) recorder_.join();
   }
 
   // Offsets from `position` on: at least one and at most `max` (max > 0), contiguous. Empty
   // when `position` lies past the memory limit with no cycle found: the caller then steps the
   // generator itself from ValueAtEnd(), the state after RecordedCount() steps.
   // Positions must be asked for in order by each caller; the view stays valid while the
-  // recording lives.
+  // recording lives. Any number of threads may call.
   std::span<const uint8_t> View(uint64_t position, size_t max) {
-    std::lock_guard lock(mutex_);
-    if (position >= recorded_ && cycle_.period != 0) {
-      position = cycle_.start + (position - cycle_.start) % cycle_.period;
+    for (;;) {
+      const OffsetCycle cycle = Cycle();
+      if (cycle.period != 0 && position >= cycle.start + cycle.period) {
+        position = cycle.start + (position - cycle.start) % cycle.period;
+      }
+      const uint64_t published = published_.load();
+      if (position < published) {
+        uint64_t end = std::min(published, OffsetChunks::ChunkEnd(position));
+        if (cycle.period != 0) end = std::min(end, cycle.start + cycle.period);
+        return {chunks_.At(position), static_cast<size_t>(std::min<uint64_t>(end - position, max))};
+      }
+      if (!AwaitOffsets(position, max)) return {};
     }
-    while (position >= recorded_) {
-      if (recorded_ == capacity_) return {};
-      Extend();
-    }
-    const uint64_t chunk_end = (position / kChunkSize + 1) * kChunkSize;
-    uint64_t end = std::min<uint64_t>(recorded_, chunk_end);
-    if (cycle_.period != 0) end = std::min(end, cycle_.start + cycle_.period);
-    const size_t length = static_cast<size_t>(std::min<uint64_t>(end - position, max));
-    return {chunks_[position / kChunkSize].get() + position % kChunkSize, length};
   }
 
-  uint64_t RecordedCount() const {
-    std::lock_guard lock(mutex_);
-    return recorded_;
-  }
+  uint64_t RecordedCount() const { return published_.load(); }
+  // Meaningful once View has come back empty.
   Real ValueAtEnd() const {
     std::lock_guard lock(mutex_);
-    return value_;
+    return value_at_end_;
   }
   OffsetCycle Cycle() const {
-    std::lock_guard lock(mutex_);
-    return cycle_;
+    const uint64_t period = period_.load();
+    return {period != 0 ? cycle_start_ : 0, period};
   }
 
  private:
-  static constexpr size_t kExtendSteps = size_t{1} << 16;
+  static constexpr uint64_t kFirstExtension = 64;
+  // Demands up to here are stepped by the caller; beyond, by the recording's own thread.
+  static constexpr uint64_t kCallerSteps = uint64_t{1} << 16;
+  // What the recording thread steps between looks at the demand and publications.
+  static constexpr uint64_t kBlockSteps = uint64_t{1} << 14;
 
-  // Steps up to kExtendSteps more (never past a chunk), recording, until a cycle shows.
-  void Extend() {
-    if (recorded_ % kChunkSize == 0) chunks_.push_back(std::make_unique<uint8_t[]>(kChunkSize));
-    uint8_t* out = chunks_.back().get() + recorded_ % kChunkSize;
-    const size_t steps = std::min<uint64_t>(kExtendSteps, kChunkSize - recorded_ % kChunkSize);
-    Real value = value_;
-    for (size_t done = 0; done < steps;) {
-      done += StepToNotable(value, out + done, steps - done, recorded_ + done);
-      if (FindsRepeat(value, recorded_ + done)) {
-        recorded_ += done;
-        value_ = value;
-        return;
+  // Makes progress towards `position` and waits for it. False when nothing more will come.
+  bool AwaitOffsets(uint64_t position, size_t max) {
+    std::unique_lock lock(mutex_);
+    if (period_.load() != 0 || position < published_.load()) return true;
+    if (finished_) return false;
+    // Waiting for the rest of the chunk asked for wakes a stream once per block, not per step.
+    const uint64_t target = std::min<uint64_t>(position + max, OffsetChunks::ChunkEnd(position));
+    if (!caller_stepping_ && !recorder_.joinable()) {
+      if (target <= kCallerSteps || recorder_unavailable_) {
+        StepForCaller(lock, target);
+        return true;
       }
+      StartRecorder();
+      if (recorder_unavailable_) return true;
     }
-    recorded_ += steps;
-    value_ = value;
-  }
-
-  // Steps from state `index` (the value given), recording offsets, up to `count` times or
-  // until a state needs the repeat search's bookkeeping: one equal to Brent's saved state, his
-  // next save point, or a distinguished point. The tests compare register values only, so the value
-  // never leaves its register; the exact search on the state's bytes follows in FindsRepeat.
-  // Returns the steps made; `value` is then the last state.
-  size_t StepToNotable(Real& value, uint8_t* offsets, size_t count, uint64_t index) const {
-    using A = Arithmetic;
-    Real current = value;
-    const Real brent_saved = brent_saved_value_;
-    const uint64_t steps_to_save = brent_index_ + brent_power_ - index;
-    size_t made = 0;
-    while (made < count) {
-      current = NextOffsetValue<A>(current);
-      const int offset = OffsetOf<A>(current);
-      offsets[made++] = static_cast<uint8_t>(offset);
-      if (A::Equal(current, brent_saved) || made == steps_to_save ||
-          IsDistinguished(current, offset)) {
-        break;
-      }
+    if (recorder_.joinable()) {
+      // Ahead of the demand by as much as was asked, so the thread never waits for a stream
+      // and never steps far beyond what is read.
+      wanted_ = std::max(wanted_, 2 * target);
+      wanted_changed_.notify_one();
     }
-    value = current;
-    return made;
-  }
-
-  // State i repeats as state j = i + period: offsets from index i on repeat with that period.
-  // A value below 1/10000: about one state in 10,000, told by register compares alone (and
-  // mostly by its offset 0, which spares the software arithmetic the multiplication).
-  static bool IsDistinguished(const Real& value, int offset) {
-    using A = Arithmetic;
-    return offset == 0 && A::Less(A::Mul(value, A::k10000), A::FromInt(1));
-  }
-
-  bool FindsRepeat(const Real& value, uint64_t state_index) {
-    const RawState state = RawStateOf<Arithmetic>(value);
-    if (state == brent_saved_) return CycleFound(brent_index_, state_index);
-    if (state_index - brent_index_ == brent_power_) {
-      brent_saved_ = state;
-      brent_saved_value_ = value;
-      brent_index_ = state_index;
-      brent_power_ *= 2;
+    while (published_.load() < target && period_.load() == 0 && !finished_ &&
+           (caller_stepping_ || recorder_.joinable())) {
+      wake_at_ = std::min(wake_at_, target);  // each wake-up clears it
+      published_changed_.wait(lock);
     }
-    if (!IsDistinguished(value, OffsetOf<Arithmetic>(value))) return false;
-    auto [seen, inserted] = distinguished_.try_emplace(state, state_index);
-    if (inserted) return false;
-    return CycleFound(seen->second, state_index);
-  }
-
-  bool CycleFound(uint64_t first_state, uint64_t repeat_state) {
-    cycle_ = {first_state, repeat_state - first_state};
-    distinguished_.clear();
     return true;
   }
 
-  mutable std::mutex mutex_;
-  const uint64_t capacity_;                         // offsets that may be recorded
-  std::vector<std::unique_ptr<uint8_t[]>> chunks_;  // reserved up front: never reallocated
-  uint64_t recorded_ = 0;                           // offsets recorded
-  Real value_;                                      // state after `recorded_` steps
-  OffsetCycle cycle_;
-  RawState brent_saved_;
-  Real brent_saved_value_;
-  uint64_t brent_index_ = 0;
-  uint64_t brent_power_ = 1;
-  struct RawStateHash {
-    size_t operator()(const RawState& state) const { return state.Hash(); }
-  };
-  std::unordered_map<RawState, uint64_t, RawStateHash> distinguished_;  // state -> its index
+  // On the caller's thread, without the lock held: others wait as for the recording thread.
+  void StepForCaller(std::unique_lock<std::mutex>& lock, uint64_t target) {
+    const uint64_t goal =
+        recorder_unavailable_
+            ? target
+            : std::min(kCallerSteps, std::bit_ceil(std::max(target, kFirstExtension)));
+    caller_stepping_ = true;
+    lock.unlock();
+    while (published_.load() < goal && period_.load() == 0 && !finished_) {
+      RecordBlock(goal - published_.load(), false);
+    }
+    lock.lock();
+    caller_stepping_ = false;
+    published_changed_.notify_all();
+  }
+
+  void StartRecorder() {
+    try {
+      recorder_ = std::thread([this] { RecordAhead(); });
+    } catch (const std::system_error&) {
+      recorder_unavailable_ = true;  // the callers step, as far as each needs
+    }
+  }
+
+  void RecordAhead() {
+    for (;;) {
+      uint64_t goal;
+      {
+        std::unique_lock lock(mutex_);
+        wanted_changed_.wait(lock, [&] {
+          return stop_ || (period_.load() == 0 && !finished_ && published_.load() < wanted_);
+        });
+        if (stop_) return;
+        goal = wanted_;
+      }
+      RecordBlock(std::min(goal - published_.load(), kBlockSteps), true);
+    }
+  }
+
+  // Steps up to `steps` more (never past a chunk), recording, unless a cycle shows first. Only
+  // one thread at a time: the caller stepping or the recording thread.
+  void RecordBlock(uint64_t steps, bool look_up_known) {
+    uint64_t index = published_.load();
+    const uint64_t end = std::min(index + steps, OffsetChunks::ChunkEnd(index));
+    chunks_.Reserve(end);
+    while (index < end) {
+      const uint64_t limit = std::min(end - index, search_.StepsToSave(index));
+      index += RecordSteps<Arithmetic>(value_, search_.Watched(), chunks_.At(index), limit);
+      if (const std::optional<OffsetCycle> cycle = search_.Look(value_, index)) {
+        Publish(index, cycle);
+        return;
+      }
+      if (look_up_known && !known_cycles_.empty() && IsRareState<Arithmetic>(value_)) {
+        if (const std::optional<ListedPosition> at =
+                FindKnownState(known_cycles_, RawStateOf<Arithmetic>(value_))) {
+          Publish(index);
+          RecordListedCycle(*at, index);
+          return;
+        }
+      }
+    }
+    Publish(index);
+  }
+
+  // The state after `entry` steps is `at`: its period is recorded in parallel, then replayed.
+  void RecordListedCycle(const ListedPosition& at, uint64_t entry) {
+    const uint64_t period = at.cycle->period;
+    if (period == 0 || period > chunks_.capacity() - entry) {
+      known_cycles_ = {};  // the period would not fit: the search finds what fits
+      return;
+    }
+    chunks_.Reserve(entry + period);
+    const ListedCycleFillEnd<Arithmetic> filled = FillListedCycle<Arithmetic>(
+        chunks_, at, value_, entry, std::max(1u, std::thread::hardware_concurrency()), stop_,
+        [this](uint64_t end) { PublishCount(end); });
+    value_ = filled.value;
+    if (filled.closed) {
+      Publish(filled.end, OffsetCycle{entry, period});
+    } else {
+      Publish(filled.end);
+      // A table that does not fit the stepping is not used again; the search goes on exactly.
+      known_cycles_ = {};
+      search_.RestartBrent(value_, filled.end);
+    }
+  }
+
+  // For the parallel pieces: `end` offsets are recorded, whatever value_ holds meanwhile.
+  void PublishCount(uint64_t end) {
+    std::lock_guard lock(mutex_);
+    StoreCount(end);
+  }
+
+  // `end` offsets are recorded, value_ is the state after them, and `cycle` is the repeat
+  // found, if one was.
+  void Publish(uint64_t end, const std::optional<OffsetCycle>& cycle = std::nullopt) {
+    std::lock_guard lock(mutex_);
+    StoreCount(end);
+    if (cycle) {
+      cycle_start_ = cycle->start;
+      period_.store(cycle->period);  // after the offsets it repeats
+    } else if (end == chunks_.capacity()) {
+      value_at_end_ = value_;
+      finished_ = true;
+    } else {
+      return;
+    }
+    published_changed_.notify_all();
+  }
+
+  void StoreCount(uint64_t end) {
+    published_.store(end);
+    if (end >= wake_at_) {
+      wake_at_ = kNoWaiter;
+      published_changed_.notify_all();
+    }
+  }
+
+  static constexpr uint64_t kNoWaiter = std::numeric_limits<uint64_t>::max();
+
+  OffsetChunks chunks_;
+  // The stepping's own, touched only by the one thread stepping.
+  std::span<const ListedCycle> known_cycles_;
+  Real value_;  // the state after published_ steps
+  RepeatSearch<Arithmetic> search_;
+
+  std::atomic<uint64_t> published_{0};  // offsets [0, published_) are recorded for good
+  uint64_t cycle_start_ = 0;            // set before period_
+  std::atomic<uint64_t> period_{0};
+  std::atomic<bool> stop_{false};
+
+  mutable std::mutex mutex_;  // guards what follows
+  Real value_at_end_;         // the state at the memory limit, once finished_
+  bool finished_;             // the memory limit is reached with no cycle found
+  bool caller_stepping_ = false;
+  bool recorder_unavailable_ = false;  // no thread could be started
+  uint64_t wanted_ = 0;                // the recording thread steps until here
+  uint64_t wake_at_ = kNoWaiter;       // the least count a waiting stream waits for
+  std::condition_variable wanted_changed_;
+  std::condition_variable published_changed_;
+  std::thread recorder_;
 };
 
 }  // namespace kelvo

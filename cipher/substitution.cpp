@@ -7,6 +7,9 @@
 namespace kelvo {
 namespace {
 
+using BlockKernel = uint32_t (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, size_t,
+                                 uint32_t);
+
 uint32_t EncipherPortable(const uint8_t* table, const uint8_t* plain, const uint8_t* offsets,
                           uint8_t* cipher, size_t n, uint32_t sum) {
   const uint8_t* substitution = table + 256;
@@ -84,14 +87,71 @@ KELVO_VBMI uint32_t DecipherVbmi(const uint8_t* table, const uint8_t* cipher,
   return DecipherPortable(table, cipher + i, offsets + i, plain + i, n - i, sum);
 }
 
+#define KELVO_AVX2 __attribute__((target("avx2")))
+
+// A 256-entry byte table as sixteen 16-byte slices, each in both lanes: pshufb looks up the
+// index's low nibble in every slice, and its high nibble picks the slice.
+struct Avx2Table {
+  __m256i slice[16];
+};
+
+KELVO_AVX2 Avx2Table LoadAvx2Table(const uint8_t* table256) {
+  Avx2Table t;
+  for (int k = 0; k < 16; ++k) {
+    t.slice[k] = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(table256 + 16 * k)));
+  }
+  return t;
+}
+
+KELVO_AVX2 __m256i Lookup(const Avx2Table& t, __m256i index) {
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i low = _mm256_and_si256(index, nibble);
+  const __m256i high = _mm256_and_si256(_mm256_srli_epi16(index, 4), nibble);
+  __m256i result = _mm256_setzero_si256();
+  for (int k = 0; k < 16; ++k) {
+    const __m256i picked = _mm256_cmpeq_epi8(high, _mm256_set1_epi8(static_cast<char>(k)));
+    result =
+        _mm256_or_si256(result, _mm256_and_si256(picked, _mm256_shuffle_epi8(t.slice[k], low)));
+  }
+  return result;
+}
+
+KELVO_AVX2 uint32_t HorizontalSum(__m256i sums) {
+  alignas(32) uint64_t lanes[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), sums);
+  return static_cast<uint32_t>(lanes[0] + lanes[1] + lanes[2] + lanes[3]);
+}
+
+KELVO_AVX2 __m256i Load32(const uint8_t* bytes) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+}
+
+// Both directions in one loop: the plain bytes are summed either way.
+template <bool kEncipher>
+KELVO_AVX2 uint32_t TransformAvx2(const uint8_t* table, const uint8_t* in, const uint8_t* offsets,
+                                  uint8_t* out, size_t n, uint32_t sum) {
+  const Avx2Table lookup = LoadAvx2Table(kEncipher ? table + 256 : table);
+  __m256i sums = _mm256_setzero_si256();
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i bytes = Load32(in + i);
+    const __m256i offset = Load32(offsets + i);
+    const __m256i plain = kEncipher ? bytes : _mm256_sub_epi8(Lookup(lookup, bytes), offset);
+    const __m256i result = kEncipher ? Lookup(lookup, _mm256_add_epi8(bytes, offset)) : plain;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), result);
+    sums = _mm256_add_epi64(sums, _mm256_sad_epu8(plain, _mm256_setzero_si256()));
+  }
+  sum += HorizontalSum(sums);
+  const BlockKernel rest = kEncipher ? EncipherPortable : DecipherPortable;
+  return rest(table, in + i, offsets + i, out + i, n - i, sum);
+}
+
 bool HasVbmi() {
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
          __builtin_cpu_supports("avx512vbmi");
 }
 #endif
-
-using BlockKernel = uint32_t (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, size_t,
-                                 uint32_t);
 
 struct Kernels {
   BlockKernel encipher = EncipherPortable;
@@ -101,6 +161,7 @@ struct Kernels {
 Kernels ChooseKernels() {
 #if defined(__x86_64__)
   if (HasVbmi()) return {EncipherVbmi, DecipherVbmi};
+  if (__builtin_cpu_supports("avx2")) return {TransformAvx2<true>, TransformAvx2<false>};
 #endif
   return {};
 }

@@ -30,6 +30,15 @@ std::string ProcessorFamily() {
 }
 #endif
 
+// KELVO_X87 and what is wrong with it, in the caller's words for each fault.
+std::optional<std::string> WordedFault(std::string_view unknown_name,
+                                       std::string_view no_native_unit) {
+  const std::optional<X87VariableFault> fault = X87VariableFaultFound();
+  if (!fault) return std::nullopt;
+  return kVariable +
+         std::string(*fault == X87VariableFault::kUnknownName ? unknown_name : no_native_unit);
+}
+
 }  // namespace
 
 bool NativeX87Available() {
@@ -46,15 +55,25 @@ std::optional<X87Implementation> ParseX87Implementation(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<std::string> X87VariableProblem() {
+std::optional<X87VariableFault> X87VariableFaultFound() {
   const char* value = std::getenv(kVariable);
   if (value == nullptr) return std::nullopt;
   const std::optional<X87Implementation> asked = ParseX87Implementation(value);
-  if (!asked) return std::string(kVariable) + " must be 'native' or 'model'";
+  if (!asked) return X87VariableFault::kUnknownName;
   if (*asked == X87Implementation::kNative && !NativeX87Available()) {
-    return std::string(kVariable) + "=native: this processor has no x87 unit with fisttp";
+    return X87VariableFault::kNoNativeUnit;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> X87VariableProblem() {
+  return WordedFault(" must be 'native' or 'model'",
+                     "=native: this processor has no x87 unit with fisttp");
+}
+
+std::optional<std::string> X87VariableProblemInGerman() {
+  return WordedFault(" muss 'native' oder 'model' sein",
+                     "=native: dieser Prozessor hat keine x87-Einheit mit fisttp");
 }
 
 X87Implementation X87InUse() {
@@ -62,7 +81,7 @@ X87Implementation X87InUse() {
   if (in_use < 0) {
     const char* value = std::getenv(kVariable);
     std::optional<X87Implementation> asked;
-    if (value != nullptr && !X87VariableProblem()) asked = ParseX87Implementation(value);
+    if (value != nullptr && !X87VariableFaultFound()) asked = ParseX87Implementation(value);
     const X87Implementation implementation =
         asked.value_or(NativeX87Available() ? X87Implementation::kNative : X87Implementation::kModel);
     int expected = -1;

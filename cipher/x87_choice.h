@@ -18,9 +18,14 @@ bool NativeX87Available();
 // "native" or "model"; nullopt for anything else.
 std::optional<X87Implementation> ParseX87Implementation(std::string_view name);
 
-// What KELVO_X87 asks for is wrong: not a known name, or native where there is none. The
-// message names the variable; nullopt when it is unset or fine.
+// What KELVO_X87 asks for is wrong: not a known name, or native where there is none; nullopt
+// when it is unset or fine.
+enum class X87VariableFault { kUnknownName, kNoNativeUnit };
+std::optional<X87VariableFault> X87VariableFaultFound();
+// The fault in a message that names the variable: for kelvo and the English programs, and for
+// the German ones.
 std::optional<std::string> X87VariableProblem();
+std::optional<std::string> X87VariableProblemInGerman();
 
 // The one in use: set by UseX87, else KELVO_X87 where it is fine, else native where available.
 X87Implementation X87InUse();

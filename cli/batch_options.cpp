@@ -2,9 +2,9 @@
 
 #include <thread>
 
-#include "cli/output_target.h"
+#include "cli/input_list.h"
+#include "cli/option_checks.h"
 #include "cli/source_disposal.h"
-#include "platform/paths.h"
 
 namespace kelvo {
 
@@ -22,7 +22,7 @@ void AddBatchOptions(CLI::App& command, BatchOptions& options, bool writes) {
                    "take the files in directories, at any depth");
   command.add_option("-j,--jobs", options.jobs, "files worked on at once (default: the cores)")
       ->type_name("N")
-      ->check(CLI::PositiveNumber);
+      ->check(AtLeast(1));
   CLI::Option* quiet = command.add_flag("-q,--quiet", options.quiet, "say only what failed");
   CLI::Option* verbose = command.add_flag("-v,--verbose", options.verbose, "a line for every file");
   quiet->excludes(verbose);
@@ -33,14 +33,11 @@ unsigned JobCount(const BatchOptions& options) {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-CommandResult SplitOutput(BatchOptions& options) {
-  std::vector<std::string>& arguments = options.arguments;
-  if (options.output.empty() && arguments.size() == 2 && !options.recursive &&
-      (arguments[1] == kStandardStream || !EntryExists(arguments[1]))) {
-    options.output = arguments[1];
-    arguments.pop_back();
+CommandResult CheckArguments(BatchOptions& options, std::string_view command) {
+  if (CommandResult refused = DefaultToStandardInput(options.arguments, command); !refused.ok()) {
+    return refused;
   }
-  if (!options.output.empty() && (arguments.size() > 1 || options.recursive)) {
+  if (!options.output.empty() && (options.arguments.size() > 1 || options.recursive)) {
     return CommandResult::Fail(ExitCode::kUsage, "an output name is for one input only",
                                "leave out the output: each file then gets its own default name");
   }

@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/exit_codes.h"
@@ -12,7 +13,7 @@ namespace kelvo {
 
 struct BatchOptions {
   std::vector<std::string> arguments;  // the files as given ("-": standard input)
-  std::string output;                  // -o, or the second of two arguments; one input only
+  std::string output;                  // -o; one input only
   bool recursive = false;
   unsigned jobs = 0;  // 0: one per processor core
   bool quiet = false;
@@ -27,9 +28,9 @@ void AddBatchOptions(CLI::App& command, BatchOptions& options, bool writes);
 // The threads to use.
 unsigned JobCount(const BatchOptions& options);
 
-// Takes the old form "IN OUT" apart: two arguments of which the second is "-" or names nothing
-// yet are an input and its output (a second input could not be missing). Refuses an output
-// given together with several inputs.
-CommandResult SplitOutput(BatchOptions& options);
+// Arguments are always inputs, so a mistyped second name can never become an output; none
+// means standard input (see DefaultToStandardInput). Refuses an output name given together
+// with several inputs or a directory walk.
+CommandResult CheckArguments(BatchOptions& options, std::string_view command);
 
 }  // namespace kelvo

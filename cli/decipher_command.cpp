@@ -6,11 +6,13 @@
 #include "cli/container_opening.h"
 #include "cli/input_list.h"
 #include "cli/key_ring.h"
+#include "cli/option_checks.h"
 #include "cli/output_target.h"
 #include "cli/overlapped_io.h"
 #include "cli/planned_input.h"
 #include "cli/source_disposal.h"
 #include "cli/standard_streams.h"
+#include "cli/taken_output.h"
 #include "container/container_stream.h"
 #include "platform/code_page.h"
 #include "platform/paths.h"
@@ -189,8 +191,7 @@ class DecipherPlanner {
                                  "give another output name");
     }
     if (EntryExists(output) && !options_.force) {
-      return CommandResult::Fail(ExitCode::kOutputExists, "'" + output + "' already exists",
-                                 "use --force to overwrite it, or give another output name");
+      return TakenOutput(output, "use --force to overwrite it, or give another output name");
     }
     if (const std::string owner = claims_.Claim(output, input); !owner.empty()) {
       return CommandResult::Fail(ExitCode::kOutputExists,
@@ -209,16 +210,15 @@ class DecipherPlanner {
 void AddContainerOptions(CLI::App& command, DecipherOptions& options, bool writes) {
   command
       .add_option("--env", options.environment,
-                  "arithmetic: auto (from the container's code), soft or x87")
-      ->check(CLI::IsMember({"auto", "soft", "x87"}))
-      ->capture_default_str();
+                  "arithmetic: auto (from the container's code; the default), soft or x87")
+      ->type_name("ENV")
+      ->check(OneOf({"auto", "soft", "x87"}));
   if (writes) {
     command.add_flag("--force", options.force, "overwrite existing output files");
   }
   AddPasswordOptions(command, options.password);
   AddBatchOptions(command, options.batch, writes);
-  command.add_option("FILE", options.batch.arguments, "containers (\"-\": standard input)")
-      ->required();
+  command.add_option("FILE", options.batch.arguments, "containers (none or \"-\": standard input)");
 }
 
 }  // namespace
@@ -237,11 +237,10 @@ void AddVerifyCommand(CLI::App& app, DecipherOptions& options) {
 }
 
 ExitCode RunDecipher(DecipherOptions& options, StatusOutput& status) {
-  if (!options.verify) {
-    if (CommandResult refused = SplitOutput(options.batch); !refused.ok()) {
-      status.Report(refused, "");
-      return refused.code;
-    }
+  const char* command = options.verify ? "verify" : "decipher";
+  if (CommandResult refused = CheckArguments(options.batch, command); !refused.ok()) {
+    status.Report(refused, "");
+    return refused.code;
   }
   const InputList inputs =
       ExpandInputs(options.batch.arguments, options.batch.recursive, HasContainerExtension);

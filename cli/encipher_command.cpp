@@ -8,11 +8,13 @@
 #include "cli/environment_option.h"
 #include "cli/input_list.h"
 #include "cli/key_ring.h"
+#include "cli/option_checks.h"
 #include "cli/output_target.h"
 #include "cli/overlapped_io.h"
 #include "cli/planned_input.h"
 #include "cli/source_disposal.h"
 #include "cli/standard_streams.h"
+#include "cli/taken_output.h"
 #include "container/container_stream.h"
 #include "platform/code_page.h"
 #include "platform/input_file.h"
@@ -43,8 +45,8 @@ std::optional<std::string> ConstantOffsetWarning(const CipherKey& key, bool hise
 std::optional<StoredNameField> ChooseStoredName(const EncipherOptions& options,
                                                 const std::string& input, CommandResult& failure,
                                                 bool& cut) {
-  const bool given = !options.stored_name.empty();
-  const std::string cp437 = Utf8ToCp437Lossy(given ? options.stored_name : NamePart(input));
+  const bool given = options.stored_name.has_value();
+  const std::string cp437 = Utf8ToCp437Lossy(given ? *options.stored_name : NamePart(input));
   const StoredNameField field = MakeStoredName(cp437);
   if (Outcome<std::string> safe = StoredNameToCreate(field); !safe) {
     failure = CommandResult::Fail(ExitCode::kUsage, safe.failure().message,
@@ -106,7 +108,7 @@ class EncipherPlanner {
 
   PlannedFile Plan(const std::string& input) {
     const bool from_stdin = input == kStandardStream;
-    if (from_stdin && options_.stored_name.empty()) {
+    if (from_stdin && !options_.stored_name) {
       return CommandResult::Fail(ExitCode::kUsage, "enciphering standard input needs --name",
                                  "give the name to store: --name NAME");
     }
@@ -185,8 +187,7 @@ class EncipherPlanner {
                                  "input and output are the same file: '" + output + "'");
     }
     if (EntryExists(output) && !options_.force) {
-      return CommandResult::Fail(ExitCode::kOutputExists, "'" + output + "' already exists",
-                                 "use --force to overwrite it");
+      return TakenOutput(output, "use --force to overwrite it");
     }
     if (const std::string owner = claims_.Claim(output, input); !owner.empty()) {
       return CommandResult::Fail(ExitCode::kOutputExists,
@@ -208,22 +209,24 @@ void AddEncipherCommand(CLI::App& app, EncipherOptions& options) {
   CLI::App* command = app.add_subcommand("encipher", "encipher files into containers");
   command->add_flag("--hisec", options.hisec,
                     "HiSec mode: no check bytes and no checksum, so nothing confirms a guess");
-  command->add_option("--env", options.environment, "arithmetic: x87 (0x47) or soft (0x44)")
-      ->check(CLI::IsMember({"soft", "x87"}))
-      ->capture_default_str();
-  command->add_option("--name", options.stored_name,
-                      "name stored in the container (default: the input's name); one input only");
+  command
+      ->add_option("--env", options.environment,
+                   "arithmetic: x87 (0x47, the default) or soft (0x44)")
+      ->type_name("ENV")
+      ->check(OneOf({"soft", "x87"}));
+  command
+      ->add_option("--name", options.stored_name,
+                   "name stored in the container (default: the input's name); one input only")
+      ->type_name("NAME");
   command->add_flag("--force", options.force, "overwrite existing output files");
   AddPasswordOptions(*command, options.password);
   AddBatchOptions(*command, options.batch, true);
-  command
-      ->add_option("FILE", options.batch.arguments,
-                   "files to encipher (\"-\": standard input); each gives FILE.klv")
-      ->required();
+  command->add_option("FILE", options.batch.arguments,
+                      "files to encipher, each into FILE.klv (none or \"-\": standard input)");
 }
 
 ExitCode RunEncipher(EncipherOptions& options, StatusOutput& status) {
-  if (CommandResult refused = SplitOutput(options.batch); !refused.ok()) {
+  if (CommandResult refused = CheckArguments(options.batch, "encipher"); !refused.ok()) {
     status.Report(refused, "");
     return refused.code;
   }
@@ -231,7 +234,7 @@ ExitCode RunEncipher(EncipherOptions& options, StatusOutput& status) {
       ExpandInputs(options.batch.arguments, options.batch.recursive,
                    [](const std::string& name) { return !HasContainerExtension(name); });
   for (const std::string& warning : inputs.warnings) status.Warn(warning);
-  if (!options.stored_name.empty() && inputs.paths.size() > 1) {
+  if (options.stored_name && inputs.paths.size() > 1) {
     const CommandResult refused =
         CommandResult::Fail(ExitCode::kUsage, "--name is for one input only",
                             "leave it out: each file stores its own name");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "cli/batch_options.h"
@@ -12,7 +13,7 @@ namespace kelvo {
 struct EncipherOptions {
   bool hisec = false;
   std::string environment = "x87";
-  std::string stored_name;  // empty: the input's own name
+  std::optional<std::string> stored_name;  // nullopt: the input's own name
   bool force = false;
   BatchOptions batch;  // default output: the input's path with ".klv" added
   PasswordOptions password;

@@ -87,10 +87,14 @@ void AddInfoCommand(CLI::App& app, InfoOptions& options) {
   command->add_flag("--json", options.json, "one JSON array, an object per file");
   command->add_flag("-r,--recursive", options.recursive,
                     "take the containers in directories, at any depth");
-  command->add_option("FILE", options.inputs, "containers (\"-\": standard input)")->required();
+  command->add_option("FILE", options.inputs, "containers (none or \"-\": standard input)");
 }
 
-ExitCode RunInfo(const InfoOptions& options, std::ostream& out, StatusOutput& status) {
+ExitCode RunInfo(InfoOptions& options, std::ostream& out, StatusOutput& status) {
+  if (CommandResult refused = DefaultToStandardInput(options.inputs, "info"); !refused.ok()) {
+    status.Report(refused, "");
+    return refused.code;
+  }
   const InputList inputs = ExpandInputs(options.inputs, options.recursive, HasContainerExtension);
   for (const std::string& warning : inputs.warnings) status.Warn(warning);
   ExitCode code = ExitCode::kSuccess;

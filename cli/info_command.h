@@ -22,6 +22,6 @@ struct InfoOptions {
 void AddInfoCommand(CLI::App& app, InfoOptions& options);
 // Shows each container's plain header on `out`; 0 when every file was a container, else the
 // first failure's code.
-ExitCode RunInfo(const InfoOptions& options, std::ostream& out, StatusOutput& status);
+ExitCode RunInfo(InfoOptions& options, std::ostream& out, StatusOutput& status);
 
 }  // namespace kelvo

@@ -1,9 +1,12 @@
 #include "cli/input_list.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include "cli/output_target.h"
 #include "platform/system_failure.h"
 
 namespace kelvo {
@@ -11,31 +14,52 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Walk(const std::string& directory, bool (*wanted)(const std::string&), InputList& list) {
-  std::vector<std::string> found;
+// One directory and, depth first, those beneath it. A directory that cannot be read is named
+// in a warning, and the walk goes on with the rest.
+void WalkInto(const fs::path& directory, bool (*wanted)(const std::string&),
+              std::vector<std::string>& found, std::vector<std::string>& warnings) {
   std::error_code error;
-  fs::recursive_directory_iterator walk(directory, error);
-  for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
-    const fs::file_status status = walk->symlink_status(error);
+  fs::directory_iterator entries(directory, error);
+  for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+    const fs::file_status status = entries->symlink_status(error);
     if (error) break;
-    const std::string path = walk->path().string();
-    if (fs::is_directory(status)) continue;
-    if (fs::is_symlink(status)) {
-      list.warnings.push_back("skipped " + Quoted(path) + ": a symbolic link");
+    const std::string path = entries->path().string();
+    if (fs::is_directory(status)) {
+      WalkInto(entries->path(), wanted, found, warnings);
+    } else if (fs::is_symlink(status)) {
+      warnings.push_back("skipped " + Quoted(path) + ": a symbolic link");
     } else if (!fs::is_regular_file(status)) {
-      list.warnings.push_back("skipped " + Quoted(path) + ": not a regular file");
-    } else if (wanted(walk->path().filename().string())) {
+      warnings.push_back("skipped " + Quoted(path) + ": not a regular file");
+    } else if (wanted(entries->path().filename().string())) {
       found.push_back(path);
     }
   }
   if (error) {
-    list.warnings.push_back("cannot read all of " + Quoted(directory) + ": " + error.message());
+    warnings.push_back(
+        SystemFailure("cannot read all of " + Quoted(directory.string()), error.value()).message);
   }
+}
+
+void Walk(const std::string& directory, bool (*wanted)(const std::string&), InputList& list) {
+  std::vector<std::string> found;
+  WalkInto(directory, wanted, found, list.warnings);
   std::sort(found.begin(), found.end());
   list.paths.insert(list.paths.end(), found.begin(), found.end());
 }
 
 }  // namespace
+
+CommandResult DefaultToStandardInput(std::vector<std::string>& arguments,
+                                     std::string_view command) {
+  if (!arguments.empty()) return CommandResult::Ok();
+  if (isatty(STDIN_FILENO)) {
+    return CommandResult::Fail(ExitCode::kUsage, "no file given",
+                               "name the files: kelvo " + std::string(command) +
+                                   " [options] FILE..., or give '-' to read standard input");
+  }
+  arguments.push_back(kStandardStream);
+  return CommandResult::Ok();
+}
 
 bool HasContainerExtension(const std::string& name) {
   if (name.size() < 4) return false;
@@ -50,7 +74,7 @@ InputList ExpandInputs(const std::vector<std::string>& arguments, bool recursive
   InputList list;
   for (const std::string& argument : arguments) {
     std::error_code error;
-    if (recursive && fs::is_directory(fs::symlink_status(argument, error))) {
+    if (recursive && fs::is_directory(fs::status(argument, error))) {
       Walk(argument, wanted, list);
     } else {
       list.paths.push_back(argument);

@@ -3,14 +3,21 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 #include <optional>
 
 #include "cipher/x87_choice.h"
 #include "cli/decipher_command.h"
 #include "cli/encipher_command.h"
+#include "cli/help_formatter.h"
 #include "cli/info_command.h"
+#include "cli/nearest_command.h"
+#include "cli/option_checks.h"
+#include "cli/progress_terminal.h"
 #include "cli/status_output.h"
+#include "cli/usage_message.h"
+#include "cli/version_text.h"
 #include "platform/secret.h"
 #include "platform/system_failure.h"
 
@@ -30,8 +37,10 @@ constexpr char kFooter[] = R"(examples:
   kelvo encipher --password-file key.txt report.txt        writes report.txt.klv
   kelvo decipher --password-fd 3 report.txt.klv 3<key.txt   writes the stored name
   kelvo decipher --password-env KEY -r archive/             every .klv beneath archive/
+  kelvo decipher --password-file key.txt -o a.txt old.klv   writes a.txt
   kelvo encipher --wipe --password-file key.txt *.txt       wipes each .txt once enciphered
-  kelvo encipher --name notes.txt - < notes.txt > n.klv      filter mode
+  kelvo encipher --name notes.txt < notes.txt > n.klv        filter mode, both ways
+  kelvo decipher --password-file key.txt < n.klv > notes.txt
   kelvo verify --password-file key.txt *.klv
   kelvo info --json *.klv
 
@@ -39,8 +48,9 @@ The password comes from --password-file, --password-fd, --password-env or the te
 (asked twice when enciphering, unless --once); never from the command line, where other
 users could read it. It is read once for all the files of a call.
 
-Several files are worked on at once (--jobs), each reported on its own line in the order
-given. An output name (-o OUT, or IN OUT while OUT does not exist) is for one input.
+The files named are always inputs; with none (or "-") standard input is read and standard
+output written. Several files are worked on at once (--jobs), each reported on its own line
+in the order given. An output name (-o OUT) is for one input.
 
 The inputs are kept (--keep). --delete deletes each input once its output is safely on
 disk, and never after a failure; --zero overwrites it with zeros first, --wipe in seven
@@ -75,18 +85,24 @@ struct Commands {
   DecipherOptions decipher, verify;
   InfoOptions info;
   std::string x87;
+  bool version = false;
 
   Commands() {
+    UseKelvoHelp(app);
     app.footer(kFooter);
-    app.require_subcommand(1);
+    // Our own flag, not CLI11's: the text depends on --x87, which is known only after parsing.
+    app.add_flag("--version", version, "show the version and the x87 arithmetic in use");
+    app.require_subcommand(0, 1);
     app.add_option("--x87", x87,
                    "x87 arithmetic: native (this processor's own unit) or model (software, "
                    "correctly rounded); default: KELVO_X87, else native where there is one")
-        ->check(CLI::IsMember({"native", "model"}));
+        ->type_name("KIND")
+        ->check(OneOf({"native", "model"}));
     AddEncipherCommand(app, encipher);
     AddDecipherCommand(app, decipher);
     AddVerifyCommand(app, verify);
     AddInfoCommand(app, info);
+    for (CLI::App* command : app.get_subcommands({})) command->group("Commands");
   }
   Commands(const Commands&) = delete;
   Commands& operator=(const Commands&) = delete;
@@ -103,6 +119,15 @@ bool KnownOption(const CLI::App& command, std::string_view word) {
   return true;
 }
 
+// "--jobs" or "-j" alone, whose value is the next word.
+bool TakesSeparateValue(const CLI::App& command, std::string_view word) {
+  const bool alone = word.starts_with("--") ? word.find('=') == std::string_view::npos
+                                            : word.size() == 2 && word[0] == '-';
+  if (!alone) return false;
+  const CLI::Option* option = command.get_option_no_throw(std::string(word));
+  return option != nullptr && option->get_expected_min() > 0;
+}
+
 // A word that looks like an option but is none is most likely a file named like one.
 std::string HintFor(const CLI::App& app, int argc, const char* const* argv) {
   const std::vector<CLI::App*> chosen = app.get_subcommands();
@@ -114,36 +139,38 @@ std::string HintFor(const CLI::App& app, int argc, const char* const* argv) {
       return "'" + shown + "' is no option; for a file of that name put -- before it, or write ./" +
              shown;
     }
+    // An option's value is no option, whatever it looks like ("--jobs -3").
+    if (TakesSeparateValue(*chosen[0], word)) ++i;
   }
   return "see 'kelvo --help'";
 }
 
-std::optional<int> Parse(Commands& commands, int argc, const char* const* argv,
-                         std::ostream& out, std::ostream& err) {
-  CLI::App& app = commands.app;
-  if (argc <= 1) {
-    err << app.help() << "\n";
-    return static_cast<int>(ExitCode::kUsage);
+std::vector<std::string> CommandNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : app.get_subcommands({})) names.push_back(command->get_name());
+  return names;
+}
+
+// After kelvo's own options (--x87 KIND, --help, --version) comes a command.
+std::optional<CommandResult> RefuseUnknownCommand(const CLI::App& app, int argc,
+                                                  const char* const* argv) {
+  int first = 1;
+  while (first < argc && argv[first][0] == '-' && KnownOption(app, argv[first])) {
+    first += TakesSeparateValue(app, argv[first]) ? 2 : 1;
   }
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    out << app.help() << "\n";
-    return 0;
-  } catch (const CLI::CallForAllHelp&) {
-    out << app.help("", CLI::AppFormatMode::All) << "\n";
-    return 0;
-  } catch (const CLI::ParseError& error) {
-    std::string message = error.what();
-    // CLI11 capitalises its messages; our voice does not, but names like "IN" stay.
-    if (message.size() > 1 && std::islower(static_cast<unsigned char>(message[1]))) {
-      message[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(message[0])));
-    }
-    err << "kelvo: " << message << "\n"
-        << "kelvo: hint: " << HintFor(app, argc, argv) << "\n";
-    return static_cast<int>(ExitCode::kUsage);
+  if (first >= argc) return std::nullopt;
+  const std::string_view word = argv[first];
+  const std::vector<std::string> commands = CommandNames(app);
+  if (std::find(commands.begin(), commands.end(), word) != commands.end()) return std::nullopt;
+  const std::string shown = Quoted(word);
+  if (word.starts_with('-')) {
+    return CommandResult::Fail(ExitCode::kUsage, "unknown option " + shown,
+                               "a command comes first: kelvo COMMAND [options] FILE...");
   }
-  return std::nullopt;
+  const std::optional<std::string> nearest = NearestCommand(word, commands);
+  return CommandResult::Fail(ExitCode::kUsage, "unknown command " + shown,
+                             nearest ? "did you mean '" + *nearest + "'?"
+                                     : "the commands are encipher, decipher, verify and info");
 }
 
 // --x87, else KELVO_X87; what is wrong with the choice, if anything.
@@ -154,6 +181,48 @@ std::optional<std::string> ChooseX87(const std::string& option) {
     return "--x87 native: this processor has no x87 unit with fisttp; use --x87 model";
   }
   UseX87(asked);
+  return std::nullopt;
+}
+
+int UsageError(const std::string& message, const std::string& hint, std::ostream& err) {
+  err << "kelvo: " << message << "\n"
+      << "kelvo: hint: " << hint << "\n";
+  return static_cast<int>(ExitCode::kUsage);
+}
+
+std::optional<int> Parse(Commands& commands, int argc, const char* const* argv,
+                         std::ostream& out, std::ostream& err) {
+  CLI::App& app = commands.app;
+  if (argc <= 1) {
+    err << app.help() << "\n";
+    return static_cast<int>(ExitCode::kUsage);
+  }
+  if (const std::optional<CommandResult> refused = RefuseUnknownCommand(app, argc, argv)) {
+    return UsageError(Printable(refused->message), refused->hint, err);
+  }
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help() << "\n";
+    return 0;
+  } catch (const CLI::CallForAllHelp&) {
+    out << app.help("", CLI::AppFormatMode::All) << "\n";
+    return 0;
+  } catch (const CLI::ParseError& error) {
+    return UsageError(Printable(UsageMessage(error)), HintFor(app, argc, argv), err);
+  }
+  if (const std::optional<std::string> refused = ChooseX87(commands.x87)) {
+    err << "kelvo: " << *refused << "\n";
+    return static_cast<int>(ExitCode::kUsage);
+  }
+  if (commands.version) {
+    out << KelvoVersionText();
+    return 0;
+  }
+  if (app.get_subcommands().empty()) {
+    return UsageError("no command given", "the commands are encipher, decipher, verify and info",
+                      err);
+  }
   return std::nullopt;
 }
 
@@ -171,19 +240,15 @@ int RunKelvo(int argc, const char* const* argv, std::ostream& out, std::ostream&
   CLI::App& app = commands.app;
   EncipherOptions& encipher = commands.encipher;
   DecipherOptions &decipher = commands.decipher, &verify = commands.verify;
-  const InfoOptions& info = commands.info;
+  InfoOptions& info = commands.info;
 
-  if (const std::optional<std::string> refused = ChooseX87(commands.x87)) {
-    err << "kelvo: " << *refused << "\n";
-    return static_cast<int>(ExitCode::kUsage);
-  }
   DisableCoreDumps();
   const BatchOptions& batch = app.got_subcommand("encipher")   ? encipher.batch
                               : app.got_subcommand("decipher") ? decipher.batch
                                                                : verify.batch;
-  // The bar only where a person watches: our own standard error, on a terminal.
-  const bool meter = &err == &std::cerr && isatty(STDERR_FILENO);
-  StatusOutput status(err, batch.quiet, meter);
+  // The bar only where a person watches: our own standard error, on a terminal that can take it.
+  const bool meter = &err == &std::cerr && ProgressTerminal(STDERR_FILENO);
+  StatusOutput status(err, batch.quiet, meter ? std::optional<int>(STDERR_FILENO) : std::nullopt);
   ExitCode code;
   if (app.got_subcommand("encipher")) {
     code = RunEncipher(encipher, status);

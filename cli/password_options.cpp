@@ -1,5 +1,6 @@
 #include "cli/password_options.h"
 
+#include "cli/option_checks.h"
 #include "platform/password_source.h"
 
 namespace kelvo {
@@ -16,7 +17,7 @@ void AddPasswordOptions(CLI::App& command, PasswordOptions& options) {
   file->type_name("FILE");
   CLI::Option* fd = command.add_option("--password-fd", options.fd,
                                        "read the password from the first line of descriptor N");
-  fd->type_name("N")->check(CLI::NonNegativeNumber);
+  fd->type_name("N")->check(AtLeast(0));
   CLI::Option* variable =
       command.add_option("--password-env", options.variable,
                          "take the password from the environment variable VAR (removed once read)");

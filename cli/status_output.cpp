@@ -1,7 +1,7 @@
 #include "cli/status_output.h"
 
-#include <cstdio>
-
+#include "cli/progress_line.h"
+#include "cli/progress_terminal.h"
 #include "platform/system_failure.h"
 
 namespace kelvo {
@@ -9,40 +9,28 @@ namespace {
 
 constexpr auto kMeterDelay = std::chrono::seconds(1);
 constexpr auto kMeterInterval = std::chrono::milliseconds(200);
-constexpr int kBarWidth = 24;
-
-std::string Bytes(double bytes) {
-  const char* units[] = {"B", "KiB", "MiB", "GiB", "TiB"};
-  int unit = 0;
-  while (bytes >= 1024 && unit < 4) {
-    bytes /= 1024;
-    ++unit;
-  }
-  char text[32];
-  std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", bytes, units[unit]);
-  return text;
-}
-
-std::string Duration(double seconds) {
-  const long total = static_cast<long>(seconds + 0.5);
-  char text[32];
-  std::snprintf(text, sizeof text, "%ld:%02ld", total / 60, total % 60);
-  return text;
-}
+// Lines redraw the bar too, but never sooner than this after the last time.
+constexpr auto kShortestRedraw = std::chrono::milliseconds(100);
+// Back to the start of the line, and clear it.
+constexpr char kClearLine[] = "\r\033[K";
 
 }  // namespace
 
-StatusOutput::StatusOutput(std::ostream& err, bool quiet, bool meter)
-    : err_(err), quiet_(quiet), meter_(meter && !quiet) {}
+StatusOutput::StatusOutput(std::ostream& err, bool quiet, std::optional<int> meter_terminal)
+    : err_(err), quiet_(quiet), meter_terminal_(quiet ? std::nullopt : meter_terminal) {}
 
 StatusOutput::~StatusOutput() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
+  ClearBarForGood();
   stop_signal_.notify_all();
   if (meter_thread_.joinable()) meter_thread_.join();
-  if (bar_shown_) err_ << "\r\033[K" << std::flush;
+  cleared_on_end_.reset();
+}
+
+void StatusOutput::ClearBarForGood() {
+  std::lock_guard lock(mutex_);
+  stopping_ = true;
+  if (bar_shown_) Show(kClearLine);
+  bar_shown_ = false;
 }
 
 void StatusOutput::Warn(const std::string& text) {
@@ -62,19 +50,22 @@ void StatusOutput::Report(const CommandResult& result, const std::string& done) 
 }
 
 void StatusOutput::StartMeter(uint64_t total) {
-  if (!meter_ || total == 0) return;
+  if (!meter_terminal_ || total == 0) return;
   total_ = total;
+  estimate_.emplace(total);
   start_ = std::chrono::steady_clock::now();
+  cleared_on_end_.emplace([this] { ClearBarForGood(); });
   meter_thread_ = std::thread([this] { MeterLoop(); });
 }
 
 void StatusOutput::Line(const std::string& text) {
   std::lock_guard lock(mutex_);
-  if (bar_shown_) err_ << "\r\033[K";
   // Names from the command line and from containers are in the text.
-  err_ << Printable(text) << "\n";
-  if (bar_shown_) DrawBar();
-  err_ << std::flush;
+  std::string shown = (bar_shown_ ? kClearLine : "") + Printable(text) + "\n";
+  // Else the bar stays away until the meter's next turn.
+  bar_shown_ = bar_shown_ && std::chrono::steady_clock::now() - last_draw_ >= kShortestRedraw;
+  if (bar_shown_) shown += BarText();
+  Show(shown);
 }
 
 void StatusOutput::MeterLoop() {
@@ -82,22 +73,20 @@ void StatusOutput::MeterLoop() {
   if (stop_signal_.wait_for(lock, kMeterDelay, [this] { return stopping_; })) return;
   do {
     bar_shown_ = true;
-    DrawBar();
-    err_ << std::flush;
+    Show(BarText());
   } while (!stop_signal_.wait_for(lock, kMeterInterval, [this] { return stopping_; }));
 }
 
-void StatusOutput::DrawBar() {
-  const double done = static_cast<double>(std::min(progress_.load(), total_));
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  const double rate = seconds > 0 ? done / seconds : 0;
-  const int filled = static_cast<int>(kBarWidth * done / static_cast<double>(total_));
-  std::string bar = "[";
-  bar.append(filled, '#').append(kBarWidth - filled, '.').append("] ");
-  bar += Bytes(done) + " of " + Bytes(static_cast<double>(total_)) + ", " + Bytes(rate) + "/s";
-  if (rate > 0) bar += ", " + Duration((static_cast<double>(total_) - done) / rate) + " left";
-  err_ << "\r" << bar << "\033[K";
+std::string StatusOutput::BarText() {
+  last_draw_ = std::chrono::steady_clock::now();
+  const uint64_t done = std::min(progress_.load(), total_);
+  estimate_->Add(std::chrono::duration<double>(last_draw_ - start_).count(), done);
+  return "\r" +
+         ProgressLine(TerminalColumns(*meter_terminal_), done, total_, estimate_->BytesPerSecond(),
+                      estimate_->SecondsLeft()) +
+         "\033[K";
 }
+
+void StatusOutput::Show(const std::string& text) { err_.write(text.data(), text.size()).flush(); }
 
 }  // namespace kelvo

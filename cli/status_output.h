@@ -1,26 +1,32 @@
 #pragma once
 // What kelvo says on standard error while it works: one voice ("kelvo: ..."), one line per
 // file (control characters in it shown as '?'), and a progress bar (bytes, rate, time left)
-// for work that takes longer than about a second when standard error is a terminal. Lines may
-// come from any thread.
+// for work that takes longer than about a second when standard error is a terminal. The bar
+// fills the terminal's width as it is at each redraw and is redrawn at most 10 times a second.
+// Lines may come from any thread.
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
 
 #include "cli/exit_codes.h"
+#include "cli/throughput_estimate.h"
+#include "platform/ending_signals.h"
 
 namespace kelvo {
 
 class StatusOutput {
  public:
   // `err` must outlive this object. `quiet` keeps everything but failures to itself.
-  StatusOutput(std::ostream& err, bool quiet, bool meter);
+  // `meter_terminal`: the descriptor of the terminal `err` writes to, whose width the bar
+  // takes; nullopt for no bar.
+  StatusOutput(std::ostream& err, bool quiet, std::optional<int> meter_terminal);
   StatusOutput(const StatusOutput&) = delete;
   StatusOutput& operator=(const StatusOutput&) = delete;
   ~StatusOutput();  // stops and clears the bar
@@ -38,11 +44,15 @@ class StatusOutput {
  private:
   void Line(const std::string& text);  // clears the bar first
   void MeterLoop();
-  void DrawBar();  // with mutex_ held
+  // The bar's line, from "\r" to the clearing of what is left of it; with mutex_ held.
+  std::string BarText();
+  // In one write, so the terminal never shows half a redraw.
+  void Show(const std::string& text);
+  void ClearBarForGood();
 
   std::ostream& err_;
   const bool quiet_;
-  const bool meter_;
+  const std::optional<int> meter_terminal_;
   std::mutex mutex_;
   std::condition_variable stop_signal_;
   bool stopping_ = false;   // guarded by mutex_
@@ -50,7 +60,11 @@ class StatusOutput {
   std::atomic<uint64_t> progress_{0};
   uint64_t total_ = 0;
   std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::time_point last_draw_;  // guarded by mutex_
+  std::optional<ThroughputEstimate> estimate_;       // from StartMeter; guarded by mutex_
   std::thread meter_thread_;
+  // While the bar may show: a signal that ends kelvo clears it first.
+  std::optional<TerminalRestoredOnEnd> cleared_on_end_;
 };
 
 }  // namespace kelvo

@@ -2,19 +2,17 @@
 
 #include "fullscreen/choose_file.h"
 #include "fullscreen/commands.h"
+#include "fullscreen/help_file_paths.h"
 #include "fullscreen/message_box.h"
 #include "fullscreen/password_entry.h"
 #include "fullscreen/view_file.h"
 #include "platform/help.h"
 #include "platform/menus.h"
+#include "platform/paths.h"
 
 namespace kelvo {
 namespace {
 
-#ifndef KELVO_DATA_DIR
-#define KELVO_DATA_DIR "/usr/local/share/kelvo"
-#endif
-constexpr char kHelpFileName[] = "kelvo21d.hlp";
 // With the terminal's escape delay of 25 ms, ESC ends a run within 35 ms.
 constexpr std::chrono::milliseconds kEscapePollInterval{10};
 // The clock is read once per this many payload bytes, keeping the per-byte path cheap.
@@ -29,7 +27,7 @@ TCipherApp::TCipherApp(DisplayAdapter& display, InputAdapter& input, const Optio
       WriteBuffer(std::move(write_buffer)),
       Settings(options),
       EscapePoll(kEscapePollInterval, [this] { return Now(); }),
-      HelpFilePaths{kHelpFileName, std::string(KELVO_DATA_DIR) + "/" + kHelpFileName} {
+      HelpFilePaths(HelpFilePathsFor(ExecutableDirectory())) {
   Init();
   BuildMainWindow();
   BuildDialogs();

@@ -74,7 +74,7 @@ int RunKelvopro(int argc, char** argv, const char* const* envp, std::ostream& ou
     out << kCoprocessorRequiredMessage << "\n";
     return kCoprocessorRequiredExitCode;
   }
-  if (const std::optional<std::string> problem = X87VariableProblem()) {
+  if (const std::optional<std::string> problem = X87VariableProblemInGerman()) {
     err << *problem << "\n";
     return kCoprocessorRequiredExitCode;
   }
@@ -93,7 +93,8 @@ int RunKelvopro(int argc, char** argv, const char* const* envp, std::ostream& ou
     out << Cp437ToUtf8(kOutOfMemory) << "\n";
     return kOutOfMemoryExitCode;
   }
-  Outcome<std::unique_ptr<NcursesTerminal>> terminal = NcursesTerminal::Open("kelvopro");
+  Outcome<std::unique_ptr<NcursesTerminal>> terminal =
+      NcursesTerminal::Open("kelvopro", kGermanTerminalMessages);
   if (!terminal) {
     err << terminal.failure().message << "\n";
     return kNoTerminalExitCode;

@@ -37,7 +37,7 @@ std::string MaskedLineEditor(TCipherApp& app, Dialog& dialog, int column, int ro
     app.LastKey = key.character;
     if (key.IsExtended()) {
       app.display().Bell();
-    } else if (key.character >= 0x20 && text.size() < kLongestPassword) {
+    } else if (key.IsPrintable() && text.size() < kLongestPassword) {
       put(x++, '*');
       text.push_back(static_cast<char>(key.character));
     } else if (key.character != kBackspaceCharacter && key.character != kEnterCharacter &&

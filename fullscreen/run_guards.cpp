@@ -1,5 +1,7 @@
 #include "fullscreen/run_guards.h"
 
+#include <algorithm>
+
 #include "fullscreen/message_box.h"
 #include "platform/app.h"
 #include "platform/code_page.h"
@@ -9,8 +11,10 @@
 namespace kelvo {
 namespace {
 
-constexpr size_t kLongestShownName = 67;
-constexpr size_t kShownTail = 64;
+// The columns inside the warning's frame; a longer name shows as "..." and its end.
+constexpr int kInsideLeft = 1, kInsideRight = 67;
+constexpr size_t kLongestShownName = kInsideRight - kInsideLeft;
+constexpr size_t kShownTail = kLongestShownName - 3;
 
 }  // namespace
 
@@ -26,7 +30,8 @@ uint16_t ConfirmOverwrite(const std::string& name) {
   Dialog dialog(Rect(5, 8, 73, 17), "  Warnung  ");
   dialog.Own(std::make_unique<StaticText>(Rect(7, 1, 60, 2),
                                           "Es wurde eine Datei gew\x84hlt, die bereits existiert :"));
-  dialog.Own(std::make_unique<StaticText>(Rect(34 - half, 2, 35 + half, 3), shown));
+  dialog.Own(std::make_unique<StaticText>(
+      Rect(std::max(34 - half, kInsideLeft), 2, std::min(35 + half, kInsideRight), 3), shown));
   dialog.Own(std::make_unique<StaticText>(Rect(14, 4, 60, 5), "Soll die Datei \x81" "berschrieben werden ?"));
   dialog.Own(std::make_unique<Button>(Rect(37, 6, 58, 8), "Nein, ~a~bbrechen", cmCancel, false));
   dialog.Own(std::make_unique<Button>(Rect(8, 6, 31, 8), "Ja, ~\x81~berschreiben", cmOK, true));

@@ -32,6 +32,8 @@ class Background : public View {
  public:
   explicit Background(const Rect& bounds) : View(bounds) {}
   void Draw(DrawContext& context) override;
+  // One cell of the pattern, in its colour.
+  Cell PatternCell() const;
   std::string_view GetPalette() const override { return "\x01"; }
 };
 
@@ -39,6 +41,10 @@ class Background : public View {
 class Desktop : public Group {
  public:
   explicit Desktop(const Rect& bounds);
+  const Background& background() const { return *background_; }
+
+ private:
+  Background* background_;
 };
 
 // The program: menu bar on the top line, status line on the bottom one, the desktop between.

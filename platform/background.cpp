@@ -7,7 +7,11 @@ constexpr uint8_t kPattern = 0xB0;  // light shade
 }  // namespace
 
 void Background::Draw(DrawContext& context) {
-  for (int y = 0; y < Height(); ++y) context.Fill(0, y, Width(), kPattern, GetColor(1));
+  const Cell pattern = PatternCell();
+  for (int y = 0; y < Height(); ++y)
+    context.Fill(0, y, Width(), pattern.character, pattern.attribute);
 }
+
+Cell Background::PatternCell() const { return Cell{kPattern, GetColor(1)}; }
 
 }  // namespace kelvo

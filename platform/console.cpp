@@ -91,6 +91,15 @@ uint8_t Console::ReadKey() {
   return key.character;
 }
 
+uint8_t Console::ReadCharacter() {
+  pending_scan_code_ = -1;  // the rest of an extended key read before
+  for (;;) {
+    Flush();
+    const Key key = input_.ReadKey();
+    if (!key.IsExtended()) return key.character;
+  }
+}
+
 bool Console::KeyPressed() {
   if (pending_scan_code_ >= 0) return true;
   // A program that polls for a key is busy drawing; let the user see it.
@@ -122,10 +131,17 @@ std::string Console::ReadEditedLine(size_t max_length, int mask) {
   std::string line;
   // Room for the whole line at once: a password must not leave copies in reallocated memory.
   line.reserve(std::min<size_t>(max_length, kLongestLine));
+  const bool masked = mask >= 0;
   for (;;) {
     Flush();
     const Key key = input_.ReadKey();
-    if (key.IsExtended()) continue;
+    if (key.IsPrintable()) {
+      if (line.size() < max_length) {
+        line += static_cast<char>(key.character);
+        Put(masked ? static_cast<uint8_t>(mask) : key.character);
+      }
+      continue;
+    }
     switch (key.character) {
       case kEnterCharacter:
         return line;
@@ -138,11 +154,8 @@ std::string Console::ReadEditedLine(size_t max_length, int mask) {
       case kEscapeCharacter:
         for (; !line.empty(); line.pop_back()) EraseBack();
         break;
-      default:
-        if (key.character >= 0x20 && line.size() < max_length) {
-          line += static_cast<char>(key.character);
-          Put(mask >= 0 ? static_cast<uint8_t>(mask) : key.character);
-        }
+      default:  // an extended key, or a control key that edits nothing
+        if (masked) display_.Bell();
     }
   }
 }

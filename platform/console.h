@@ -67,17 +67,23 @@ class CellScreen {
 struct Key {
   uint8_t character = 0;
   uint8_t scan_code = 0;
+  // A printable character whose CP437 code is a control code's (§ is 0x15, ¶ 0x14): the
+  // terminal sent that character, not the control key of the same code (Ctrl+U).
+  bool glyph = false;
 
   bool IsExtended() const { return character == 0; }
+  // A character the line editors take.
+  bool IsPrintable() const { return character >= 0x20 || glyph; }
   friend bool operator==(const Key&, const Key&) = default;
 };
 
-// A mouse button press at a screen position (1-based, as the console's). `buttons`: a bit for
-// each button held, kLeftButton, kRightButton, kMiddleButton.
+// A mouse button pressed or released at a screen position (1-based, as the console's).
+// `buttons`: a bit for each button pressed or released, kLeftButton, kRightButton, kMiddleButton.
 struct MouseClick {
   int column = 1;
   int row = 1;
   uint8_t buttons = 0;
+  bool released = false;
   friend bool operator==(const MouseClick&, const MouseClick&) = default;
 };
 inline constexpr uint8_t kLeftButton = 1;
@@ -110,6 +116,8 @@ class DisplayAdapter {
   virtual void Resume() = 0;
   // Shows or hides the cursor; displays that cannot hide it ignore this.
   virtual void SetCursorVisible(bool) {}
+  // What a display larger than the screen shows around it (the desktop's background).
+  virtual void SetSurround(const Cell&) {}
 };
 
 // Delivers keys: the terminal's, or a script in tests.
@@ -154,11 +162,15 @@ class Console {
 
   // One key without echo; an extended key gives 0 first and its scan code on the next call.
   uint8_t ReadKey();
+  // The next key that is a character: extended keys (cursor and function keys, Alt
+  // combinations) are passed over whole, so that no scan code passes for a letter or digit.
+  uint8_t ReadCharacter();
   bool KeyPressed();
   // A line typed at the cursor in the current colour: Backspace removes the last character,
   // Esc the whole line, Enter ends it; at most `max_length` characters, further keys ignored.
   std::string ReadLine(size_t max_length = 126);
-  // The same, every typed character shown as `mask`.
+  // The same, every typed character shown as `mask`; as in every password editor, a key that
+  // cannot be part of the text (a cursor, function or control key) is refused with a beep.
   std::string ReadMaskedLine(size_t max_length = 126, char mask = '*');
   void Bell();
 

@@ -2,6 +2,9 @@
 
 #include <curses.h>
 
+#include <iterator>
+#include <vector>
+
 #include "platform/code_page.h"
 #include "platform/key_codes.h"
 
@@ -12,7 +15,23 @@ constexpr Key Extended(uint8_t scan_code) { return Key{0, scan_code}; }
 
 constexpr uint8_t kF1ScanCode = 0x3B;
 
+// The keys of the numeric keypad by the letter after ESC O (DEC's application keypad).
+struct KeypadKey {
+  char final;
+  uint8_t character;
+};
+constexpr KeypadKey kApplicationKeypad[] = {
+    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'},
+    {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'}, {'k', '+'}, {'m', '-'},
+    {'j', '*'}, {'o', '/'}, {'n', '.'}, {'l', ','}, {'X', '='}, {'M', kEnterCharacter},
+};
+constexpr int kKeypadCount = static_cast<int>(std::size(kApplicationKeypad));
+// Far above KEY_MAX and the codes ncurses hands out to a terminal's extended keys.
+constexpr int kKeypadKeyCodeBase = 0x7000;
+
 std::optional<Key> FromKeyCode(wint_t code) {
+  const int keypad = static_cast<int>(code) - kKeypadKeyCodeBase;
+  if (keypad >= 0 && keypad < kKeypadCount) return Key{kApplicationKeypad[keypad].character, 0};
   switch (code) {
     case KEY_ENTER:
       return Key{kEnterCharacter, 0};
@@ -60,7 +79,7 @@ std::optional<Key> FromCharacter(wint_t code) {
   if (code < 0x20) return Key{static_cast<uint8_t>(code), 0};
   const std::optional<uint8_t> byte = UnicodeToCp437(static_cast<char32_t>(code));
   if (!byte) return std::nullopt;
-  return Key{*byte, 0};
+  return Key{*byte, 0, *byte < 0x20};
 }
 
 }  // namespace
@@ -72,11 +91,22 @@ std::optional<Key> KeyFromCurses(int status, wint_t code) {
 }
 
 std::optional<Key> AltKeyFromCurses(int status, wint_t code) {
-  if (status != OK) return std::nullopt;
-  if (code > 0x7F) return std::nullopt;
-  const uint8_t scan_code = AltLetterScanCode(static_cast<char>(code));
-  if (scan_code == 0) return std::nullopt;
+  // Control keys (ESC itself, Enter, Tab, Ctrl+letters) are keys of their own after ESC.
+  if (status != OK || code < 0x20 || code == 0x7F) return std::nullopt;
+  const uint8_t scan_code = code <= 0x7F ? AltScanCode(static_cast<char>(code)) : 0;
+  if (scan_code == 0) return kIgnoredAltKey;
   return Extended(scan_code);
+}
+
+std::span<const KeypadSequence> ApplicationKeypadSequences() {
+  static const std::vector<KeypadSequence> sequences = [] {
+    std::vector<KeypadSequence> all;
+    for (int i = 0; i < kKeypadCount; ++i) {
+      all.push_back({std::string("\x1BO") + kApplicationKeypad[i].final, kKeypadKeyCodeBase + i});
+    }
+    return all;
+  }();
+  return sequences;
 }
 
 }  // namespace kelvo

@@ -4,7 +4,7 @@ namespace kelvo {
 
 Desktop::Desktop(const Rect& bounds) : Group(bounds) {
   options |= ofSelectable;
-  Own(std::make_unique<Background>(Rect(0, 0, bounds.Width(), bounds.Height())));
+  background_ = &Own(std::make_unique<Background>(Rect(0, 0, bounds.Width(), bounds.Height())));
 }
 
 }  // namespace kelvo

@@ -124,7 +124,7 @@ class InputLine : public View {
 };
 
 // A list of texts with a highlighted item: arrow keys, Page Up/Down, Home, End; Enter or a
-// click on the highlighted item chooses it.
+// click on the highlighted item chooses it. A text too long for the list ends in "...".
 // Palette (default for dialogs): 1 active, 2 inactive, 3 focused item, 4 selected, 5 divider.
 class ListBox : public View {
  public:

@@ -15,7 +15,18 @@ void ScriptedInput::Type(std::string_view cp437) {
 void ScriptedInput::Press(Key key) { events_.push_back(InputEvent{InputEvent::Kind::kKey, key, {}}); }
 
 void ScriptedInput::Click(int column, int row, uint8_t buttons) {
-  events_.push_back(InputEvent{InputEvent::Kind::kMouse, {}, MouseClick{column, row, buttons}});
+  MouseDown(column, row, buttons);
+  MouseUp(column, row, buttons);
+}
+
+void ScriptedInput::MouseDown(int column, int row, uint8_t buttons) {
+  events_.push_back(
+      InputEvent{InputEvent::Kind::kMouse, {}, MouseClick{column, row, buttons, false}});
+}
+
+void ScriptedInput::MouseUp(int column, int row, uint8_t buttons) {
+  events_.push_back(
+      InputEvent{InputEvent::Kind::kMouse, {}, MouseClick{column, row, buttons, true}});
 }
 
 Key ScriptedInput::ReadKey() {

@@ -48,9 +48,12 @@ class ScriptedInput : public InputAdapter {
   void Type(std::string_view cp437);
   void Press(Key key);
   void PressExtended(uint8_t scan_code) { Press(Key{0, scan_code}); }
-  // A mouse press at a screen position; ReadKey and KeyWaiting pass over it, as a terminal's
-  // keyboard reading does.
+  // A mouse press and its release at a screen position; ReadKey and KeyWaiting pass over them,
+  // as a terminal's keyboard reading does.
   void Click(int column, int row, uint8_t buttons = kLeftButton);
+  // The press or the release alone.
+  void MouseDown(int column, int row, uint8_t buttons = kLeftButton);
+  void MouseUp(int column, int row, uint8_t buttons = kLeftButton);
 
   Key ReadKey() override;
   bool KeyWaiting() override;

@@ -32,16 +32,20 @@ class HelpFile {
   std::map<uint16_t, std::vector<std::string>> topics_;
 };
 
-// The scrolling text of one topic.
-// Palette: 1 text, 2 keyword, 3 selected keyword.
+// The scrolling text of one topic; a topic longer than the view has a scroll bar in its last
+// column, showing where the view stands.
+// Palette: 1 text, 2 keyword, 3 selected keyword, 4 scroll bar track, 5 scroll bar arrows and mark.
 class HelpViewer : public View {
  public:
   HelpViewer(const Rect& bounds, std::vector<std::string> lines);
   void Draw(DrawContext& context) override;
   void HandleEvent(Event& event) override;  // arrow keys, Page Up/Down, Home, End
-  std::string_view GetPalette() const override { return "\x06\x07\x08"; }
+  std::string_view GetPalette() const override { return "\x06\x07\x08\x04\x05"; }
 
  private:
+  int LastTop() const;
+  void DrawScrollBar(DrawContext& context);
+
   std::vector<std::string> lines_;
   int top_ = 0;
 };

@@ -19,13 +19,23 @@ constexpr uint8_t AltLetterScanCode(char letter) {
   return 0;
 }
 
-// The key code of Alt+letter (kbAltX for 'x'), 0 when there is none. Digits have Alt codes on
-// the BIOS as well; the programs' hot keys "0" and letters use this.
-constexpr uint16_t AltCode(char letter) {
-  if (letter >= '1' && letter <= '9') return static_cast<uint16_t>((0x78 + letter - '1') << 8);
-  if (letter == '0') return 0x8100;
-  return static_cast<uint16_t>(AltLetterScanCode(letter) << 8);
+// BIOS scan code of Alt+digit: the digit row's own Alt codes, 0x78 for 1 up to 0x81 for 0; 0 for
+// anything but 0..9.
+constexpr uint8_t AltDigitScanCode(char digit) {
+  if (digit >= '1' && digit <= '9') return static_cast<uint8_t>(0x78 + digit - '1');
+  if (digit == '0') return 0x81;
+  return 0;
 }
+
+// BIOS scan code of Alt and a letter or digit, 0 for any other character (no Alt code).
+constexpr uint8_t AltScanCode(char letter_or_digit) {
+  const uint8_t digit = AltDigitScanCode(letter_or_digit);
+  return digit != 0 ? digit : AltLetterScanCode(letter_or_digit);
+}
+
+// The key code of Alt+letter (kbAltX for 'x') or Alt+digit, 0 when there is none. The programs'
+// hot keys, "0" among them, use this.
+constexpr uint16_t AltCode(char letter) { return static_cast<uint16_t>(AltScanCode(letter) << 8); }
 
 inline constexpr uint16_t kbNoKey = 0x0000;
 inline constexpr uint16_t kbEnter = 0x1C0D;
@@ -59,6 +69,7 @@ inline constexpr uint16_t kbAltX = AltCode('X');
 // characters; their scan codes are added here, as the BIOS reports them.
 inline uint16_t KeyCodeOf(Key key) {
   if (key.IsExtended()) return static_cast<uint16_t>(key.scan_code << 8);
+  if (key.glyph) return key.character;  // § is no Ctrl+U
   switch (key.character) {
     case kEnterCharacter:
       return kbEnter;

@@ -4,6 +4,21 @@
 #include "platform/key_codes.h"
 
 namespace kelvo {
+namespace {
+
+constexpr std::string_view kCutMarker = "...";
+
+// An item as it fits `width` columns: one too long ends in the marker, so that a cut name is
+// not taken for a whole one.
+std::string Fitted(std::string_view item, int width) {
+  if (width <= 0) return {};
+  const size_t room = static_cast<size_t>(width);
+  if (item.size() <= room) return std::string(item);
+  if (room <= kCutMarker.size()) return std::string(item.substr(0, room));
+  return std::string(item.substr(0, room - kCutMarker.size())) + std::string(kCutMarker);
+}
+
+}  // namespace
 
 ListBox::ListBox(const Rect& bounds, std::string_view palette) : View(bounds), palette_(palette) {
   options |= ofSelectable;
@@ -29,7 +44,7 @@ void ListBox::Draw(DrawContext& context) {
     const uint8_t colour = GetColor(focused ? 3 : 1);
     context.Fill(0, y, Width(), ' ', colour);
     if (index < static_cast<int>(items_.size())) {
-      context.Text(1, y, std::string_view(items_[index]).substr(0, std::max(Width() - 2, 0)), colour);
+      context.Text(1, y, Fitted(items_[index], Width() - 2), colour);
     }
   }
 }

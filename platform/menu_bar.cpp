@@ -170,6 +170,14 @@ bool MenuBar::LoopEvent(Event& event, uint16_t& chosen) {
         Step(event.key_code == kbDown ? 1 : -1);
       }
       return false;
+    case kbHome:
+    case kbEnd:
+      if (box_) {
+        // One step on from just before the first item, or back from the first to the last.
+        box_->highlighted = event.key_code == kbHome ? -1 : 0;
+        Step(event.key_code == kbHome ? 1 : -1);
+      }
+      return false;
     case kbEnter:
       if (!box_) {
         Open(true);

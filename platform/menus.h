@@ -95,12 +95,17 @@ class StatusLine : public View {
  public:
   StatusLine(const Rect& bounds, std::vector<StatusItem> items);
   void Draw(DrawContext& context) override;
-  // Its keys, and clicks on them, become their commands.
+  // Its keys become their commands; so does a left click on an item, on the release over the
+  // item the button was pressed on. Other buttons do nothing.
   void HandleEvent(Event& event) override;
   std::string_view GetPalette() const override { return "\x02\x03\x04\x05\x06\x07"; }
 
  private:
+  // The item at a screen position, or -1.
+  int ItemAt(Point where) const;
+
   std::vector<StatusItem> items_;
+  int pressed_ = -1;  // the item the left button went down on, until it comes up
 };
 
 }  // namespace kelvo

@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <errno.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "platform/code_page.h"
 #include "platform/curses_keys.h"
 #include "platform/ending_signals.h"
+#include "platform/terminal_messages.h"
 
 namespace kelvo {
 namespace {
@@ -37,13 +39,14 @@ void InitPairs() {
   }
 }
 
-std::string TooSmallMessage(std::string_view program_name, int columns, int rows) {
-  return std::string(program_name) + " needs a terminal of at least " +
-         std::to_string(kScreenColumns) + " x " + std::to_string(kScreenRows) + "; this one is " +
-         std::to_string(columns) + " x " + std::to_string(rows);
+// A string capability of the terminal, nullptr when it has none.
+const char* StringCapability(const char* name) {
+  const char* value = tigetstr(name);
+  return value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
-void DrawCell(int column, int row, const Cell& cell, bool colours) {
+// Draws at a terminal position, 0-based.
+void DrawCell(int x, int y, const Cell& cell, const ShownGlyph& glyph, bool colours) {
   attr_t attributes = A_NORMAL;
   short pair = 0;
   if (cell.Foreground() >= 8) attributes |= A_BOLD;
@@ -53,15 +56,18 @@ void DrawCell(int column, int row, const Cell& cell, bool colours) {
   } else if (cell.Background() != kBlack) {
     attributes |= A_REVERSE;
   }
-  const char32_t glyph = Cp437ToUnicode(cell.character);
-  const wchar_t text[2] = {glyph == 0 ? L' ' : static_cast<wchar_t>(glyph), L'\0'};
+  if (glyph.wide == 0) {
+    mvaddch(y, x, glyph.line_drawing | attributes | COLOR_PAIR(pair));
+    return;
+  }
+  const wchar_t text[2] = {glyph.wide, L'\0'};
   cchar_t shown;
   setcchar(&shown, text, attributes, pair, nullptr);
-  mvadd_wch(row - 1, column - 1, &shown);
+  mvadd_wch(y, x, &shown);
 }
 
-// ncurses has already waited the escape delay before giving ESC alone, so a letter typed with
-// Alt (which terminals send as ESC and the letter) is in its buffer by now.
+// ncurses has already waited the escape delay before giving ESC alone, so a key typed with Alt
+// (which terminals send as ESC and the key) is in its buffer by now.
 Key EscapeOrAlt() {
   const Key escape{kEscapeCharacter, 0};
   timeout(0);
@@ -79,40 +85,51 @@ Key EscapeOrAlt() {
 
 }  // namespace
 
-Outcome<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::string_view program_name) {
+Outcome<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::string_view program_name,
+                                                                const TerminalMessages& messages) {
   const std::string name(program_name);
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    return Failure{name + " needs a terminal; for scripted use try kelvo"};
+    return Failure{messages.no_terminal(name)};
   }
+  const char* set_type = getenv("TERM");
+  const std::string type = set_type != nullptr ? set_type : "";
   ::screen* terminal = newterm(nullptr, stdout, stdin);
-  if (terminal == nullptr) {
-    const char* type = getenv("TERM");
-    return Failure{name + " cannot use this terminal (TERM=" + (type != nullptr ? type : "") + ")"};
-  }
+  if (terminal == nullptr) return Failure{messages.unknown_terminal(name, type)};
+  const auto refuse = [terminal](std::string message) {
+    endwin();
+    delscreen(terminal);
+    return Failure{std::move(message)};
+  };
+  // Without cursor addressing nothing could be drawn where it belongs.
+  if (StringCapability("cup") == nullptr) return refuse(messages.no_cursor_addressing(name, type));
   int rows = 0, columns = 0;
   getmaxyx(stdscr, rows, columns);
   if (columns < kScreenColumns || rows < kScreenRows) {
-    endwin();
-    delscreen(terminal);
-    return Failure{TooSmallMessage(name, columns, rows)};
+    return refuse(messages.too_small(name, columns, rows));
   }
   raw();
   noecho();
   nonl();
   keypad(stdscr, TRUE);
+  for (const KeypadSequence& keypad_key : ApplicationKeypadSequences()) {
+    define_key(keypad_key.sequence.c_str(), keypad_key.key_code);
+  }
   set_escdelay(kEscapeDelayMilliseconds);
   curs_set(1);
   if (has_colors()) {
     start_color();
     InitPairs();
   }
-  return std::unique_ptr<NcursesTerminal>(new NcursesTerminal(terminal, name));
+  return std::unique_ptr<NcursesTerminal>(new NcursesTerminal(terminal, name, messages));
 }
 
-NcursesTerminal::NcursesTerminal(::screen* terminal, std::string program_name)
+NcursesTerminal::NcursesTerminal(::screen* terminal, std::string program_name,
+                                 const TerminalMessages& messages)
     : terminal_(terminal),
       program_name_(std::move(program_name)),
+      messages_(messages),
       colours_(has_colors()),
+      glyphs_(GlyphsForLocale()),
       restored_on_end_([] { endwin(); }) {}
 
 NcursesTerminal::~NcursesTerminal() {
@@ -127,6 +144,12 @@ void NcursesTerminal::Show(const CellScreen& screen, int cursor_column, int curs
   Draw();
 }
 
+void NcursesTerminal::SetSurround(const Cell& surround) {
+  if (surround == surround_) return;
+  surround_ = surround;
+  redraw_due_ = true;
+}
+
 void NcursesTerminal::Bell() { beep(); }
 
 void NcursesTerminal::SetCursorVisible(bool visible) {
@@ -136,14 +159,19 @@ void NcursesTerminal::SetCursorVisible(bool visible) {
 }
 
 void NcursesTerminal::EnableMouse() {
-  // Presses, not clicks: ncurses would otherwise wait to tell a click from a press.
+  // Presses and releases, not clicks: ncurses would otherwise wait to tell a click from a press.
   mouseinterval(0);
-  mousemask(BUTTON1_PRESSED | BUTTON2_PRESSED | BUTTON3_PRESSED, nullptr);
+  mousemask(BUTTON1_PRESSED | BUTTON2_PRESSED | BUTTON3_PRESSED | BUTTON1_RELEASED |
+                BUTTON2_RELEASED | BUTTON3_RELEASED,
+            nullptr);
 }
 
 void NcursesTerminal::Suspend() {
   def_prog_mode();
   endwin();
+  // The child starts on a clear screen, not on whatever the shell left there.
+  if (const char* clear_screen = StringCapability("clear")) putp(clear_screen);
+  fflush(stdout);
 }
 
 void NcursesTerminal::Resume() {
@@ -168,24 +196,45 @@ bool NcursesTerminal::KeyWaiting() {
 bool NcursesTerminal::TooSmall() const { return COLS < kScreenColumns || LINES < kScreenRows; }
 
 void NcursesTerminal::Draw() {
+  // ncurses learns of a new size only when it next reads a key; a run may not read one for long.
+  FollowTerminalSize();
   if (TooSmall()) {
     erase();
-    mvaddstr(0, 0, TooSmallMessage(program_name_, COLS, LINES).c_str());  // wraps if need be
+    mvaddstr(0, 0, messages_.too_small(program_name_, COLS, LINES).c_str());  // wraps if need be
     refresh();
     redraw_due_ = true;
     return;
   }
-  if (redraw_due_) clear();  // also blanks what lies beyond the screen on a larger terminal
+  if (redraw_due_) {
+    clear();
+    // A larger terminal shows the screen in its middle, on the surround.
+    left_ = (COLS - kScreenColumns) / 2;
+    top_ = (LINES - kScreenRows) / 2;
+    for (int y = 0; y < LINES; ++y) {
+      for (int x = 0; x < COLS; ++x)
+        DrawCell(x, y, surround_, glyphs_[surround_.character], colours_);
+    }
+  }
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = requested_.At(column, row);
-      if (redraw_due_ || cell != drawn_.At(column, row)) DrawCell(column, row, cell, colours_);
+      if (redraw_due_ || cell != drawn_.At(column, row)) {
+        DrawCell(left_ + column - 1, top_ + row - 1, cell, glyphs_[cell.character], colours_);
+      }
     }
   }
   drawn_ = requested_;
   redraw_due_ = false;
-  move(cursor_row_ - 1, cursor_column_ - 1);
+  move(top_ + cursor_row_ - 1, left_ + cursor_column_ - 1);
   refresh();
+}
+
+void NcursesTerminal::FollowTerminalSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return;
+  if (size.ws_col == COLS && size.ws_row == LINES) return;
+  resizeterm(size.ws_row, size.ws_col);
+  redraw_due_ = true;
 }
 
 InputEvent NcursesTerminal::ReadEvent() {
@@ -209,7 +258,7 @@ std::optional<InputEvent> NcursesTerminal::NextEvent(bool wait, bool with_mouse)
     if (status == ERR) {
       if (!wait) return std::nullopt;
       if (errno == EINTR) continue;
-      throw std::runtime_error(program_name_ + ": the keyboard has gone");
+      throw std::runtime_error(messages_.keyboard_gone(program_name_));
     }
     if (status == KEY_CODE_YES && code == KEY_RESIZE) {
       redraw_due_ = true;
@@ -219,15 +268,20 @@ std::optional<InputEvent> NcursesTerminal::NextEvent(bool wait, bool with_mouse)
     if (status == KEY_CODE_YES && code == KEY_MOUSE) {
       MEVENT mouse;
       if (getmouse(&mouse) != OK || !with_mouse || TooSmall()) continue;
+      const bool released =
+          (mouse.bstate & (BUTTON1_RELEASED | BUTTON2_RELEASED | BUTTON3_RELEASED)) != 0;
       const uint8_t buttons = static_cast<uint8_t>(
-          ((mouse.bstate & BUTTON1_PRESSED) != 0 ? kLeftButton : 0) |
-          ((mouse.bstate & BUTTON3_PRESSED) != 0 ? kRightButton : 0) |
-          ((mouse.bstate & BUTTON2_PRESSED) != 0 ? kMiddleButton : 0));
-      if (buttons == 0 || mouse.x >= kScreenColumns || mouse.y >= kScreenRows) continue;
-      return InputEvent{InputEvent::Kind::kMouse, {}, MouseClick{mouse.x + 1, mouse.y + 1, buttons}};
+          ((mouse.bstate & (BUTTON1_PRESSED | BUTTON1_RELEASED)) != 0 ? kLeftButton : 0) |
+          ((mouse.bstate & (BUTTON3_PRESSED | BUTTON3_RELEASED)) != 0 ? kRightButton : 0) |
+          ((mouse.bstate & (BUTTON2_PRESSED | BUTTON2_RELEASED)) != 0 ? kMiddleButton : 0));
+      const int column = mouse.x - left_ + 1, row = mouse.y - top_ + 1;
+      if (buttons == 0 || column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows)
+        continue;
+      return InputEvent{InputEvent::Kind::kMouse, {}, MouseClick{column, row, buttons, released}};
     }
     std::optional<Key> key = KeyFromCurses(status, code);
     if (key && key->character == kEscapeCharacter) key = EscapeOrAlt();
+    if (key == kIgnoredAltKey) continue;
     if (key && !TooSmall()) return InputEvent{InputEvent::Kind::kKey, *key, {}};
     beep();
   }

@@ -10,6 +10,8 @@
 #include "platform/console.h"
 #include "platform/ending_signals.h"
 #include "platform/outcome.h"
+#include "platform/shown_glyphs.h"
+#include "platform/terminal_messages.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -19,24 +21,32 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
  public:
   // Takes the terminal on standard input and output; set the locale (setlocale(LC_ALL, ""))
   // before, so the glyphs go out in the terminal's encoding. Fails, worded for the user, when
-  // there is no terminal or it is smaller than 80 x 25.
-  static Outcome<std::unique_ptr<NcursesTerminal>> Open(std::string_view program_name);
+  // there is no terminal, one that cannot place the cursor, or one smaller than 80 x 25.
+  // `messages` (static, like the two message sets) says so in the program's language.
+  static Outcome<std::unique_ptr<NcursesTerminal>> Open(std::string_view program_name,
+                                                        const TerminalMessages& messages);
   // Gives the terminal back as it was.
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
+  // On a terminal larger than the screen, the screen stands in its middle and the rest shows
+  // the surround (SetSurround); a new terminal size is followed at once.
   void Show(const CellScreen& screen, int cursor_column, int cursor_row) override;
+  void SetSurround(const Cell& surround) override;
   void Bell() override;
   void Suspend() override;
   void Resume() override;
   void SetCursorVisible(bool visible) override;
 
-  // Reports left, right and middle button presses from now on, through ReadEvent.
+  // Reports presses and releases of the left, right and middle buttons from now on, through
+  // ReadEvent.
   void EnableMouse();
 
-  // Keys without a CP437 form are refused with a beep. ESC and a letter within the escape
-  // delay are Alt+letter. While the terminal is too small to show the screen, keys are refused.
+  // Keys without a CP437 form are refused with a beep. ESC and a key within the escape delay
+  // are Alt and that key; one without a BIOS Alt code (an umlaut) is dropped. The numeric
+  // keypad gives its digits, signs and Enter in either keypad mode. While the terminal is too
+  // small to show the screen, keys are refused.
   // Throws std::runtime_error when the keyboard is gone (end of input). An ending signal
   // (ending_signals.h) ends the program while it waits.
   Key ReadKey() override;
@@ -44,11 +54,13 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
   InputEvent ReadEvent() override;
 
  private:
-  NcursesTerminal(::screen* terminal, std::string program_name);
+  NcursesTerminal(::screen* terminal, std::string program_name, const TerminalMessages& messages);
 
   bool TooSmall() const;
   // Brings the terminal up to requested_, every cell when a redraw is due.
   void Draw();
+  // Takes a new terminal size ncurses has not noticed yet; a redraw is due then.
+  void FollowTerminalSize();
   // The next key the programs can receive; with `wait` false, nullopt when none is there.
   std::optional<Key> NextKey(bool wait);
   // The same for keys and mouse presses; mouse presses only with `with_mouse`.
@@ -56,10 +68,14 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
 
   ::screen* terminal_;
   std::string program_name_;
+  const TerminalMessages& messages_;
   bool colours_;
+  std::array<ShownGlyph, 256> glyphs_;  // by CP437 code, for the locale of Open
   CellScreen requested_;  // the last screen Show was given
   int cursor_column_ = 1, cursor_row_ = 1;
   CellScreen drawn_;  // what the terminal shows, when redraw_due_ is false
+  Cell surround_;
+  int left_ = 0, top_ = 0;  // where the screen's (1, 1) stands on the terminal, 0-based
   bool redraw_due_ = true;
   bool cursor_visible_ = true;
   std::optional<Key> waiting_;  // a key KeyWaiting took from ncurses

@@ -41,6 +41,12 @@ std::string PathArgument(std::string_view path) {
   return argument.append(path);
 }
 
+std::string ExecutableDirectory() {
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? "" : DirectoryPart(executable.string());
+}
+
 bool EntryExists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;

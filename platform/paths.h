@@ -24,6 +24,10 @@ std::string JoinDirectoryPart(std::string_view directory_part, std::string_view 
 // before it, so that the program cannot take the name for an option.
 std::string PathArgument(std::string_view path);
 
+// The directory of the running program, with a '/' at its end, from /proc/self/exe (symbolic
+// links resolved); "" when it cannot be read.
+std::string ExecutableDirectory();
+
 // A directory entry of that name exists: any type, a dangling symbolic link included.
 bool EntryExists(const std::string& path);
 

@@ -50,12 +50,14 @@ void Program::GetEvent(Event& event) {
     event.key_code = KeyCodeOf(input.key);
     event.character = input.key.character;
   } else {
-    event.what = Event::Kind::kMouseDown;
+    event.what = input.mouse.released ? Event::Kind::kMouseUp : Event::Kind::kMouseDown;
     event.where = Point{input.mouse.column - 1, input.mouse.row - 1};
     event.buttons = input.mouse.buttons;
   }
+  // A release goes there wherever it is: a press on the status line waits for it.
   if (status_line_ != nullptr &&
-      (event.what == Event::Kind::kKeyDown || status_line_->ContainsMouse(event))) {
+      (event.what == Event::Kind::kKeyDown || event.what == Event::Kind::kMouseUp ||
+       status_line_->ContainsMouse(event))) {
     status_line_->HandleEvent(event);
   }
 }
@@ -107,6 +109,7 @@ void Program::ShowScreen() {
   const std::optional<Point> cursor = modal_.empty() || modal_.back() != menu_bar_
                                           ? FocusedCursor()
                                           : std::nullopt;
+  display_.SetSurround(desktop_->background().PatternCell());
   display_.SetCursorVisible(cursor.has_value());
   const Point at = cursor.value_or(Point{0, 0});
   display_.Show(screen_, at.x + 1, at.y + 1);

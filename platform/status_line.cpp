@@ -18,20 +18,32 @@ void StatusLine::Draw(DrawContext& context) {
   }
 }
 
+int StatusLine::ItemAt(Point where) const {
+  const Point local = MakeLocal(where);
+  if (!Rect(0, 0, Width(), Height()).Contains(local)) return -1;
+  int x = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const int width = static_cast<int>(WithoutMarks(items_[i].text).size()) + 2;
+    if (local.x >= x && local.x < x + width) return static_cast<int>(i);
+    x += width;
+  }
+  return -1;
+}
+
 void StatusLine::HandleEvent(Event& event) {
   uint16_t command = 0;
   if (event.what == Event::Kind::kKeyDown) {
     for (const StatusItem& item : items_) {
       if (item.key_code == event.key_code) command = item.command;
     }
-  } else if (ContainsMouse(event)) {
-    int x = 0;
-    const int column = MakeLocal(event.where).x;
-    for (const StatusItem& item : items_) {
-      const int width = static_cast<int>(WithoutMarks(item.text).size()) + 2;
-      if (column >= x && column < x + width) command = item.command;
-      x += width;
-    }
+  } else if (event.what == Event::Kind::kMouseDown && event.buttons == kLeftButton) {
+    pressed_ = ItemAt(event.where);
+    if (pressed_ >= 0) event.Clear();
+    return;
+  } else if (event.what == Event::Kind::kMouseUp && (event.buttons & kLeftButton) != 0) {
+    const int released = ItemAt(event.where);
+    if (released >= 0 && released == pressed_) command = items_[released].command;
+    pressed_ = -1;
   }
   if (command == 0) return;
   event = Event::Command(command);

@@ -1,12 +1,11 @@
 #pragma once
 // Failures that carry the operating system's reason, worded like every other message.
 
-#include <string.h>
-
 #include <string>
 #include <string_view>
 
 #include "platform/outcome.h"
+#include "platform/system_reason.h"
 
 namespace kelvo {
 
@@ -33,15 +32,9 @@ inline std::string Quoted(std::string_view name) {
   return quoted += '\'';
 }
 
-// "what: reason", with the system's reason ("No such file or directory") begun in lower case.
+// "what: reason", with the system's reason as SystemReason() words it.
 inline Failure SystemFailure(std::string what, int error_number) {
-  char buffer[128];
-  std::string reason = strerror_r(error_number, buffer, sizeof buffer);  // GNU form
-  if (reason.size() > 1 && reason[0] >= 'A' && reason[0] <= 'Z' &&
-      !(reason[1] >= 'A' && reason[1] <= 'Z')) {
-    reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
-  }
-  return Failure{std::move(what) + ": " + reason, error_number};
+  return Failure{std::move(what) + ": " + SystemReason(error_number), error_number};
 }
 
 }  // namespace kelvo

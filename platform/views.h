@@ -48,12 +48,12 @@ inline constexpr uint16_t cmNo = 13;
 inline constexpr uint16_t hcNoContext = 0;
 
 struct Event {
-  enum class Kind { kNothing, kKeyDown, kMouseDown, kCommand };
+  enum class Kind { kNothing, kKeyDown, kMouseDown, kMouseUp, kCommand };
   Kind what = Kind::kNothing;
   uint16_t key_code = 0;  // kKeyDown: Turbo Vision key code (platform/key_codes.h)
   uint8_t character = 0;  // kKeyDown: the CP437 character, 0 for extended keys
-  Point where;            // kMouseDown: screen position, 0-based
-  uint8_t buttons = 0;    // kMouseDown: kLeftButton, kRightButton, kMiddleButton bits
+  Point where;            // kMouseDown, kMouseUp: screen position, 0-based
+  uint8_t buttons = 0;    // kMouseDown, kMouseUp: kLeftButton, kRightButton, kMiddleButton bits
   uint16_t command = 0;   // kCommand
 
   static Event Command(uint16_t command) {

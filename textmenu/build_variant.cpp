@@ -1,10 +1,14 @@
 #include "textmenu/build_variant.h"
 
+#include "cipher/x87_choice.h"
+
 namespace kelvo {
 
 extern constexpr Edition kGermanEdition = {
     .language = Language::kGerman,
     .messages = kGermanMessages,
+    .terminal_messages = kGermanTerminalMessages,
+    .x87_variable_problem = X87VariableProblemInGerman,
     .version_form = VersionTextForm::kMenuGerman,
     .ProgressPeriod = 256,
     .HiSecKey = 'J',
@@ -17,6 +21,8 @@ extern constexpr Edition kGermanEdition = {
 extern constexpr Edition kEnglishEdition = {
     .language = Language::kEnglish,
     .messages = kEnglishMessages,
+    .terminal_messages = kEnglishTerminalMessages,
+    .x87_variable_problem = X87VariableProblem,
     .version_form = VersionTextForm::kMenuEnglish,
     .ProgressPeriod = 251,
     .HiSecKey = 'Y',

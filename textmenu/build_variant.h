@@ -1,10 +1,13 @@
 #pragma once
 // What the four text-menu programs differ in. Everything else is the same in all of them.
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "cipher/cipher_key.h"
 #include "cipher/environment_code.h"
+#include "platform/terminal_messages.h"
 #include "textmenu/message_set.h"
 
 namespace kelvo {
@@ -20,6 +23,8 @@ enum class Language { kGerman, kEnglish };
 struct Edition {
   Language language;
   const MessageSet& messages;
+  const TerminalMessages& terminal_messages;
+  std::optional<std::string> (*x87_variable_problem)();  // X87VariableProblem in this language
   VersionTextForm version_form;
   int ProgressPeriod;  // payload bytes per progress step
   char HiSecKey;       // the 'yes' answer to the high-security question

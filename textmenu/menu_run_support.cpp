@@ -4,7 +4,7 @@ namespace kelvo {
 
 char ReadEitherKey(Console& console, char first, char second) {
   for (;;) {
-    uint8_t key = console.ReadKey();
+    uint8_t key = console.ReadCharacter();
     if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
     if (key == first || key == second) return static_cast<char>(key);
   }

@@ -11,9 +11,9 @@ int ReadChoice(MenuContext& menu) {
     console.Write(menu.messages().MsgChoicePrompt);
     console.TextColor(kWhite);
     console.GotoXY(menu.edition().choice_key_column, row);
-    // Only a digit converts to a number; 7, 8 and 9 are no choice either. The second half of
-    // an extended key comes as a key of its own.
-    const uint8_t key = console.ReadKey();
+    // Only a digit converts to a number; 7, 8 and 9 are no choice either. Cursor, function and
+    // Alt keys are none: their scan codes (Alt+B's is '0') are no digits.
+    const uint8_t key = console.ReadCharacter();
     if (key >= '0' && key <= '6') return key - '0';
   }
 }

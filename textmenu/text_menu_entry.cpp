@@ -1,7 +1,6 @@
 #include <stdexcept>
 
 #include "cipher/coprocessor_startup.h"
-#include "cipher/x87_choice.h"
 #include "platform/child_process.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/secret.h"
@@ -14,6 +13,7 @@ constexpr int kNoTerminalExitCode = 1;
 
 // The menu on the terminal; a keyboard that goes away ends it with the terminal's message.
 int RunOnTerminal(const BuildVariant& variant, NcursesTerminal& terminal, std::string& lost) {
+  terminal.SetSurround(Cell{' ', kBlue << 4});  // the menu's blue, on a larger terminal
   Console console(terminal, terminal);
   // The viewer's exit code, and a failure to start it, are not reported.
   MenuContext menu(variant, console,
@@ -35,12 +35,13 @@ int RunTextMenuProgram(const BuildVariant& variant, const char* const* envp, std
       out << kCoprocessorRequiredMessage << "\n";
       return kCoprocessorRequiredExitCode;
     }
-    if (const std::optional<std::string> problem = X87VariableProblem()) {
+    if (const std::optional<std::string> problem = variant.edition.x87_variable_problem()) {
       err << *problem << "\n";
       return kCoprocessorRequiredExitCode;
     }
   }
-  Outcome<std::unique_ptr<NcursesTerminal>> terminal = NcursesTerminal::Open(variant.program_name);
+  Outcome<std::unique_ptr<NcursesTerminal>> terminal =
+      NcursesTerminal::Open(variant.program_name, variant.edition.terminal_messages);
   if (!terminal) {
     err << terminal.failure().message << "\n";
     return kNoTerminalExitCode;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "cipher/x87/extended_round_pack.h"
+#include "cipher/x87/mpfr_value.h"
 
 namespace kelvo::x87 {
 
@@ -14,30 +15,6 @@ namespace {
 using namespace detail;
 
 static_assert(sizeof(unsigned long) == 8, "significands pass through MPFR as unsigned long");
-
-// MPFR keeps constants such as pi per thread; they are freed when the thread ends, not at
-// its last use, so that a thread computing many results works them out once.
-struct ThreadCacheRelease {
-  ~ThreadCacheRelease() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
-};
-
-// An mpfr_t that frees itself.
-class Mpfr {
- public:
-  explicit Mpfr(mpfr_prec_t precision) {
-    static thread_local ThreadCacheRelease release_at_thread_end;
-    (void)release_at_thread_end;
-    mpfr_init2(value_, precision);
-  }
-  ~Mpfr() { mpfr_clear(value_); }
-  Mpfr(const Mpfr&) = delete;
-  Mpfr& operator=(const Mpfr&) = delete;
-
-  mpfr_ptr get() { return value_; }
-
- private:
-  mpfr_t value_;
-};
 
 constexpr mpfr_prec_t kFirstPrecision = 128;
 constexpr mpfr_prec_t kLastPrecision = 1 << 16;
@@ -54,7 +31,7 @@ void SetExact(mpfr_ptr out, Extended a) {
 Extended RoundToExtended(mpfr_ptr v) {
   if (mpfr_zero_p(v)) return Extended::Pack(mpfr_signbit(v) != 0, 0, 0);
   const mpfr_exp_t exponent = mpfr_get_exp(v);  // |v| = m * 2^exponent, 1/2 <= m < 1
-  Mpfr rest(mpfr_get_prec(v));
+  MpfrValue rest(mpfr_get_prec(v));
   mpfr_abs(rest.get(), v, MPFR_RNDN);
   mpfr_mul_2si(rest.get(), rest.get(), 64 - exponent, MPFR_RNDN);  // in [2^63, 2^64)
   const uint64_t high = mpfr_get_ui(rest.get(), MPFR_RNDZ);
@@ -96,12 +73,12 @@ using Enclosure = std::function<void(mpfr_ptr low, mpfr_ptr high)>;
 // Ziv's strategy: raise the precision until both bounds round to the same value.
 RoundedResult Round(const Enclosure& enclose) {
   for (mpfr_prec_t precision = kFirstPrecision;; precision *= 2) {
-    Mpfr low(precision), high(precision);
+    MpfrValue low(precision), high(precision);
     enclose(low.get(), high.get());
     const Extended nearest = RoundQuietly(low.get());
     if (!(nearest == RoundQuietly(high.get())) && precision < kLastPrecision) continue;
 
-    Mpfr exact(precision + 1), midpoint(kFirstPrecision), step(kFirstPrecision);
+    MpfrValue exact(precision + 1), midpoint(kFirstPrecision), step(kFirstPrecision);
     mpfr_add(exact.get(), low.get(), high.get(), MPFR_RNDN);  // exact at precision + 1
     mpfr_div_2ui(exact.get(), exact.get(), 1, MPFR_RNDN);
     SetExact(midpoint.get(), nearest);
@@ -121,7 +98,7 @@ RoundedResult Round(const Enclosure& enclose) {
 
 // y * [low, high] with y exact: the bounds swap for a negative y.
 void ScaleBounds(mpfr_ptr low, mpfr_ptr high, Extended y) {
-  Mpfr factor(64);
+  MpfrValue factor(64);
   SetExact(factor.get(), y);
   if (y.Sign()) mpfr_swap(low, high);
   mpfr_mul(low, low, factor.get(), MPFR_RNDD);
@@ -149,7 +126,7 @@ bool IsAboveMinusOne(Extended x) { return !x.Sign() || x.Exponent() < kExponentB
 
 RoundedResult PartialTangentRounded(Extended r) {
   return Round([r](mpfr_ptr low, mpfr_ptr high) {
-    Mpfr argument(64);
+    MpfrValue argument(64);
     SetExact(argument.get(), r);
     mpfr_tan(low, argument.get(), MPFR_RNDD);
     mpfr_tan(high, argument.get(), MPFR_RNDU);
@@ -158,7 +135,7 @@ RoundedResult PartialTangentRounded(Extended r) {
 
 RoundedResult YLog2XRounded(Extended y, Extended x) {
   return Round([y, x](mpfr_ptr low, mpfr_ptr high) {
-    Mpfr argument(64);
+    MpfrValue argument(64);
     SetExact(argument.get(), x);
     mpfr_log2(low, argument.get(), MPFR_RNDD);
     mpfr_log2(high, argument.get(), MPFR_RNDU);
@@ -168,7 +145,7 @@ RoundedResult YLog2XRounded(Extended y, Extended x) {
 
 RoundedResult YLog2XPlus1Rounded(Extended y, Extended x) {
   return Round([y, x](mpfr_ptr low, mpfr_ptr high) {
-    Mpfr argument(64);
+    MpfrValue argument(64);
     SetExact(argument.get(), x);
     mpfr_log2p1(low, argument.get(), MPFR_RNDD);
     mpfr_log2p1(high, argument.get(), MPFR_RNDU);

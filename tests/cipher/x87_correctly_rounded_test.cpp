@@ -16,6 +16,7 @@
 #include "cipher/x87/correctly_rounded.h"
 #include "cipher/x87/exception_flags.h"
 #include "cipher/x87/model_ops.h"
+#include "cipher/x87/mpfr_value.h"
 #include "tests/cipher/extended_test_support.h"
 
 namespace kelvo {
@@ -27,18 +28,6 @@ using x87::Extended;
 using x87::RoundedResult;
 
 constexpr mpfr_prec_t kReferencePrecision = 1024;
-
-class Mpfr {
- public:
-  explicit Mpfr(mpfr_prec_t precision) { mpfr_init2(value_, precision); }
-  ~Mpfr() { mpfr_clear(value_); }
-  Mpfr(const Mpfr&) = delete;
-  Mpfr& operator=(const Mpfr&) = delete;
-  mpfr_ptr get() { return value_; }
-
- private:
-  mpfr_t value_;
-};
 
 // Exact through a string of the significand, so the conversion shares nothing with the code.
 void Set(mpfr_ptr out, Extended a) {
@@ -64,7 +53,7 @@ Extended Get(mpfr_ptr v) {
 using Function = std::function<void(mpfr_ptr out)>;
 
 RoundedResult Reference(const Function& exact_value) {
-  Mpfr exact(kReferencePrecision), nearest(64), other(64);
+  x87::MpfrValue exact(kReferencePrecision), nearest(64), other(64);
   exact_value(exact.get());
   mpfr_set(nearest.get(), exact.get(), MPFR_RNDN);
   mpfr_set(other.get(), nearest.get(), MPFR_RNDN);
@@ -74,7 +63,7 @@ RoundedResult Reference(const Function& exact_value) {
     mpfr_nextabove(other.get());
   else
     mpfr_nextbelow(other.get());
-  Mpfr midpoint(kReferencePrecision), width(kReferencePrecision);
+  x87::MpfrValue midpoint(kReferencePrecision), width(kReferencePrecision);
   mpfr_add(midpoint.get(), nearest.get(), other.get(), MPFR_RNDN);
   mpfr_div_2ui(midpoint.get(), midpoint.get(), 1, MPFR_RNDN);
   mpfr_sub(width.get(), other.get(), nearest.get(), MPFR_RNDN);
@@ -115,7 +104,7 @@ TEST(CorrectlyRoundedTest, PartialTangentOfTheKeyScheduleArguments) {
   for (const Extended r : arguments) {
     const RoundedResult got = x87::PartialTangentRounded(r);
     const RoundedResult expected = Reference([r](mpfr_ptr out) {
-      Mpfr argument(64);
+      x87::MpfrValue argument(64);
       Set(argument.get(), r);
       mpfr_tan(out, argument.get(), MPFR_RNDN);
     });
@@ -145,7 +134,7 @@ TEST(CorrectlyRoundedTest, LogarithmsOfRandomArguments) {
     if (x == x87::kOne) continue;  // log 0: no neighbours of a normal result to compare
     const RoundedResult got = x87::YLog2XRounded(y, x);
     const RoundedResult expected = Reference([y, x](mpfr_ptr out) {
-      Mpfr factor(64), argument(64);
+      x87::MpfrValue factor(64), argument(64);
       Set(factor.get(), y);
       Set(argument.get(), x);
       mpfr_log2(out, argument.get(), MPFR_RNDN);
@@ -160,7 +149,7 @@ TEST(CorrectlyRoundedTest, LogarithmsOfRandomArguments) {
                                           random() | x87::kIntegerBit);
     const RoundedResult got_p1 = x87::YLog2XPlus1Rounded(y, small);
     const RoundedResult expected_p1 = Reference([y, small](mpfr_ptr out) {
-      Mpfr factor(64), argument(64);
+      x87::MpfrValue factor(64), argument(64);
       Set(factor.get(), y);
       Set(argument.get(), small);
       mpfr_log2p1(out, argument.get(), MPFR_RNDN);

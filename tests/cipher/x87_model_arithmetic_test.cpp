@@ -145,10 +145,14 @@ TEST(X87ModelArithmeticTest, ModelKeysGiveTheUnitsTablesAndOffsets) {
   for (size_t read = 0; read < (size_t{3} << 20);) {
     const std::span<const uint8_t> model_view = model_stream->Take(1 << 16);
     const std::vector<uint8_t> model_offsets(model_view.begin(), model_view.end());
-    const std::span<const uint8_t> native_view = native_stream->Take(model_offsets.size());
-    ASSERT_EQ(native_view.size(), model_offsets.size());
-    ASSERT_TRUE(std::equal(native_view.begin(), native_view.end(), model_offsets.begin()))
-        << "after " << read;
+    // A stream hands out what is recorded so far: the two may cut their views differently.
+    std::vector<uint8_t> native_offsets;
+    while (native_offsets.size() < model_offsets.size()) {
+      const std::span<const uint8_t> native_view =
+          native_stream->Take(model_offsets.size() - native_offsets.size());
+      native_offsets.insert(native_offsets.end(), native_view.begin(), native_view.end());
+    }
+    ASSERT_TRUE(native_offsets == model_offsets) << "after " << read;
     read += model_offsets.size();
   }
 }

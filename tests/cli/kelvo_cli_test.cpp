@@ -86,7 +86,7 @@ TEST_F(KelvoCli, HiSecPasswordFromDescriptorAndCutName) {
   ProcessOptions password_on_fd3;
   password_on_fd3.fd3_input = "Kelvo\r\nignored\n";
   ProcessResult result =
-      Kelvo({"encipher", "--hisec", "--password-fd", "3", "a-rather-long-name.txt", "c.klv"},
+      Kelvo({"encipher", "--hisec", "--password-fd", "3", "a-rather-long-name.txt", "-o", "c.klv"},
             password_on_fd3);
   ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_NE(result.err.find("note: the container holds only 12 bytes of the name: 'a-rather-lon'"),
@@ -110,10 +110,10 @@ TEST_F(KelvoCli, HiSecPasswordFromDescriptorAndCutName) {
 
 TEST_F(KelvoCli, StoredNameGoesBesideTheContainer) {
   fs::create_directory(Path("sub"));
-  ASSERT_EQ(
-      Kelvo({"encipher", "--password-file", "pw", "--name", "Müller.txt", "plain.txt", "sub/x.klv"})
-          .exit_code,
-      0);
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "--name", "Müller.txt", "plain.txt", "-o",
+                   "sub/x.klv"})
+                .exit_code,
+            0);
   // "ü" is stored as code page 437 byte 0x81 and comes back as UTF-8.
   EXPECT_EQ(Read("sub/x.klv").substr(5, 12), "M\x81ller.txt  ");
   const ProcessResult result = Kelvo({"decipher", "--password-file", "pw", "sub/x.klv"});
@@ -136,7 +136,8 @@ std::string WithByte(std::string text, size_t offset, char byte) {
 
 // Each failure: its exit code, its message, and nothing written.
 TEST_F(KelvoCli, FailuresTable) {
-  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "good.klv"}).exit_code, 0);
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "-o", "good.klv"}).exit_code,
+            0);
   const std::string good = Read("good.klv");
   Write("changed.klv", WithByte(good, 20, good[20] ^ 1));
   Write("truncated.klv", good.substr(0, 21));
@@ -148,9 +149,9 @@ TEST_F(KelvoCli, FailuresTable) {
   fs::create_directory(Path("dir"));
   mkfifo(Path("fifo").c_str(), 0600);
   fs::create_symlink("plain.txt", Path("link"));
-  ASSERT_EQ(
-      Kelvo({"encipher", "--hisec", "--password-file", "pw", "plain.txt", "hisec.klv"}).exit_code,
-      0);
+  ASSERT_EQ(Kelvo({"encipher", "--hisec", "--password-file", "pw", "plain.txt", "-o", "hisec.klv"})
+                .exit_code,
+            0);
 
   struct Case {
     std::vector<std::string> args;
@@ -159,82 +160,108 @@ TEST_F(KelvoCli, FailuresTable) {
   };
   const std::vector<Case> cases = {
       {{}, 1, "Usage"},
-      {{"encipher"}, 1, "FILE is required"},
+      {{"encipher"}, 1, "standard input needs --name"},
       {{"encipher", "--password-file", "pw", "-o", "x.klv", "plain.txt", "pw"},
        1,
        "one input only"},
       {{"encipher", "--password-file", "pw", "-"}, 1, "standard input needs --name"},
       {{"encipher", "--password", "x", "plain.txt"}, 1, "--password"},
       {{"encipher", "--env", "fpu", "plain.txt"}, 1, "fpu"},
-      {{"encipher", "--password-file", "pw", "--password-fd", "3", "plain.txt"}, 1, "excludes"},
+      {{"encipher", "--password-file", "pw", "--password-fd", "3", "plain.txt"},
+       1,
+       "cannot be used together"},
       {{"encipher", "--password-file", "pw", "missing.txt"}, 2, "missing.txt"},
       {{"encipher", "--password-file", "pw", "dir"}, 2, "is a directory"},
-      {{"encipher", "--password-file", "pw", "fifo", "f.klv"}, 2, "not a regular file"},
+      {{"encipher", "--password-file", "pw", "fifo", "-o", "f.klv"}, 2, "not a regular file"},
       {{"encipher", "--password-file", "pw", "plain.txt", "-o", "plain.txt"}, 1, "same file"},
       {{"encipher", "--password-file", "pw", "plain.txt", "-o", "dir/../good.klv"},
        6,
        "already exists"},
-      {{"encipher", "--password-file", "empty-pw", "plain.txt", "e.klv"}, 8, "empty password"},
-      {{"encipher", "--password-file", "missing-pw", "plain.txt", "e.klv"}, 8, "missing-pw"},
-      {{"encipher", "plain.txt", "e.klv"}, 8, "no terminal"},
-      {{"encipher", "--password-file", "pw", "--name", "../x", "plain.txt", "e.klv"},
+      // --force replaces only a regular file, so the hint does not offer it for anything else.
+      {{"encipher", "--password-file", "pw", "plain.txt", "-o", "dir"},
+       6,
+       "'dir' already exists\nkelvo: hint: it is not a regular file, which --force never "
+       "replaces: give another output name\n"},
+      {{"decipher", "--password-file", "pw", "good.klv", "-o", "link"},
+       6,
+       "'link' already exists\nkelvo: hint: it is not a regular file, which --force never "
+       "replaces: give another output name\n"},
+      {{"decipher", "--password-file", "pw", "exists.klv"},
+       6,
+       "'exists.txt' already exists\nkelvo: hint: use --force to overwrite it, or give another "
+       "output name\n"},
+      {{"encipher", "--password-file", "empty-pw", "plain.txt", "-o", "e.klv"},
+       8,
+       "empty password"},
+      {{"encipher", "--password-file", "missing-pw", "plain.txt", "-o", "e.klv"}, 8, "missing-pw"},
+      {{"encipher", "plain.txt", "-o", "e.klv"}, 8, "no terminal"},
+      {{"encipher", "--password-file", "pw", "--name", "../x", "plain.txt", "-o", "e.klv"},
        1,
        "not a plain file name"},
-      {{"decipher", "--password-file", "pw", "plain.txt", "out"}, 3, "not a container"},
-      {{"decipher", "--password-file", "pw", "short.klv", "out"},
+      // An empty --name is a name given, and refused, not the input's name stored silently.
+      {{"encipher", "--password-file", "pw", "--name", "", "plain.txt", "-o", "e.klv"},
+       1,
+       "no name"},
+      {{"encipher", "--password-file", "pw", "--name", "", "-", "-o", "e.klv"}, 1, "no name"},
+      {{"decipher", "--password-file", "pw", "plain.txt", "-o", "out"}, 3, "not a container"},
+      {{"decipher", "--password-file", "pw", "short.klv", "-o", "out"},
        3,
        "shorter than a container header"},
-      {{"decipher", "--password-file", "pw", "unknown-code.klv", "out"},
+      {{"decipher", "--password-file", "pw", "unknown-code.klv", "-o", "out"},
        3,
        "unknown environment code 0x40"},
-      {{"decipher", "--password-file", "other-pw", "good.klv", "out"}, 4, "wrong password"},
+      {{"decipher", "--password-file", "other-pw", "good.klv", "-o", "out"}, 4, "wrong password"},
       {{"verify", "--password-file", "other-pw", "good.klv"}, 4, "wrong password"},
       {{"verify", "--password-file", "pw", "changed.klv"}, 5, "fails its checksum"},
-      {{"decipher", "--password-file", "pw", "changed.klv", "out"}, 5, "fails its checksum"},
-      {{"decipher", "--password-file", "pw", "truncated.klv", "out"},
+      {{"decipher", "--password-file", "pw", "changed.klv", "-o", "out"}, 5, "fails its checksum"},
+      {{"decipher", "--password-file", "pw", "truncated.klv", "-o", "out"},
        5,
        "ends before its checksum"},
       {{"decipher", "--password-file", "pw", "exists.klv"}, 6, "'exists.txt' already exists"},
-      {{"decipher", "--password-file", "pw", "--env", "soft", "good.klv", "out"},
+      {{"decipher", "--password-file", "pw", "--env", "soft", "good.klv", "-o", "out"},
        7,
        "written in the x87 environment (0x47)"},
       {{"decipher", "--password-file", "pw", "evil-name.klv"},
        2,
        "'../evil.txt' is not a plain file name"},
-      {{"decipher", "--password-file", "pw", "good.klv", "dir/nothere/out"}, 2, "nothere"},
+      {{"decipher", "--password-file", "pw", "good.klv", "-o", "dir/nothere/out"}, 2, "nothere"},
       // Root may write anywhere its permission bits say, so the unwritable directories are ones
       // no permission opens: sysfs refuses new files, and a regular file holds no entries.
-      {{"decipher", "--password-file", "pw", "good.klv", "/sys/out"},
+      {{"decipher", "--password-file", "pw", "good.klv", "-o", "/sys/out"},
        2,
        "cannot create '/sys/out'"},
-      {{"decipher", "--password-file", "pw", "good.klv", "plain.txt/out"}, 2, "not a directory"},
+      {{"decipher", "--password-file", "pw", "good.klv", "-o", "plain.txt/out"},
+       2,
+       "not a directory"},
       {{"info", "dir"}, 2, "is a directory"},
       {{"info", "truncated.klv"}, 5, "changed container: 'truncated.klv' ends before its checksum"},
-      {{"decipher", "--password-env", "KELVO_UNSET_VARIABLE", "good.klv", "out"}, 8, "not set"},
+      {{"decipher", "--password-env", "KELVO_UNSET_VARIABLE", "good.klv", "-o", "out"},
+       8,
+       "not set"},
       // The input is disposed of only after a run whose output is on disk, and only where
       // that is safe.
-      {{"decipher", "--wipe", "--password-file", "other-pw", "good.klv", "out"},
+      {{"decipher", "--wipe", "--password-file", "other-pw", "good.klv", "-o", "out"},
        4,
        "wrong password"},
-      {{"decipher", "--delete", "--password-file", "pw", "changed.klv", "out"},
+      {{"decipher", "--delete", "--password-file", "pw", "changed.klv", "-o", "out"},
        5,
        "fails its checksum"},
       {{"decipher", "--zero", "--password-file", "pw", "exists.klv"}, 6, "already exists"},
-      {{"encipher", "--wipe", "--password-file", "pw", "link", "l.klv"},
+      {{"encipher", "--wipe", "--password-file", "pw", "link", "-o", "l.klv"},
        1,
        "'link' is a symbolic link: --wipe is for regular files"},
       {{"encipher", "--zero", "--password-file", "pw", "--name", "x", "-", "-o", "s.klv"},
        1,
        "--zero cannot dispose of standard input"},
-      {{"decipher", "--delete", "--password-file", "pw", "good.klv", "-"},
+      {{"decipher", "--delete", "--password-file", "pw", "good.klv", "-o", "-"},
        1,
        "standard output is not safely on disk"},
-      {{"decipher", "--wipe", "--password-file", "pw", "hisec.klv", "out"},
+      {{"decipher", "--wipe", "--password-file", "pw", "hisec.klv", "-o", "out"},
        1,
        "'hisec.klv' is a HiSec container: nothing confirms the password"},
-      {{"encipher", "--delete", "--wipe", "--password-file", "pw", "plain.txt", "e.klv"},
+      {{"encipher", "--delete", "--wipe", "--password-file", "pw", "plain.txt", "-o", "e.klv"},
        1,
-       "excludes"},
+       "--delete and --wipe cannot be used together"},
       {{"verify", "--wipe", "--password-file", "pw", "good.klv"}, 1, "--wipe"},
   };
   const std::vector<std::string> before = Entries();
@@ -254,7 +281,8 @@ TEST_F(KelvoCli, FailuresTable) {
 TEST_F(KelvoCli, FullDiskLeavesNothingBehind) {
   Write("plain.txt", std::string(64 * 1024, 'p'));
   Write("big.txt.klv", "old container");
-  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "good.klv"}).exit_code, 0);
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "-o", "good.klv"}).exit_code,
+            0);
   const std::vector<std::string> before = Entries();
   const std::string container = Read("good.klv");
   // A file size limit makes writes past 16 KiB fail as a full disk would.
@@ -265,9 +293,9 @@ TEST_F(KelvoCli, FullDiskLeavesNothingBehind) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"encipher", "--force", "--password-file", "pw", "plain.txt", "-o",
                                  "big.txt.klv"},
-        std::vector<std::string>{"decipher", "--password-file", "pw", "good.klv", "big.txt"},
+        std::vector<std::string>{"decipher", "--password-file", "pw", "good.klv", "-o", "big.txt"},
         // A run that fails never reaches the disposal of its input.
-        std::vector<std::string>{"decipher", "--wipe", "--password-file", "pw", "good.klv",
+        std::vector<std::string>{"decipher", "--wipe", "--password-file", "pw", "good.klv", "-o",
                                  "big.txt"},
         // Standard input goes through the threads that read ahead and write behind.
         std::vector<std::string>{"encipher", "--force", "--password-file", "pw", "--name",
@@ -376,6 +404,36 @@ TEST_F(KelvoCli, JobsDoNotChangeTheOutput) {
   }
 }
 
+// A directory named through a symbolic link is walked as the directory itself is, as a link
+// named for a file reads that file; links met beneath it are still skipped.
+TEST_F(KelvoCli, RecursiveWalksALinkedDirectoryArgument) {
+  fs::create_directories(Path("tree/deep"));
+  Write("tree/a.txt", "first");
+  Write("tree/deep/b.txt", "second");
+  fs::create_symlink("a.txt", Path("tree/link"));
+  fs::create_symlink("tree", Path("shortcut"));
+  const struct {
+    std::vector<std::string> args;
+    std::string report;
+  } cases[] = {
+      {{"encipher", "--password-file", "pw", "-r", "shortcut"},
+       "kelvo: warning: skipped 'shortcut/link': a symbolic link\n"
+       "kelvo: shortcut/a.txt -> shortcut/a.txt.klv\n"
+       "kelvo: shortcut/deep/b.txt -> shortcut/deep/b.txt.klv\n"},
+      {{"verify", "--password-file", "pw", "-r", "shortcut"},
+       "kelvo: warning: skipped 'shortcut/link': a symbolic link\n"
+       "kelvo: shortcut/a.txt.klv: check bytes and checksum match\n"
+       "kelvo: shortcut/deep/b.txt.klv: check bytes and checksum match\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const ProcessResult result = Kelvo(c.args);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, c.report);
+  }
+  EXPECT_TRUE(fs::is_regular_file(Path("tree/deep/b.txt.klv")));
+}
+
 TEST_F(KelvoCli, FilterModeBothWays) {
   ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt"}).exit_code, 0);
   ProcessOptions piped;
@@ -397,7 +455,7 @@ TEST_F(KelvoCli, FilterModeBothWays) {
   EXPECT_EQ(result.out, "");
 
   // A file to standard output.
-  result = Kelvo({"decipher", "--password-file", "pw", "plain.txt.klv", "-"});
+  result = Kelvo({"decipher", "--password-file", "pw", "plain.txt.klv", "-o", "-"});
   ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, Read("plain.txt"));
 }
@@ -405,10 +463,11 @@ TEST_F(KelvoCli, FilterModeBothWays) {
 TEST_F(KelvoCli, PasswordFromTheEnvironment) {
   ProcessOptions with_variable;
   with_variable.environment = {"KELVO_PW=Kelvo"};
-  ProcessResult result =
-      Kelvo({"encipher", "--password-env", "KELVO_PW", "plain.txt", "env.klv"}, with_variable);
+  ProcessResult result = Kelvo(
+      {"encipher", "--password-env", "KELVO_PW", "plain.txt", "-o", "env.klv"}, with_variable);
   ASSERT_EQ(result.exit_code, 0) << result.err;
-  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "file.klv"}).exit_code, 0);
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "-o", "file.klv"}).exit_code,
+            0);
   EXPECT_EQ(Read("env.klv"), Read("file.klv"));
 }
 
@@ -421,14 +480,17 @@ TEST_F(KelvoCli, OutputKeepsModeAndTime) {
   const timespec in_2001[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
   chmod(Path("plain.txt").c_str(), 0640);
   utimensat(AT_FDCWD, Path("plain.txt").c_str(), in_2001, 0);
-  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "kept.klv"}).exit_code, 0);
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "-o", "kept.klv"}).exit_code,
+            0);
   EXPECT_EQ(mode_and_time("kept.klv"), mode_and_time("plain.txt"));
-  ASSERT_EQ(Kelvo({"decipher", "--password-file", "pw", "kept.klv", "kept.txt"}).exit_code, 0);
+  ASSERT_EQ(Kelvo({"decipher", "--password-file", "pw", "kept.klv", "-o", "kept.txt"}).exit_code,
+            0);
   EXPECT_EQ(mode_and_time("kept.txt"), mode_and_time("plain.txt"));
 
-  ASSERT_EQ(Kelvo({"encipher", "--no-preserve", "--password-file", "pw", "plain.txt", "new.klv"})
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      Kelvo({"encipher", "--no-preserve", "--password-file", "pw", "plain.txt", "-o", "new.klv"})
+          .exit_code,
+      0);
   const mode_t mask = umask(0);
   umask(mask);
   EXPECT_EQ(mode_and_time("new.klv").first, 0666 & ~mask);
@@ -491,7 +553,7 @@ TEST_F(KelvoCli, EachModeDisposesOfTheInput) {
   std::string text(100000, '\0');
   for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 % 251);
   Write("text", text);
-  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "text", "text.klv"}).exit_code, 0);
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "text", "-o", "text.klv"}).exit_code, 0);
   const std::string container = Read("text.klv");
   fs::remove(Path("text"));
   fs::remove(Path("text.klv"));

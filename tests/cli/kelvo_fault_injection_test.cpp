@@ -336,5 +336,29 @@ TEST_F(KelvoFaults, WipePassesThatCannotWriteAreNotReportedAsAWipe) {
   }
 }
 
+// A directory on a -r walk that cannot be read is named in a warning, and the files beside
+// and after it are still enciphered.
+TEST_F(KelvoFaults, AnUnreadableDirectoryOnAWalkIsNamedAndTheWalkGoesOn) {
+  for (const char* directory : {"tree/locked", "tree/a", "tree/b/locked"}) {
+    fs::create_directories(Path(directory));
+  }
+  const char* readable[] = {"tree/a/1.txt", "tree/b/2.txt", "tree/3.txt"};
+  for (const char* name : readable) Write(name, text_);
+  Write("tree/locked/hidden.txt", text_);
+  const ProcessResult result = Run({"encipher", "--password-env", "KEY", "-r", "tree"},
+                                   {"KELVO_FAULT_UNREADABLE_DIRECTORY=locked"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  for (const char* locked : {"tree/locked", "tree/b/locked"}) {
+    EXPECT_NE(result.err.find("kelvo: warning: cannot read all of '"s + locked +
+                              "': permission denied\n"),
+              std::string::npos)
+        << result.err;
+  }
+  for (const char* name : readable) {
+    EXPECT_TRUE(fs::is_regular_file(Path(name + ".klv"s))) << name << " was not enciphered";
+  }
+  EXPECT_FALSE(fs::exists(Path("tree/locked/hidden.txt.klv")));
+}
+
 }  // namespace
 }  // namespace kelvo

@@ -32,7 +32,8 @@ class KelvoHostileInput : public KelvoCli {
  protected:
   void SetUp() override {
     KelvoCli::SetUp();
-    ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "good.klv"}).exit_code, 0);
+    ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "-o", "good.klv"}).exit_code,
+              0);
     good_ = Read("good.klv");
   }
   // The good container with another stored name, padded to its 12 bytes.
@@ -96,7 +97,8 @@ TEST_F(KelvoHostileInput, StoredNamesThatAreNoPlainFileNameAreRefused) {
     EXPECT_EQ(named.exit_code, 0) << named.err;
     EXPECT_EQ(Read("box/out"), Read("plain.txt"));
     fs::remove(Path("box/out"));
-    const ProcessResult piped = Kelvo({"decipher", "--password-file", "pw", "box/c.klv", "-"});
+    const ProcessResult piped =
+        Kelvo({"decipher", "--password-file", "pw", "box/c.klv", "-o", "-"});
     EXPECT_EQ(piped.out, Read("plain.txt")) << piped.err;
     EXPECT_EQ(Kelvo({"verify", "--password-file", "pw", "box/c.klv"}).exit_code, 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(Path("box")), {}), 1);
@@ -113,9 +115,9 @@ TEST_F(KelvoHostileInput, StoredNamesThatAreNoPlainFileNameAreRefused) {
 // written. A cut that leaves a container's length cannot be told from a whole one: a normal
 // one fails its checksum, a HiSec one of 17 bytes is an empty one.
 TEST_F(KelvoHostileInput, CutContainersWriteNothing) {
-  ASSERT_EQ(
-      Kelvo({"encipher", "--hisec", "--password-file", "pw", "plain.txt", "hisec.klv"}).exit_code,
-      0);
+  ASSERT_EQ(Kelvo({"encipher", "--hisec", "--password-file", "pw", "plain.txt", "-o", "hisec.klv"})
+                .exit_code,
+            0);
   const std::string hisec = Read("hisec.klv");
   fs::remove(Path("hisec.klv"));
   fs::rename(Path("plain.txt"), Path("original.txt"));  // the stored name is free

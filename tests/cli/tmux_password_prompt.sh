@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # kelvo in a real terminal (tmux): the password asked twice when enciphering, once with --once,
 # the containers equal to the one a password file gives, a short one warned of; no container
-# written to the terminal; and echo still off after Ctrl-Z and fg at the prompt.
+# written to the terminal, and no wait for a container typed there when no file is given; and
+# echo still off after Ctrl-Z and fg at the prompt.
 #
 #   tmux_password_prompt.sh KELVO
 # Exit 77 (skipped) without tmux.
@@ -13,7 +14,7 @@ source "$(dirname "$0")/../support/tmux_session.sh" cli prompt
 cd "$directory"
 printf 'Hello, Kelvo!\n' > plain.txt
 printf 'Müller\n' > password
-"$kelvo" encipher --password-file password plain.txt file.klv
+"$kelvo" encipher --password-file password -o file.klv plain.txt
 
 # Runs kelvo in a fresh pane and answers each prompt in turn; leaves the exit code in exit-code.
 run_typing() {
@@ -36,11 +37,11 @@ run_typing() {
   [ "$(cat exit-code 2>/dev/null)" = $expected ] || fail "kelvo $arguments: not exit code $expected"
 }
 
-run_typing "encipher --once plain.txt once.klv" "password:"
+run_typing "encipher --once -o once.klv plain.txt" "password:"
 pane | grep -qF "repeat password" && fail "--once asked twice"
 cmp once.klv file.klv || fail "the container of --once differs"
 
-run_typing "encipher plain.txt twice.klv" "password:" "repeat password:"
+run_typing "encipher -o twice.klv plain.txt" "password:" "repeat password:"
 cmp twice.klv file.klv || fail "the container of the repeated password differs"
 wait_for "kelvo: warning: a password under 8 characters falls to a quick search"
 
@@ -48,6 +49,9 @@ run_typing "decipher twice.klv -o back.txt" "password:"
 cmp back.txt plain.txt || fail "the deciphered file differs"
 run_typing --fails "encipher --password-file password plain.txt -o -"
 wait_for "will not write a container to a terminal"
+# No file at a terminal: kelvo says what it needs instead of waiting for input.
+run_typing --fails "decipher"
+wait_for "no file given"
 
 # Stopped at the prompt and brought back by an interactive shell, which turns echo on for
 # itself: the prompt comes back with echo off, and the password typed then stays unseen.

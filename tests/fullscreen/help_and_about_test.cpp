@@ -1,4 +1,8 @@
+#include <algorithm>
+
 #include "fullscreen/commands.h"
+#include "fullscreen/exit_codes.h"
+#include "fullscreen/help_file_paths.h"
 #include "platform/help.h"
 #include "tests/fullscreen/app_fixture.h"
 
@@ -64,6 +68,17 @@ TEST_F(HelpTest, MissingHelpFileIsReported) {
   EXPECT_FALSE(ScreenShows("Could not open help file."));
 }
 
+// The installed and the build tree's help file are found from the program's own place, so F1
+// works from any working directory; one in the current directory still comes first.
+TEST(HelpFileTest, LookedForHereThenBesideTheProgramThenWhereConfigured) {
+  const std::vector<std::string> paths = HelpFilePathsFor("/opt/kelvo/bin/");
+  ASSERT_EQ(paths.size(), 3u);
+  EXPECT_EQ(paths[0], "kelvo21d.hlp");
+  EXPECT_EQ(paths[1], "/opt/kelvo/bin/../share/kelvo/kelvo21d.hlp");
+  EXPECT_TRUE(paths[2].starts_with("/") && paths[2].ends_with("/kelvo/kelvo21d.hlp")) << paths[2];
+  EXPECT_EQ(HelpFilePathsFor("").size(), 2u);  // /proc/self/exe unreadable
+}
+
 TEST(HelpFileTest, EveryContextOfTheProgramHasATopic) {
   const std::optional<HelpFile> file = HelpFile::Open(KELVO_HELP_FILE);
   ASSERT_TRUE(file.has_value());
@@ -74,6 +89,24 @@ TEST(HelpFileTest, EveryContextOfTheProgramHasATopic) {
     for (const std::string& line : *topic) {
       EXPECT_LE(line.size(), 64u) << context << ": " << line;
     }
+  }
+}
+
+// F1 on the command-line options is where a script's author looks up what an exit code means.
+TEST(HelpFileTest, TheCommandLineTopicListsEveryExitCode) {
+  const std::optional<HelpFile> file = HelpFile::Open(KELVO_HELP_FILE);
+  ASSERT_TRUE(file.has_value());
+  const std::vector<std::string>* topic = file->Topic(hcCommandLine);
+  ASSERT_NE(topic, nullptr);
+  for (int code : {0, kUsageExitCode, kUnknownOptionExitCode, kNoSwitchExitCode,
+                   kTooManyCommandsExitCode, kNoPasswordExitCode, kRunFailedExitCode,
+                   kWrongPasswordExitCode, kChangedContainerExitCode, kUnusablePasswordExitCode,
+                   kNoTerminalExitCode, kUnusableNameExitCode, kOutOfMemoryExitCode}) {
+    std::string start = std::to_string(code) + "  ";
+    start.insert(0, 5 - start.size(), ' ');  // right-aligned in three columns
+    EXPECT_TRUE(std::any_of(topic->begin(), topic->end(),
+                            [&](const std::string& line) { return line.starts_with(start); }))
+        << "exit code " << code;
   }
 }
 

@@ -161,6 +161,34 @@ TEST_F(MainWindowTest, StatusLine) {
   for (const auto& cell : cells) EXPECT_EQ(At(cell.column, 25).attribute, cell.attribute) << cell.column;
 }
 
+TEST_F(MainWindowTest, OnlyALeftClickReleasedOnTheSameItemRunsAStatusCommand) {
+  // "~Alt-X~ Beenden" spans columns 1 to 15, "~F10~ Men\x81" 16 to 25.
+  struct Case {
+    const char* name;
+    uint8_t buttons;
+    int down_column, down_row;
+    int up_column, up_row;  // 0: no release
+    bool quits;
+  };
+  const Case cases[] = {
+      {"left click", kLeftButton, 3, 25, 3, 25, true},
+      {"left, released elsewhere on the item", kLeftButton, 3, 25, 14, 25, true},
+      {"right click", kRightButton, 3, 25, 3, 25, false},
+      {"middle click", kMiddleButton, 3, 25, 3, 25, false},
+      {"press alone", kLeftButton, 3, 25, 0, 0, false},
+      {"released on another item", kLeftButton, 3, 25, 18, 25, false},
+      {"released off the line", kLeftButton, 3, 25, 3, 24, false},
+      {"pressed off the line", kLeftButton, 3, 24, 3, 25, false},
+  };
+  for (const Case& c : cases) {
+    Start({});
+    input_.MouseDown(c.down_column, c.down_row, c.buttons);
+    if (c.up_column != 0) input_.MouseUp(c.up_column, c.up_row, c.buttons);
+    EXPECT_EQ(Run(), c.quits) << c.name;
+    while (input_.KeyWaiting()) input_.ReadKey();  // what a quit left unread
+  }
+}
+
 struct QuitCase {
   const char* how;
   void (*script)(AppTest&);

@@ -113,6 +113,26 @@ TEST_F(MenusTest, F10HighlightsTheBarAndArrowsWalkIt) {
   EXPECT_EQ(display_.screen().RowText(3, 4, 20), "Originaldatei ...");
 }
 
+// Home and End in an open box go to its first and last item, past a separator.
+TEST_F(MenusTest, HomeAndEndGoToTheFirstAndLastItem) {
+  Press(AltCode('H'));
+  Press(kbEnd);
+  Run();
+  EXPECT_EQ(At(42, 6).attribute, 0x20) << "\"About ...\" is highlighted";
+  EXPECT_EQ(At(42, 3).attribute, 0x70);
+  Press(AltCode('H'));  // the box closed when the script ran out
+  Press(kbEnd);
+  Press(kbHome);
+  Run();
+  EXPECT_EQ(At(42, 3).attribute, 0x20) << "the first item is highlighted";
+  EXPECT_EQ(At(42, 6).attribute, 0x70);
+  Press(AltCode('H'));
+  Press(kbEnd);
+  Press(kbEnter);
+  Run();
+  EXPECT_TRUE(ScreenShows(" Verschl\x81sselungssoftware "));
+}
+
 TEST_F(MenusTest, AltAOpensTheAboutBoxThoughTheMenuShowsNoKey) {
   Press(kbAltA);
   Run();

@@ -63,8 +63,16 @@ TEST_F(PasswordEntryTest, RefusedKeysBeepAndAddNothing) {
       {"a cursor key", [](PasswordEntryTest& t) { t.Press(kbLeft); }, 1, 0},
       {"a function key", [](PasswordEntryTest& t) { t.Press(kbF1); }, 1, 0},
       {"backspace on an empty field", [](PasswordEntryTest& t) { t.Press(kbBack); }, 0, 0},
-      {"the 31st character", [](PasswordEntryTest& t) { t.input_.Type(std::string(31, 'q')); }, 1, 30},
-      {"backspace after 31", [](PasswordEntryTest& t) { t.input_.Type(std::string(31, 'q') + "\b"); }, 1, 29},
+      {"the section sign",
+       [](PasswordEntryTest& t) {
+         t.input_.Press(Key{0x15, 0, true});
+       },
+       0, 1},
+      {"Ctrl+U", [](PasswordEntryTest& t) { t.input_.Type("\x15"); }, 1, 0},
+      {"the 31st character", [](PasswordEntryTest& t) { t.input_.Type(std::string(31, 'q')); }, 1,
+       30},
+      {"backspace after 31",
+       [](PasswordEntryTest& t) { t.input_.Type(std::string(31, 'q') + "\b"); }, 1, 29},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -94,9 +94,9 @@ TEST_F(RunBoxesTest, OverwriteWarning) {
   EXPECT_EQ(At(73, 18).character, 0xBC);
   EXPECT_NE(Row(10).find(" Warnung "), std::string::npos);
   EXPECT_EQ(display_.screen().RowText(11, 13, 64), "Es wurde eine Datei gew\x84hlt, die bereits existiert :");
-  const std::string shown = "..." + long_name.substr(84 - 64);
-  // Centred: from 34 - 67 div 2 = 1 in the dialog.
-  EXPECT_EQ(display_.screen().RowText(12, 7, 7 + 66), shown);
+  // The 66 columns inside the frame: "..." and the last 63 characters, from dialog column 1.
+  const std::string shown = "..." + long_name.substr(84 - 63);
+  EXPECT_EQ(display_.screen().RowText(12, 7, 7 + 65), shown);
   EXPECT_EQ(display_.screen().RowText(14, 20, 56), "Soll die Datei \x81" "berschrieben werden ?");
   EXPECT_NE(Row(16).find("Ja, \x81" "berschreiben"), std::string::npos);
   EXPECT_NE(Row(16).find("Nein, abbrechen"), std::string::npos);
@@ -108,6 +108,21 @@ TEST_F(RunBoxesTest, OverwriteWarning) {
   Press(kbTab);
   Press(kbEnter);
   EXPECT_EQ(ConfirmOverwrite("A.KLV"), cmCancel);
+}
+
+TEST_F(RunBoxesTest, OverwriteWarningKeepsItsFrameWhateverTheNameLength) {
+  constexpr uint8_t kVerticalFrame = 0xBA;
+  for (size_t length : {1u, 64u, 65u, 66u, 67u, 68u, 80u}) {
+    const std::string name(length, 'n');
+    EXPECT_THROW(ConfirmOverwrite(name), ScriptExhausted);
+    EXPECT_EQ(At(6, 12).character, kVerticalFrame) << length;
+    EXPECT_EQ(At(73, 12).character, kVerticalFrame) << length;
+    const std::string row = display_.screen().RowText(12, 7, 72);
+    const size_t first = row.find_first_not_of(' ');
+    const size_t shown = row.find_last_not_of(' ') + 1 - first;
+    EXPECT_EQ(shown, std::min<size_t>(length, 66)) << length;
+    EXPECT_EQ(row.substr(first, 3) == "...", length > 66) << length;
+  }
 }
 
 TEST_F(RunBoxesTest, SameNameRefusal) {

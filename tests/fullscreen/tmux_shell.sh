@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# kelvopro in a real terminal (tmux): every menu, the about box, help, a resize below and back
-# above 80 x 25, Alt-X with exit code 0, and the ending signals SIGTERM, SIGQUIT and SIGALRM;
-# the terminal is restored after each.
+# kelvopro in a real terminal (tmux): every menu, the about box, help, status-line clicks, a
+# resize below and back above 80 x 25 (the screen then in the middle), Alt-X with exit code 0,
+# and the ending signals SIGTERM, SIGQUIT and SIGALRM; the terminal is restored after each.
 #
-#   tmux_shell.sh KELVOPRO HELP_FILE
+#   tmux_shell.sh KELVOPRO
+# The program runs in an empty directory: help comes from the build tree's data directory.
 # Exit 77 (skipped) without tmux.
 set -euo pipefail
 
-program=$(realpath "$1") help_file=$2
+program=$(realpath "$1")
 source "$(dirname "$0")/../support/tmux_session.sh" fullscreen shell
 # A lone ESC: ESC and a key within 25 ms would be Alt and that key.
 escape() { keys Escape; sleep 0.2; }
@@ -28,7 +29,6 @@ start() {
   wait_for "Kelvo! 2.1"
 }
 
-cp "$help_file" "$directory/kelvo21d.hlp"
 start
 wait_for "Alt-X Beenden  F10 Menü  F1 Hilfe"
 
@@ -52,17 +52,31 @@ keys F1  # no second window: one ESC closes help
 escape
 wait_for -n "verdeckt eingegeben"
 
-# A click on the status line's F1 opens help too; the mouse reaches the program.
-tmux_ send-keys -t shell -l $'\e[M ;9'  # X10 report: left press at column 27, row 25
+# X10 mouse reports: ESC [ M, then 32 plus the button (0 left, 2 right, 3 release), the column
+# and the row.
+mouse() { tmux_ send-keys -t shell -l $'\e[M'"$1"; }
+# A right click, and a left press released on another item, on "Alt-X Beenden" do nothing; a
+# left click on the status line's F1 opens help, so the mouse reaches the program.
+mouse '"#9'; mouse '##9'
+mouse ' #9'; mouse '#29'
+mouse ' ;9'; mouse '#;9'  # column 27, row 25
 wait_for "Das Paßwort wird zweimal"
 escape
 wait_for -n "Das Paßwort wird zweimal"
 
 tmux_ resize-window -t shell -x 60 -y 20
-wait_for "kelvopro needs a terminal of at least 80 x 25"
-tmux_ resize-window -t shell -x 90 -y 30
+wait_for "kelvopro braucht ein Terminal von mindestens 80 x 25"
+tmux_ resize-window -t shell -x 90 -y 33
 wait_for "Kelvo! 2.1"
-wait_for -n "needs a terminal"
+wait_for -n "braucht ein Terminal"
+# In the middle of the larger terminal, on the desktop's pattern; clicks land where it stands.
+# (Not 30 rows: row 27's byte is ';', which tmux takes for a command separator at the end of
+# an argument.)
+pane | sed -n 5p | grep -q '^░░░░░   Dateinamen' || fail "the screen is not in the middle"
+mouse ' @='; mouse '#@='  # F1 at column 27 + 5, row 25 + 4
+wait_for "Das Paßwort wird zweimal"
+escape
+wait_for -n "Das Paßwort wird zweimal"
 
 keys M-x
 status=$(wait_dead)

@@ -11,14 +11,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/curses_keys.h"
 #include "platform/headless_console.h"
+#include "platform/line_drawing.h"
 #include "platform/ncurses_terminal.h"
 #include "tests/platform/platform_test_support.h"
 
@@ -248,6 +251,17 @@ std::vector<Key> Concat(std::vector<Key> a, const std::vector<Key>& b) {
   return a;
 }
 
+// A console of its own whose keyboard holds `keys` and then Enter.
+struct ScriptedConsole {
+  explicit ScriptedConsole(const std::vector<Key>& keys) {
+    for (Key key : keys) input.Press(key);
+    input.Type("\r");
+  }
+  MemoryDisplay display;
+  ScriptedInput input;
+  Console console{display, input};
+};
+
 TEST_F(ConsoleTest, ReadLineEditsAndEchoes) {
   const Key left{0, 0x4B};
   const LineCase cases[] = {
@@ -272,11 +286,9 @@ TEST_F(ConsoleTest, ReadLineEditsAndEchoes) {
       {"zero length", Keys("abc"), 0, "", "      "},
   };
   for (const LineCase& c : cases) {
-    MemoryDisplay display;
-    ScriptedInput input;
-    Console console(display, input);
-    for (Key key : c.keys) input.Press(key);
-    input.Type("\r");
+    ScriptedConsole scripted(c.keys);
+    Console& console = scripted.console;
+    ScriptedInput& input = scripted.input;
     console.GotoXY(10, 3);
     EXPECT_EQ(Hex(console.ReadLine(c.max_length)), Hex(c.line)) << c.name;
     EXPECT_EQ(Hex(console.screen().RowText(3, 10, 9 + c.echo.size())), Hex(c.echo)) << c.name;
@@ -331,6 +343,46 @@ TEST_F(ConsoleTest, MaskedLineShowsOnlyTheMask) {
   EXPECT_EQ(screen().RowText(2, 1, 3), "## ");
 }
 
+TEST_F(ConsoleTest, MaskedLineBeepsForKeysItCannotTake) {
+  const Key section_sign{0x15, 0, true};
+  struct Case {
+    const char* name;
+    std::vector<Key> keys;
+    std::string line;
+    int bells;
+  };
+  const Case cases[] = {
+      {"a cursor key", {Key{0, 0x4B}}, "", 1},
+      {"a function key", {Key{0, 0x3B}}, "", 1},
+      {"tab and control letters", Keys("a\t\x01\x15"), "a", 3},
+      {"backspace on an empty line", Keys("\b"), "", 0},
+      {"the section sign is a character", {section_sign}, "\x15", 0},
+  };
+  for (const Case& c : cases) {
+    ScriptedConsole scripted(c.keys);
+    EXPECT_EQ(Hex(scripted.console.ReadMaskedLine()), Hex(c.line)) << c.name;
+    EXPECT_EQ(scripted.display.bells(), c.bells) << c.name;
+    EXPECT_EQ(scripted.console.screen().RowText(1, 1, 2),
+              std::string(c.line.size(), '*') + std::string(2 - c.line.size(), ' '))
+        << c.name;
+  }
+}
+
+TEST_F(ConsoleTest, ReadLineTakesTheSectionSign) {
+  input_.Press(Key{0x15, 0, true});
+  input_.Type("\x15\r");  // Ctrl+U is no character
+  EXPECT_EQ(Hex(console_.ReadLine()), Hex("\x15"));
+  EXPECT_EQ(display_.bells(), 0);
+}
+
+TEST_F(ConsoleTest, ReadCharacterPassesOverExtendedKeys) {
+  input_.PressExtended(0x30);  // Alt+B, whose scan code is the code of '0'
+  input_.PressExtended(0x3B);
+  input_.Type("3");
+  EXPECT_EQ(console_.ReadCharacter(), '3');
+  EXPECT_FALSE(console_.KeyPressed());
+}
+
 TEST_F(ConsoleTest, ExtendedKeyComesInTwoSteps) {
   input_.PressExtended(0x48);
   input_.Type("x");
@@ -380,7 +432,8 @@ TEST_F(ConsoleTest, ResumeShowsTheScreenAgain) {
 std::string Describe(std::optional<Key> key) {
   if (!key) return "none";
   char text[16];
-  snprintf(text, sizeof text, "%02X %02X", key->character, key->scan_code);
+  snprintf(text, sizeof text, "%02X %02X%s", key->character, key->scan_code,
+           key->glyph ? " glyph" : "");
   return text;
 }
 
@@ -452,10 +505,31 @@ TEST(CursesKeysTest, AltLettersFollowTheKeyboardRows) {
       EXPECT_EQ(Describe(AltKeyFromCurses(OK, letters[i] + ('a' - 'A'))), expected) << letters[i];
     }
   }
-  for (wint_t other : {wint_t{'1'}, wint_t{'@'}, wint_t{'['}, wint_t{0x1B}, wint_t{0xFC}}) {
-    EXPECT_EQ(AltKeyFromCurses(OK, other), std::nullopt) << "code 0x" << std::hex << other;
+  // The digit row has Alt codes of its own, 0x78 for 1 up to 0x81 for 0.
+  for (char digit = '1'; digit <= '9'; ++digit) {
+    EXPECT_EQ(Describe(AltKeyFromCurses(OK, digit)),
+              Describe(Key{0, static_cast<uint8_t>(0x78 + digit - '1')}));
+  }
+  EXPECT_EQ(Describe(AltKeyFromCurses(OK, '0')), Describe(Key{0, 0x81}));
+  // Alt and a key with no Alt code is no key at all; ESC twice, or ESC and a cursor key, are two.
+  for (wint_t other : {wint_t{'@'}, wint_t{'['}, wint_t{0xFC}, wint_t{0xDC}, wint_t{0xA7}}) {
+    EXPECT_EQ(AltKeyFromCurses(OK, other), kIgnoredAltKey) << "code 0x" << std::hex << other;
+  }
+  for (wint_t control : {wint_t{0x1B}, wint_t{0x0F}, wint_t{'\t'}, wint_t{'\r'}, wint_t{0x7F}}) {
+    EXPECT_EQ(AltKeyFromCurses(OK, control), std::nullopt) << "code 0x" << std::hex << control;
   }
   EXPECT_EQ(AltKeyFromCurses(KEY_CODE_YES, KEY_UP), std::nullopt);
+}
+
+TEST(LineDrawingTest, EveryFrameShadeAndBlockOfTheCodePageHasALine) {
+  for (int byte = 0xB0; byte <= 0xDF; ++byte) {
+    EXPECT_NE(LineDrawingLetter(Cp437ToUnicode(static_cast<uint8_t>(byte))), 0)
+        << "CP437 0x" << std::hex << byte;
+  }
+  EXPECT_EQ(LineDrawingLetter(Cp437ToUnicode(0xC4)), 'q');  // single and double lines alike
+  EXPECT_EQ(LineDrawingLetter(Cp437ToUnicode(0xCD)), 'q');
+  EXPECT_EQ(LineDrawingLetter(Cp437ToUnicode(0xC9)), 'l');
+  EXPECT_EQ(LineDrawingLetter(Cp437ToUnicode(0x81)), 0);  // ü
 }
 
 // The terminal tests run in a child process (a death test) whose standard input and output
@@ -483,8 +557,9 @@ int UsePseudoTerminal(int columns, int rows) {
   return master;
 }
 
-void ReportOpen(std::string_view program_name) {
-  auto terminal = NcursesTerminal::Open(program_name);
+void ReportOpen(std::string_view program_name,
+                const TerminalMessages& messages = kEnglishTerminalMessages) {
+  auto terminal = NcursesTerminal::Open(program_name, messages);
   fprintf(stderr, "%s\n", terminal ? "opened" : terminal.failure().message.c_str());
   _exit(0);
 }
@@ -510,20 +585,46 @@ TEST(NcursesTerminalTest, OpenNeedsATerminalOnBothSides) {
 }
 
 TEST(NcursesTerminalTest, OpenNeedsAtLeast80By25) {
-  const std::tuple<int, int, const char*> cases[] = {
-      {79, 25, "^kelvoen needs a terminal of at least 80 x 25; this one is 79 x 25\n$"},
-      {80, 24, "^kelvoen needs a terminal of at least 80 x 25; this one is 80 x 24\n$"},
-      {80, 25, "^opened\n$"},
-      {132, 50, "^opened\n$"},
+  const TerminalMessages* const kEnglish = &kEnglishTerminalMessages;
+  const TerminalMessages* const kGerman = &kGermanTerminalMessages;
+  const std::tuple<int, int, const TerminalMessages*, const char*> cases[] = {
+      {79, 25, kEnglish, "^kelvoen needs a terminal of at least 80 x 25; this one is 79 x 25\n$"},
+      {80, 24, kEnglish, "^kelvoen needs a terminal of at least 80 x 25; this one is 80 x 24\n$"},
+      {79, 25, kGerman,
+       "^kelvoen braucht ein Terminal von mindestens 80 x 25; dieses hat 79 x 25\n$"},
+      {80, 25, kEnglish, "^opened\n$"},
+      {132, 50, kGerman, "^opened\n$"},
   };
-  for (auto [columns, rows, report] : cases) {
+  for (auto [columns, rows, messages, report] : cases) {
     EXPECT_EXIT(
         {
           UsePseudoTerminal(columns, rows);
-          ReportOpen("kelvoen");
+          ReportOpen("kelvoen", *messages);
         },
         ::testing::ExitedWithCode(0), report)
         << columns << " x " << rows;
+  }
+}
+
+TEST(NcursesTerminalTest, OpenRefusesATerminalThatCannotPlaceTheCursor) {
+  const std::tuple<const char*, const TerminalMessages*, const char*> cases[] = {
+      {"dumb", &kEnglishTerminalMessages,
+       "^kelvoen cannot use this terminal \\(TERM=dumb\\): it cannot move the cursor\n$"},
+      {"dumb", &kGermanTerminalMessages,
+       "^kelvoen kann dieses Terminal nicht benutzen \\(TERM=dumb\\): es kann den Cursor nicht "
+       "setzen\n$"},
+      {"no-such-terminal", &kGermanTerminalMessages,
+       "^kelvoen kann dieses Terminal nicht benutzen \\(TERM=no-such-terminal\\)\n$"},
+  };
+  for (auto [type, messages, report] : cases) {
+    EXPECT_EXIT(
+        {
+          UsePseudoTerminal(80, 25);
+          setenv("TERM", type, 1);
+          ReportOpen("kelvoen", *messages);
+        },
+        ::testing::ExitedWithCode(0), report)
+        << type;
   }
 }
 
@@ -542,14 +643,22 @@ struct TypedCase {
   bool beeps;
 };
 
-void CheckTypedKeys() {
-  const int master = UsePseudoTerminal(80, 25);
+// In the child: the terminal kelvode opens, on a new 80 x 25 pseudo terminal in a UTF-8
+// locale; `master` is set to the side to type on and read from.
+std::unique_ptr<NcursesTerminal> OpenOnPseudoTerminal(int& master) {
+  master = UsePseudoTerminal(80, 25);
   setlocale(LC_CTYPE, "C.UTF-8");
-  auto terminal = NcursesTerminal::Open("kelvode");
+  auto terminal = NcursesTerminal::Open("kelvode", kGermanTerminalMessages);
   if (!terminal) {
     fprintf(stderr, "%s\n", terminal.failure().message.c_str());
     _exit(1);
   }
+  return std::move(*terminal);
+}
+
+void CheckTypedKeys() {
+  int master = -1;
+  std::unique_ptr<NcursesTerminal> terminal = OpenOnPseudoTerminal(master);
   const TypedCase cases[] = {
       {"a", {{'a', 0}}, false},
       {"\xC3\xBC", {{0x81, 0}}, false},  // ü
@@ -564,8 +673,31 @@ void CheckTypedKeys() {
       {"\x1B", {{0x1B, 0}}, false},  // ESC alone, after the delay
       {"\x1B"
        "1",
-       {{0x1B, 0}, {'1', 0}},
-       false},  // not a letter: two keys
+       {{0, 0x78}},
+       false},  // Alt+1
+      {"\x1B\xC3\xBC"
+       "b",
+       {{'b', 0}},
+       false},                                 // Alt+ü: nothing, and no beep
+      {"\xC2\xA7", {{0x15, 0, true}}, false},  // §, which is no Ctrl+U
+      {"\x15", {{0x15, 0}}, false},            // Ctrl+U
+      // The numeric keypad in numeric mode, and in application mode.
+      {"1", {{'1', 0}}, false},
+      {"\x1BOp"
+       "\x1BOq"
+       "\x1BOu"
+       "\x1BOw"
+       "\x1BOy",
+       {{'0', 0}, {'1', 0}, {'5', 0}, {'7', 0}, {'9', 0}},
+       false},
+      {"\x1BOk"
+       "\x1BOm"
+       "\x1BOj"
+       "\x1BOo"
+       "\x1BOn"
+       "\x1BOM",
+       {{'+', 0}, {'-', 0}, {'*', 0}, {'/', 0}, {'.', 0}, {0x0D, 0}},
+       false},
       {"\x1B\x1B", {{0x1B, 0}, {0x1B, 0}}, false},
       {"\x1B\x1BOA", {{0x1B, 0}, {0, 0x48}}, false},
       {"\xE2\x82\xAC"
@@ -579,10 +711,14 @@ void CheckTypedKeys() {
     if (write(master, c.typed, strlen(c.typed)) < 0) _exit(2);
     std::string got;
     for (size_t i = 0; i < c.keys.size(); ++i) {
-      if (i == 0 && !(*terminal)->KeyWaiting()) got += "(not waiting) ";
-      got += "[" + Describe((*terminal)->ReadKey()) + "]";
+      // A key that does not come must fail the case, not hang it.
+      if (!terminal->KeyWaiting()) {
+        got += " (not waiting)";
+        break;
+      }
+      got += "[" + Describe(terminal->ReadKey()) + "]";
     }
-    if ((*terminal)->KeyWaiting()) got += " (more waiting)";
+    if (terminal->KeyWaiting()) got += " (more waiting)";
     const bool beeped = Drain(master).find('\a') != std::string::npos;
     std::string expected;
     for (Key key : c.keys) expected += "[" + Describe(key) + "]";
@@ -592,7 +728,7 @@ void CheckTypedKeys() {
       ++failures;
     }
   }
-  terminal->reset();
+  terminal.reset();
   _exit(failures == 0 ? 0 : 1);
 }
 
@@ -611,11 +747,9 @@ CellScreen Filled(uint8_t character, uint8_t attribute) {
 }
 
 void CheckShownOutput() {
-  const int master = UsePseudoTerminal(80, 25);
-  setlocale(LC_CTYPE, "C.UTF-8");
-  auto terminal = NcursesTerminal::Open("kelvode");
-  if (!terminal) _exit(1);
-  NcursesTerminal& shown = **terminal;
+  int master = -1;
+  std::unique_ptr<NcursesTerminal> terminal = OpenOnPseudoTerminal(master);
+  NcursesTerminal& shown = *terminal;
   int failures = 0;
   const auto expect = [&](bool ok, const std::string& what, const std::string& output) {
     if (ok) return;
@@ -668,7 +802,7 @@ void CheckShownOutput() {
   expect(output.find("M\xC3\xBCller") != std::string::npos && output.find('Z') != std::string::npos,
          "everything after Resume", output);
 
-  terminal->reset();
+  terminal.reset();
   _exit(failures == 0 ? 0 : 1);
 }
 
@@ -684,11 +818,9 @@ void Resize(int master, int columns, int rows) {
 }
 
 void CheckResizing() {
-  const int master = UsePseudoTerminal(80, 25);
-  setlocale(LC_CTYPE, "C.UTF-8");
-  auto terminal = NcursesTerminal::Open("kelvode");
-  if (!terminal) _exit(1);
-  NcursesTerminal& shown = **terminal;
+  int master = -1;
+  std::unique_ptr<NcursesTerminal> terminal = OpenOnPseudoTerminal(master);
+  NcursesTerminal& shown = *terminal;
   int failures = 0;
   const auto expect = [&](bool ok, const char* what, const std::string& output) {
     if (ok) return;
@@ -705,7 +837,8 @@ void CheckResizing() {
   bool waiting = shown.KeyWaiting();
   std::string output = Drain(master);
   expect(!waiting, "a key after shrinking", output);
-  expect(output.find("needs a terminal of at least") != std::string::npos, "no message", output);
+  expect(output.find("kelvode braucht ein Terminal von mindestens 80 x 25") != std::string::npos,
+         "no message", output);
 
   if (write(master, "a", 1) != 1) _exit(2);
   waiting = shown.KeyWaiting();
@@ -722,8 +855,39 @@ void CheckResizing() {
   if (write(master, "b", 1) != 1) _exit(2);
   expect(shown.ReadKey() == Key{'b', 0}, "the key after growing again", "");
 
-  terminal->reset();
+  terminal.reset();
   _exit(failures == 0 ? 0 : 1);
+}
+
+// A run that reads no key for long still follows a new size the next time it shows the screen.
+void CheckGrowingWithoutAKey() {
+  int master = -1;
+  std::unique_ptr<NcursesTerminal> terminal = OpenOnPseudoTerminal(master);
+  NcursesTerminal& shown = *terminal;
+  shown.SetSurround(Cell{0xB0, 0x71});
+  CellScreen screen = Filled(' ', 0x1E);
+  screen.At(1, 1).character = 'Q';
+  shown.Show(screen, 1, 1);
+  const std::string before = Drain(master);
+  Resize(master, 100, 30);
+  shown.Show(screen, 1, 1);
+  const std::string after = Drain(master);
+  terminal.reset();
+  int failures = 0;
+  if (before.find("\xE2\x96\x91") != std::string::npos) {
+    fprintf(stderr, "the surround shows on a terminal of the screen's size\n");
+    ++failures;
+  }
+  if (after.find('Q') == std::string::npos || after.find("\xE2\x96\x91") == std::string::npos) {
+    fprintf(stderr, "no redraw on the surround after growing: %s\n",
+            Hex(after.substr(0, 80)).c_str());
+    ++failures;
+  }
+  _exit(failures == 0 ? 0 : 1);
+}
+
+TEST(NcursesTerminalTest, AGrownTerminalIsRedrawnAtOnceWithTheScreenInItsMiddle) {
+  EXPECT_EXIT(CheckGrowingWithoutAKey(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(NcursesTerminalTest, TooSmallTerminalShowsAMessageUntilItGrows) {

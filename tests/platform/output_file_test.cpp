@@ -184,7 +184,7 @@ TEST_F(OutputFileTest, MovedFromObjectDoesNotDiscard) {
 // any user who may write its parent can do: the output still lands in the directory it was
 // begun in, a discarded one leaves nothing there, and the other directory is never touched.
 TEST_F(OutputFileTest, ADirectorySwappedForALinkCannotRedirectTheOutput) {
-  for (const std::string& directory : {"a", "b", "elsewhere"}) {
+  for (const std::string directory : {"a", "b", "elsewhere"}) {
     ASSERT_EQ(mkdir(dir_.Path(directory).c_str(), 0700), 0);
   }
   WriteFile(dir_.Path("elsewhere/target"), "someone else's");
@@ -192,7 +192,7 @@ TEST_F(OutputFileTest, ADirectorySwappedForALinkCannotRedirectTheOutput) {
   Outcome<OutputFile> discarded = OutputFile::Create(dir_.Path("b/target"), true);
   ASSERT_TRUE(committed && discarded);
   ASSERT_TRUE(WriteText(*committed, "ours"));
-  for (const std::string& directory : {"a", "b"}) {
+  for (const std::string directory : {"a", "b"}) {
     ASSERT_EQ(rename(dir_.Path(directory).c_str(), dir_.Path(directory + ".moved").c_str()), 0);
     ASSERT_EQ(symlink("elsewhere", dir_.Path(directory).c_str()), 0);
   }

@@ -3,6 +3,7 @@
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/headless_console.h"
+#include "platform/help.h"
 #include "platform/key_codes.h"
 
 namespace kelvo {
@@ -25,15 +26,57 @@ TEST(WrapText, BreaksAtBlanksAndCarriageReturns) {
   for (const auto& c : cases) EXPECT_EQ(WrapText(c.text, c.width), c.lines) << c.text;
 }
 
+// The last column of a help viewer 20 x 6 drawn at the screen's top left, top to bottom.
+std::string HelpScrollColumn(int lines, uint16_t key_code = kbNoKey) {
+  HelpViewer viewer(Rect(0, 0, 20, 6), std::vector<std::string>(lines, std::string(30, 'x')));
+  if (key_code != kbNoKey) {
+    Event event;
+    event.what = Event::Kind::kKeyDown;
+    event.key_code = key_code;
+    viewer.HandleEvent(event);
+  }
+  CellScreen screen;
+  DrawContext context(screen, Point{0, 0}, Rect(0, 0, 20, 6));
+  viewer.Draw(context);
+  std::string column;
+  for (int row = 1; row <= 6; ++row) column += static_cast<char>(screen.At(20, row).character);
+  return column;
+}
+
+TEST(HelpViewer, ALongTopicHasAScrollBarThatFollowsTheText) {
+  EXPECT_EQ(HelpScrollColumn(6), "      ") << "a topic that fits";
+  EXPECT_EQ(HelpScrollColumn(7), "\x1E\xFE\xB1\xB1\xB1\x1F");
+  EXPECT_EQ(HelpScrollColumn(40, kbEnd), "\x1E\xB1\xB1\xB1\xFE\x1F");
+  EXPECT_EQ(HelpScrollColumn(40, kbPgDn), "\x1E\xFE\xB1\xB1\xB1\x1F") << "6 of 34 lines down";
+  // The text stops short of the bar.
+  HelpViewer viewer(Rect(0, 0, 20, 6), std::vector<std::string>(7, std::string(30, 'x')));
+  CellScreen screen;
+  DrawContext context(screen, Point{0, 0}, Rect(0, 0, 20, 6));
+  viewer.Draw(context);
+  EXPECT_EQ(screen.RowText(1, 1, 20), " " + std::string(18, 'x') + "\x1E");
+}
+
+TEST(ListBox, ACutTextEndsInAMarker) {
+  ListBox list(Rect(0, 0, 12, 3));  // room for 10 characters between one blank each side
+  list.SetItems({"exactly-10", "eleven-long", "a-much-longer-name.klv"});
+  CellScreen screen;
+  DrawContext context(screen, Point{0, 0}, Rect(0, 0, 12, 3));
+  list.Draw(context);
+  EXPECT_EQ(screen.RowText(1, 1, 12), " exactly-10 ");
+  EXPECT_EQ(screen.RowText(2, 1, 12), " eleven-... ");
+  EXPECT_EQ(screen.RowText(3, 1, 12), " a-much-... ");
+}
+
 TEST(KeyCodes, ConsoleKeysBecomeTurboVisionCodes) {
   const struct {
     Key key;
     uint16_t code;
   } cases[] = {
-      {{0x0D, 0}, kbEnter},   {{0x1B, 0}, kbEsc},     {{0x09, 0}, kbTab},    {{0, 0x0F}, kbShiftTab},
-      {{0x08, 0}, kbBack},    {{' ', 0}, kbSpace},    {{0x0F, 0}, kbCtrlO},  {{0x13, 0}, kbCtrlS},
-      {{0x0E, 0}, kbCtrlN},   {{0, 0x2D}, kbAltX},    {{0, 0x1E}, kbAltA},   {{0, 0x3B}, kbF1},
-      {{0, 0x44}, kbF10},     {{'a', 0}, 0x0061},     {{0x81, 0}, 0x0081},
+      {{0x0D, 0}, kbEnter},      {{0x1B, 0}, kbEsc},  {{0x09, 0}, kbTab},   {{0, 0x0F}, kbShiftTab},
+      {{0x08, 0}, kbBack},       {{' ', 0}, kbSpace}, {{0x0F, 0}, kbCtrlO}, {{0x13, 0}, kbCtrlS},
+      {{0x0E, 0}, kbCtrlN},      {{0, 0x2D}, kbAltX}, {{0, 0x1E}, kbAltA},  {{0, 0x3B}, kbF1},
+      {{0, 0x44}, kbF10},        {{'a', 0}, 0x0061},  {{0x81, 0}, 0x0081},  {{0x15, 0}, 0x1615},
+      {{0x15, 0, true}, 0x0015},  // §, which has the code of Ctrl+U
   };
   for (const auto& c : cases) {
     EXPECT_EQ(KeyCodeOf(c.key), c.code) << std::hex << int{c.key.character} << " " << int{c.key.scan_code};

@@ -15,6 +15,9 @@
 //   KELVO_FAULT_STALL_UNTIL_KEY=1  the stalled write goes on instead once a key waits on the
 //                               standard input (a terminal), unread; so do all later writes
 //   KELVO_FAULT_STALL_UNTIL_UNMARKED=1  ... or once the test has removed the marker
+//   KELVO_FAULT_UNREADABLE_DIRECTORY=NAME  a directory whose last name is NAME cannot be
+//                               opened for reading its entries (EACCES), as one of another
+//                               user's is, even to root
 //
 // A signal sent to the process may run its handler on another thread than the stalled one
 // (kelvo writes on a worker), so from the first stall on the program's handlers are wrapped:
@@ -25,6 +28,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -70,6 +74,7 @@ struct Faults {
   const char* stall_marker = getenv("KELVO_FAULT_STALL_MARKER");
   const bool stall_until_key = getenv("KELVO_FAULT_STALL_UNTIL_KEY") != nullptr;
   const bool stall_until_unmarked = getenv("KELVO_FAULT_STALL_UNTIL_UNMARKED") != nullptr;
+  const char* unreadable_directory = getenv("KELVO_FAULT_UNREADABLE_DIRECTORY");
   std::atomic<bool> stall_over{false};
   std::atomic<uint64_t> written{0};
   std::atomic<uint64_t> read{0};
@@ -226,4 +231,24 @@ extern "C" int fsync(int fd) {
     return -1;
   }
   return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+// std::filesystem opens a directory for its entries with openat(..., O_DIRECTORY).
+extern "C" int openat(int directory, const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list rest;
+    va_start(rest, flags);
+    mode = va_arg(rest, mode_t);
+    va_end(rest);
+  }
+  const char* unreadable = TheFaults().unreadable_directory;
+  if (unreadable != nullptr && (flags & O_DIRECTORY)) {
+    const char* slash = strrchr(path, '/');
+    if (strcmp(slash == nullptr ? path : slash + 1, unreadable) == 0) {
+      errno = EACCES;
+      return -1;
+    }
+  }
+  return static_cast<int>(syscall(SYS_openat, directory, path, flags, mode));
 }

@@ -192,10 +192,10 @@ TEST_F(MainScreenTest, ChoiceAsksAgainForAnythingButZeroToSix) {
   EXPECT_FALSE(RunProgram());
   const CellScreen menu_screen = screen();
 
-  // 7, 8 and 9 are digits but no choice; letters, a blank and an extended key (F1) are none;
-  // 6 draws the screen again.
+  // 7, 8 and 9 are digits but no choice; letters, a blank and extended keys (F1, and Alt+B and
+  // Alt+N, whose scan codes are the codes of '0' and '1') are none; 6 draws the screen again.
   Type("789x ");
-  keys_.PressExtended(0x3B);
+  for (uint8_t scan_code : {0x3B, 0x30, 0x31}) keys_.PressExtended(scan_code);
   Type("6");
   EXPECT_FALSE(RunProgram());
   EXPECT_FALSE(keys_.KeyWaiting());

@@ -11,13 +11,19 @@ namespace {
 using testing::ProcessResult;
 using testing::RunProgram;
 
+// Each in its own language.
+constexpr char kNoTerminalGerman[] = " braucht ein Terminal; f\u00fcr Skripte gibt es kelvo\n";
+constexpr char kNoTerminalEnglish[] = " needs a terminal; for scripted use try kelvo\n";
+
 TEST(TextMenuPrograms, WithoutATerminalSayItAndEnd) {
-  for (const char* program : {"kelvode", "kelvoen", "kelvode87", "kelvoen87"}) {
+  for (const auto& [program, message] :
+       {std::pair{"kelvode", kNoTerminalGerman}, std::pair{"kelvoen", kNoTerminalEnglish},
+        std::pair{"kelvode87", kNoTerminalGerman}, std::pair{"kelvoen87", kNoTerminalEnglish}}) {
     SCOPED_TRACE(program);
     const ProcessResult result = RunProgram(program, {"ignored", "arguments"});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, std::string(program) + " needs a terminal; for scripted use try kelvo\n");
+    EXPECT_EQ(result.err, std::string(program) + message);
   }
 }
 
@@ -37,11 +43,14 @@ TEST(TextMenuPrograms, CoprocessorBuildsNeedTheCoprocessor) {
 
 TEST(CoprocessorPrograms, RefuseAnUnknownX87Choice) {
   setenv("KELVO_X87", "modell", 1);
-  for (const char* program : {"kelvode87", "kelvoen87", "kelvopro"}) {
+  for (const auto& [program, message] :
+       {std::pair{"kelvode87", "KELVO_X87 muss 'native' oder 'model' sein\n"},
+        std::pair{"kelvoen87", "KELVO_X87 must be 'native' or 'model'\n"},
+        std::pair{"kelvopro", "KELVO_X87 muss 'native' oder 'model' sein\n"}}) {
     SCOPED_TRACE(program);
     const ProcessResult result = RunProgram(program, {});
     EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.err, "KELVO_X87 must be 'native' or 'model'\n");
+    EXPECT_EQ(result.err, message);
   }
   // The software builds compute no x87 at all.
   EXPECT_EQ(RunProgram("kelvode", {}).exit_code, 1);

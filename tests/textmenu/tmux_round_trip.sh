@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A text-menu program in a real terminal (tmux): encipher a file, compare the container with
 # the one kelvo writes, decipher it back, compare the bytes, shrink the terminal below 80 x 25
-# and back (SIGWINCH: a message, then the menu redrawn), quit with exit code 0.
+# and back (SIGWINCH: a message, then the menu redrawn in the middle), quit with exit code 0.
 #
 #   tmux_round_trip.sh [EMULATOR] PROGRAM KELVO ENV LANGUAGE CONTAINER
 #   ENV: soft or x87 (kelvo's --env); LANGUAGE: de or en; CONTAINER: the build's default name;
@@ -14,9 +14,11 @@ emulator=()
 program=$1 kelvo=$2 environment=$3 language=$4 container=$5
 case $language in
   de) menu="Auswahl (Nummer des Menüpunkts)" password_prompt="Passwort(<Enter> für Abbruch)"
-      hisec="Hochsicherheitsmodus (j/n) ?" done_text="Entschlüsselung beendet." ;;
+      hisec="Hochsicherheitsmodus (j/n) ?" done_text="Entschlüsselung beendet."
+      too_small="braucht ein Terminal von mindestens 80 x 25" ;;
   en) menu="Your Choice :" password_prompt="Password (<Return> for cancel)"
-      hisec="High security mode (y/n) ?" done_text="Encoding finished." ;;
+      hisec="High security mode (y/n) ?" done_text="Encoding finished."
+      too_small="needs a terminal of at least 80 x 25" ;;
   *) echo "unknown language $language"; exit 2 ;;
 esac
 
@@ -40,7 +42,7 @@ keys n
 wait_for "$menu"
 [ -f "$container" ] || { echo "no container $container"; ls -la; exit 1; }
 
-"${emulator[@]}" "$kelvo" encipher --env "$environment" --password-file password "KELVOED!.TXT" kelvo.klv
+"${emulator[@]}" "$kelvo" encipher --env "$environment" --password-file password -o kelvo.klv "KELVOED!.TXT"
 cmp "$container" kelvo.klv || { echo "the container differs from kelvo's"; exit 1; }
 
 rm "KELVOED!.TXT"
@@ -54,10 +56,12 @@ cmp original "KELVOED!.TXT" || { echo "the deciphered file differs"; exit 1; }
 
 program_name=$(basename "$program")
 tmux_ resize-window -t menu -x 60 -y 20
-wait_for "$program_name needs a terminal of at least 80 x 25"
+wait_for "$program_name $too_small"
 tmux_ resize-window -t menu -x 90 -y 30
 wait_for "$menu"
-wait_for -n "needs a terminal"
+wait_for -n "$too_small"
+# In the middle of the larger terminal: the title at (23, 2) of the screen moves by (5, 2).
+pane | sed -n 4p | grep -q '^ \{27\}K' || fail "the screen is not in the middle"
 
 keys 0
 for _ in $(seq 200); do

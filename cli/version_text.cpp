@@ -1,0 +1,16 @@
+#include "cli/version_text.h"
+
+#include "cipher/x87_choice.h"
+
+#ifndef KELVO_VERSION
+#define KELVO_VERSION "unknown"
+#endif
+
+namespace kelvo {
+
+std::string KelvoVersionText() {
+  return std::string("kelvo ") + KELVO_VERSION + "\nx87 arithmetic: " + X87Description(X87InUse()) +
+         "\n";
+}
+
+}  // namespace kelvo

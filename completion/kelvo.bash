@@ -1,0 +1,54 @@
+# bash completion for kelvo: commands, each command's options, the values of --env, and files
+# (containers for decipher, verify and info).
+
+_kelvo() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+  # The command is the first of its names; kelvo's own options (--x87 KIND) may come before it.
+  local command="" i
+  for ((i = 1; i < COMP_CWORD; i++)); do
+    case ${COMP_WORDS[i]} in
+      encipher|decipher|verify|info) command=${COMP_WORDS[i]}; break ;;
+    esac
+  done
+  if [ -z "$command" ]; then
+    if [ "$prev" = --x87 ]; then
+      mapfile -t COMPREPLY < <(compgen -W "native model" -- "$cur")
+    else
+      mapfile -t COMPREPLY < <(compgen -W "encipher decipher verify info --help --version --x87" -- "$cur")
+    fi
+    return
+  fi
+
+  local password="--password-file --password-fd --password-env --once"
+  local batch="-r --recursive -j --jobs -q --quiet -v --verbose"
+  local writes="--force -o --output --no-preserve --keep --delete --zero --wipe"
+  local options environments containers=1
+  case $command in
+    encipher) options="--hisec --env --name $password $writes $batch"; environments="soft x87"
+              containers=0 ;;
+    decipher) options="--env $password $writes $batch"; environments="auto soft x87" ;;
+    verify) options="--env $password $batch"; environments="auto soft x87" ;;
+    info) options="--json -r --recursive" ;;
+    *) return ;;
+  esac
+
+  case $prev in
+    --env) mapfile -t COMPREPLY < <(compgen -W "$environments" -- "$cur"); return ;;
+    --password-env) mapfile -t COMPREPLY < <(compgen -v -- "$cur"); return ;;
+    --password-fd|-j|--jobs|--name) return ;;
+    --password-file|-o|--output) compopt -o filenames; mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+                                 return ;;
+  esac
+  if [[ $cur == -* ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "$options -h --help" -- "$cur")
+    return
+  fi
+  compopt -o filenames
+  if [ $containers = 1 ]; then
+    # Directories (for -r) and names ending in .klv, in any case.
+    mapfile -t COMPREPLY < <(compgen -d -- "$cur"; compgen -f -X '!*.[kK][lL][vV]' -- "$cur")
+  else
+    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+  fi
+}
+complete -F _kelvo kelvo

@@ -1,0 +1,180 @@
+// kelvo's command line as a newcomer meets it: the version, mistakes answered in plain words,
+// and file arguments that are always inputs.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+
+#include "tests/cli/kelvo_cli_fixture.h"
+
+namespace kelvo {
+namespace {
+
+using testing::KelvoCli;
+using testing::ProcessOptions;
+using testing::ProcessResult;
+
+TEST_F(KelvoCli, VersionNamesTheX87ArithmeticInUse) {
+  const std::string version = "kelvo [0-9]+\\.[0-9]+\\.[0-9]+\n";
+  const std::string model =
+      "x87 arithmetic: x87 model \\(exact operations, correctly rounded tangent and logarithm\\)\n";
+  ProcessOptions model_variable;
+  model_variable.environment = {"KELVO_X87=model"};
+  struct Case {
+    std::vector<std::string> args;
+    ProcessOptions options;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      // The processor is whatever runs the test: any vendor, or the model where there is no x87.
+      {{"--version"},
+       {},
+       version + "x87 arithmetic: (native x87 \\([A-Za-z ]+ family [0-9]+\\)|x87 model .*)\n"},
+      {{"--x87", "model", "--version"}, {}, version + model},
+      {{"--version", "--x87", "model"}, {}, version + model},
+      {{"--version"}, model_variable, version + model},
+  };
+  for (const Case& c : cases) {
+    const ProcessResult result = Kelvo(c.args, c.options);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(std::regex_match(result.out, std::regex(c.expected))) << result.out;
+  }
+}
+
+TEST_F(KelvoCli, MistakesAreSaidInPlainWords) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+    std::string hint;
+  };
+  const std::vector<Case> cases = {
+      {{"decrypt", "a.klv"}, "unknown command 'decrypt'", "did you mean 'decipher'?"},
+      {{"encrypt"}, "unknown command 'encrypt'", "did you mean 'encipher'?"},
+      {{"verfiy"}, "unknown command 'verfiy'", "did you mean 'verify'?"},
+      {{"inof"}, "unknown command 'inof'", "did you mean 'info'?"},
+      {{"--x87", "model", "decrypt"}, "unknown command 'decrypt'", "did you mean 'decipher'?"},
+      {{"shred"},
+       "unknown command 'shred'",
+       "the commands are encipher, decipher, verify and info"},
+      {{"-x", "decipher"}, "unknown option '-x'", "a command comes first"},
+      {{"--x87", "model"}, "no command given", "the commands are encipher, decipher"},
+      {{"--x87", "fpu", "info"}, "--x87 must be native or model, not 'fpu'", ""},
+      {{"decipher", "--jobs", "0"}, "--jobs must be at least 1", ""},
+      {{"decipher", "-j", "-3"}, "--jobs must be at least 1", "see 'kelvo --help'"},
+      {{"--version", "extra"}, "unknown command 'extra'", "the commands are"},
+      {{"decipher", "--jobs", "many"}, "--jobs must be a whole number, not 'many'", ""},
+      {{"decipher", "--jobs", "99999999999999999999999"}, "--jobs must be at most 2147483647", ""},
+      {{"decipher", "--password-fd", "-1"}, "--password-fd must be at least 0", ""},
+      {{"encipher", "--env", "fpu"}, "--env must be soft or x87, not 'fpu'", ""},
+      {{"decipher", "--env", "fpu"}, "--env must be auto, soft or x87, not 'fpu'", ""},
+      {{"decipher", "-o"}, "--output needs a value", ""},
+      {{"decipher", "-q", "-v"}, "--quiet and --verbose cannot be used together", ""},
+      {{"decipher", "--force=maybe"}, "--force cannot take the value 'maybe'", ""},
+      {{"decipher", "--bogus"}, "unknown option '--bogus'", "put -- before it"},
+  };
+  // What the parsing library would say in its own words.
+  const std::regex artefact("required|missing|not in range|[Cc]ould not|[{}]|\\.[0-9]{6}");
+  for (const Case& c : cases) {
+    const ProcessResult result = Kelvo(c.args);
+    EXPECT_EQ(result.exit_code, 1) << c.args[0] << ": " << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("kelvo: " + c.message + "\nkelvo: hint: ")) << result.err;
+    EXPECT_NE(result.err.find(c.hint), std::string::npos) << result.err;
+    EXPECT_FALSE(std::regex_search(result.err, artefact)) << result.err;
+  }
+}
+
+TEST_F(KelvoCli, HelpIsInKelvosOwnWords) {
+  // The parser's own notes: value types, defaults, exclusions, flag values, its headings.
+  const std::regex artefact(
+      "TEXT|Excludes|Needs|REQUIRED|[{}]|=[a-z0-9]|Print this|Subcommand|SUBCOMMAND");
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--help"},
+                                             {"encipher", "--help"},
+                                             {"decipher", "-h"},
+                                             {"verify", "--help"},
+                                             {"info", "--help"}}) {
+    const ProcessResult result = Kelvo(args);
+    EXPECT_EQ(result.exit_code, 0) << args[0];
+    std::smatch found;
+    EXPECT_FALSE(std::regex_search(result.out, found, artefact)) << found.str() << " in\n"
+                                                                 << result.out;
+    EXPECT_NE(result.out.find("-h,--help                   show this help"), std::string::npos);
+  }
+}
+
+TEST_F(KelvoCli, EveryFileArgumentIsAnInput) {
+  for (const std::string name : {"a", "b"}) {
+    ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "--name", name + ".txt", "-o",
+                     name + ".klv", "plain.txt"})
+                  .exit_code,
+              0);
+  }
+  // A mistyped second name is a missing input, never an output.
+  ProcessResult result = Kelvo({"decipher", "--password-file", "pw", "a.klv", "typo.klv"});
+  EXPECT_EQ(result.exit_code, 2) << result.err;
+  EXPECT_NE(result.err.find("cannot open 'typo.klv'"), std::string::npos) << result.err;
+  EXPECT_FALSE(Exists("typo.klv"));
+  EXPECT_EQ(Read("a.txt"), "Hello, Kelvo!\n");
+
+  // Two that exist: each into its own stored name, the same as for a missing second one.
+  std::remove(Path("a.txt").c_str());
+  result = Kelvo({"decipher", "--password-file", "pw", "a.klv", "b.klv"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(Read("a.txt"), "Hello, Kelvo!\n");
+  EXPECT_EQ(Read("b.txt"), "Hello, Kelvo!\n");
+
+  result = Kelvo({"encipher", "--password-file", "pw", "plain.txt", "new.klv"});
+  EXPECT_EQ(result.exit_code, 2) << result.err;
+  EXPECT_FALSE(Exists("new.klv"));
+}
+
+TEST_F(KelvoCli, NoFileMeansStandardInputAndOutput) {
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "-o", "a.klv", "plain.txt"}).exit_code, 0);
+  ProcessOptions piped;
+  piped.stdin_input = Read("plain.txt");
+  ProcessResult result = Kelvo({"encipher", "--password-file", "pw", "--name", "plain.txt"}, piped);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, Read("a.klv"));
+
+  piped.stdin_input = Read("a.klv");
+  result = Kelvo({"decipher", "--password-file", "pw"}, piped);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "Hello, Kelvo!\n");
+  result = Kelvo({"decipher", "--password-file", "pw", "-o", "back.txt"}, piped);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(Read("back.txt"), "Hello, Kelvo!\n");
+  result = Kelvo({"verify", "--password-file", "pw"}, piped);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  result = Kelvo({"info"}, piped);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.out.find("plain.txt"), std::string::npos) << result.out;
+}
+
+// The system's reason for a failure in the locale's language: English begun in lower case to
+// fit kelvo's voice, German as it is, nouns with their capitals. The German locale is built
+// into the test directory, so the machine needs none installed.
+TEST_F(KelvoCli, SystemReasonsKeepTheirLanguagesCapitals) {
+  if (access("/usr/share/locale/de/LC_MESSAGES/libc.mo", R_OK) != 0 ||
+      std::system(
+          ("localedef -i de_DE -f UTF-8 " + Path("de_DE.UTF-8") + " 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "no localedef or no German messages of the C library";
+  }
+  ProcessOptions german;
+  german.environment = {"LOCPATH=" + directory(), "LC_ALL=de_DE.UTF-8"};
+  ProcessOptions english;
+  english.environment = {"LC_ALL=C.UTF-8"};
+  for (const auto& [options, reason] :
+       {std::pair{german, std::string("Datei oder Verzeichnis nicht gefunden")},
+        std::pair{english, std::string("no such file or directory")}}) {
+    const ProcessResult result = Kelvo({"verify", "--password-file", "pw", "missing.klv"}, options);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.err, "kelvo: cannot open 'missing.klv': " + reason + "\n");
+  }
+}
+
+}  // namespace
+}  // namespace kelvo
