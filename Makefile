@@ -1,20 +1,37 @@
 # make run: set up, build and start kelvopro; make test: set up, build and run every test;
 # make fuzz: also installs clang, then fuzzes; make deb: a Debian package in $(BUILD)/;
 # make install: installs what is built (PREFIX=DIR, else cmake's); it never runs apt-get.
+# make cross-aarch64: the six programs for 64-bit ARM; make test-aarch64: the engine and
+# container tests, kelvo round trips of both environments, containers moved between this
+# machine and ARM, and the coprocessor programs in a terminal, for ARM under qemu.
 BUILD ?= build
+BUILD_AARCH64 ?= build-aarch64
 JOBS ?= $(shell nproc)
 PREFIX ?=
 
-.PHONY: all deps compile build test run bench fuzz install deb clean
+PROGRAMS = kelvo kelvopro kelvode kelvoen kelvode87 kelvoen87
+# What test-aarch64 builds; each test is labelled with the name of the binary it runs.
+AARCH64_TESTED = sixbyte_tests x87_tests cipher_tests container_tests kelvo \
+  kelvode87 kelvoen87 kelvopro
+# Too slow for the emulator on a CI machine: the model's replay across a 30-million-step cycle.
+# The same integer code runs it on x86-64, and on ARM itself in `make test`.
+AARCH64_SKIPPED = X87ModelReplayEqualsSteppingAcrossTheCycle
+empty :=
+space := $(empty) $(empty)
+
+.PHONY: all deps configure compile build test run bench fuzz install deb clean
+.PHONY: deps-aarch64 configure-aarch64 cross-aarch64 native-kelvo test-aarch64
 
 all: build
 
 deps:
 	scripts/install-deps
 
-# Configure and compile only, for the targets that must not install packages.
-compile:
+configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# Configure and compile only, for the targets that must not install packages.
+compile: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
 build: deps
@@ -38,5 +55,30 @@ install: compile
 deb: build
 	cd $(BUILD) && cpack -G DEB
 
+deps-aarch64:
+	scripts/install-deps aarch64
+
+# Optimised as the native build, without its debug information: that is a fifth of the cross
+# build's time, which CI spends on 2 cores.
+configure-aarch64: deps-aarch64
+	cmake -S . -B $(BUILD_AARCH64) --toolchain cmake/aarch64-linux-gnu.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+	  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+	  -DKELVO_NATIVE_KELVO=$(abspath $(BUILD))/bin/kelvo
+
+cross-aarch64: configure-aarch64
+	cmake --build $(BUILD_AARCH64) -j$(JOBS) --target $(PROGRAMS)
+
+# This machine's kelvo, whose containers the ARM one must open and the other way round.
+native-kelvo: deps
+	$(MAKE) configure
+	cmake --build $(BUILD) -j$(JOBS) --target kelvo
+
+# ctest runs the tests under the emulator the toolchain file names.
+test-aarch64: configure-aarch64 native-kelvo
+	cmake --build $(BUILD_AARCH64) -j$(JOBS) --target $(AARCH64_TESTED)
+	ctest --test-dir $(BUILD_AARCH64) --output-on-failure -j$(JOBS) \
+	  -L '^($(subst $(space),|,$(AARCH64_TESTED)))$$' -E '$(AARCH64_SKIPPED)'
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD_AARCH64)

@@ -1,5 +1,8 @@
 #include "cipher/x87/x87_arithmetic.h"
 
+// The x87 unit itself; elsewhere the x87 environment is the model.
+#if defined(__x86_64__) || defined(__i386__)
+
 #include <limits>
 
 #include "cipher/x87/native_transcendentals.h"
@@ -19,8 +22,6 @@ Real RaiseInvalid() {
 }
 
 }  // namespace
-
-#if defined(__x86_64__) || defined(__i386__)
 
 // Every asm block below assumes the normal control word 0x037F.
 namespace {
@@ -127,15 +128,6 @@ void X87Arithmetic::ClearFaults() {
 
 bool X87Arithmetic::Faulted() { return classification_fault || (StatusWord() & kFaultFlags) != 0; }
 
-#else
-
-Real X87Arithmetic::Sin(Real) { return RaiseInvalid(); }
-Real X87Arithmetic::Cos(Real) { return RaiseInvalid(); }
-Real X87Arithmetic::Ln(Real) { return RaiseInvalid(); }
-void X87Arithmetic::ClearFaults() { classification_fault = false; }
-bool X87Arithmetic::Faulted() { return classification_fault; }
-Real X87Arithmetic::Unavailable() { return RaiseInvalid(); }
+}  // namespace kelvo
 
 #endif
-
-}  // namespace kelvo

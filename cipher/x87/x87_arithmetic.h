@@ -18,14 +18,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "cipher/x87/x87_model_arithmetic.h"
+
 namespace kelvo {
 
 #if defined(__x86_64__) || defined(__i386__)
-inline constexpr bool kX87Available = true;
-#else
-inline constexpr bool kX87Available = false;
-#endif
-
 struct X87Arithmetic {
   using Real = long double;
   static constexpr uint8_t kCoprocessorKind = 3;  // 80387 or later: every x86-64 processor
@@ -36,7 +33,6 @@ struct X87Arithmetic {
 
   static Real FromInt(int32_t n) { return n; }  // exact
 
-#if defined(__x86_64__) || defined(__i386__)
   // Control word 0x037F: IEEE at 64-bit precision, round to nearest even.
   static Real Add(Real a, Real b) {
     Real r;
@@ -98,25 +94,6 @@ struct X87Arithmetic {
     asm volatile("fisttpl %0" : "=m"(r) : "t"(a) : "st");
     return r;
   }
-#else
-  // Without an x87 every operation is an invalid one; keys are computed by the model there.
-  static Real Add(Real, Real) { return Unavailable(); }
-  static Real Sub(Real, Real) { return Unavailable(); }
-  static Real Mul(Real, Real) { return Unavailable(); }
-  static Real Sqr(Real) { return Unavailable(); }
-  static Real Sqrt(Real) { return Unavailable(); }
-  static Real Abs(Real) { return Unavailable(); }
-  static bool IsNegative(Real) {
-    Unavailable();
-    return false;
-  }
-  static Real Int(Real) { return Unavailable(); }
-  static Real Frac(Real) { return Unavailable(); }
-  static int32_t Trunc(Real) {
-    Unavailable();
-    return INT32_MIN;
-  }
-#endif
 
   // Ordered compares on the register values (fcomi): no fault for the values the cipher holds,
   // and no trip through memory.
@@ -139,7 +116,6 @@ struct X87Arithmetic {
  private:
   static constexpr Real kTwoTo63 = 0x1p63L;
 
-#if defined(__x86_64__) || defined(__i386__)
   // 0 < a < 2^63: through a 64-bit integer, which holds Int(a) exactly.
   static Real TruncatePositive(Real a) {
     Real r;
@@ -154,12 +130,10 @@ struct X87Arithmetic {
     asm volatile("frndint" : "=t"(r) : "0"(a));
     return r;
   }
-#endif
-
-#if !defined(__x86_64__) && !defined(__i386__)
-  // Raises invalid and returns a NaN.
-  static Real Unavailable();
-#endif
 };
+#else
+// Without an x87 unit the x87 environment is the software model.
+struct X87Arithmetic : X87ModelArithmetic {};
+#endif
 
 }  // namespace kelvo

@@ -94,6 +94,9 @@ TEST(OffsetStream, SoftwareReplayEqualsSteppingAcrossTheCycle) {
   }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// The unit itself: its cycles are tens of millions of steps, far too slow for the model in an
+// emulator; the model's own cycle tests follow.
 // Every x87 start value seen enters a cycle of 10 to 30 million steps after 8 to 43 million.
 // Without a table of known cycles the repeat search alone finds it.
 TEST(OffsetStream, X87ReplayEqualsSteppingAcrossAnUnknownCycle) {
@@ -134,19 +137,6 @@ TEST(KnownCycles, EachListedCycleIsWhatSteppingGives) {
     EXPECT_EQ(next, cycle.points.size());
     EXPECT_EQ(RawStateOf<A>(value), cycle.points.front().state);
   }
-}
-
-// The software model of the x87 steps exactly as the unit does, so it uses the same table; its
-// pieces are checked the same way.
-TEST(OffsetStream, X87ModelReplayEqualsSteppingAcrossAKnownCycle) {
-  const ListedCycle* shortest = &KnownX87Cycles().front();
-  for (const ListedCycle& cycle : KnownX87Cycles()) {
-    if (cycle.period < shortest->period) shortest = &cycle;
-  }
-  const OffsetCycle cycle = ExpectReplayMatchesStepping<X87ModelArithmetic>(
-      ValueOfRawState<X87ModelArithmetic>(shortest->points.front().state),
-      OffsetRecording<X87ModelArithmetic>::kDefaultMemoryLimit, 100'000);
-  EXPECT_EQ(cycle.period, shortest->period);
 }
 
 // A table that does not fit the stepping costs time, never an offset: each case starts in the
@@ -203,6 +193,21 @@ TEST(OffsetStream, ConcurrentStreamsMatchStepping) {
   for (const std::vector<uint8_t>& offsets : streamed) EXPECT_TRUE(offsets == stepped);
 }
 
+#endif
+
+// The software model of the x87 steps exactly as the unit does, so it uses the same table; its
+// pieces are checked the same way.
+TEST(OffsetStream, X87ModelReplayEqualsSteppingAcrossAKnownCycle) {
+  const ListedCycle* shortest = &KnownX87Cycles().front();
+  for (const ListedCycle& cycle : KnownX87Cycles()) {
+    if (cycle.period < shortest->period) shortest = &cycle;
+  }
+  const OffsetCycle cycle = ExpectReplayMatchesStepping<X87ModelArithmetic>(
+      ValueOfRawState<X87ModelArithmetic>(shortest->points.front().state),
+      OffsetRecording<X87ModelArithmetic>::kDefaultMemoryLimit, 100'000);
+  EXPECT_EQ(cycle.period, shortest->period);
+}
+
 // A key read for a few offsets, as a search over candidate keys reads each, steps little.
 TEST(OffsetStream, FirstOffsetsAreCheap) {
   auto recording =
@@ -247,6 +252,8 @@ TEST(OffsetStream, StreamsOfOneRecordingAgree) {
   EXPECT_EQ(a, b);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// A long double of the unit: ten value bytes, the rest padding.
 TEST(RawState, HoldsTheValueBytesOnly) {
   long double a, b;
   std::memset(&a, 0x00, sizeof a);
@@ -258,6 +265,7 @@ TEST(RawState, HoldsTheValueBytesOnly) {
   EXPECT_NE(RawStateOf<X87Arithmetic>(a), RawStateOf<X87Arithmetic>(std::nextafter(a, 1.0L)));
   EXPECT_NE(RawStateOf<X87Arithmetic>(0.0L), RawStateOf<X87Arithmetic>(-0.0L));
 }
+#endif
 
 TEST(RawState, HoldsTheModelsTenBytesOnly) {
   x87::Extended a, b;

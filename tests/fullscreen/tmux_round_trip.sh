@@ -4,10 +4,12 @@
 # window, deciphered into another name and compared; the container is byte for byte what kelvo
 # writes for the same file and password.
 #
-#   tmux_round_trip.sh KELVOPRO KELVO
-# Exit 77 (skipped) without tmux.
+#   tmux_round_trip.sh [EMULATOR] KELVOPRO KELVO
+# EMULATOR runs both programs of a cross build. Exit 77 (skipped) without tmux.
 set -euo pipefail
 
+emulator=()
+[ $# = 3 ] && { emulator=("$1"); shift; }
 program=$(realpath "$1") kelvo=$(realpath "$2")
 source "$(dirname "$0")/../support/tmux_session.sh" fullruns runs
 password='Geheim ü1'
@@ -18,7 +20,7 @@ mkdir -p "$directory/$deep"
 original="$directory/${deep}KELVOED!.TXT"
 head -c 150000 /dev/urandom > "$original"
 cp "$original" "$directory/original"
-tmux_ new-session -d -s runs -x 80 -y 25 -c "$directory" "$program; echo \$? > status; sleep 30"
+tmux_ new-session -d -s runs -x 80 -y 25 -c "$directory" "${emulator[*]} $program; echo \$? > status; sleep 30"
 wait_for "Kelvo! 2.1"
 
 keys M-p
@@ -60,7 +62,7 @@ for _ in $(seq 100); do [ -s "$directory/status" ] && break; sleep 0.05; done
 
 cmp "$directory/original" "$directory/ZURUECK.TXT" || fail "the deciphered file differs"
 cmp "$directory/original" "$original" || fail "the original was changed"
-(cd "$directory" && PASSWORD="$password" "$kelvo" encipher --password-env PASSWORD -o reference.klv "$original") ||
+(cd "$directory" && PASSWORD="$password" "${emulator[@]}" "$kelvo" encipher --password-env PASSWORD -o reference.klv "$original") ||
   fail "kelvo could not encipher"
 cmp "$directory/KELVOED!.KLV" "$directory/reference.klv" || fail "the container differs from kelvo's"
 echo "ok"

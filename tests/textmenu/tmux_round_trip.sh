@@ -3,11 +3,14 @@
 # the one kelvo writes, decipher it back, compare the bytes, shrink the terminal below 80 x 25
 # and back (SIGWINCH: a message, then the menu redrawn in the middle), quit with exit code 0.
 #
-#   tmux_round_trip.sh PROGRAM KELVO ENV LANGUAGE CONTAINER
-#   ENV: soft or x87 (kelvo's --env); LANGUAGE: de or en; CONTAINER: the build's default name.
+#   tmux_round_trip.sh [EMULATOR] PROGRAM KELVO ENV LANGUAGE CONTAINER
+#   ENV: soft or x87 (kelvo's --env); LANGUAGE: de or en; CONTAINER: the build's default name;
+#   EMULATOR runs both programs of a cross build.
 # Exit 77 (skipped) without tmux.
 set -euo pipefail
 
+emulator=()
+[ $# = 6 ] && { emulator=("$1"); shift; }
 program=$1 kelvo=$2 environment=$3 language=$4 container=$5
 case $language in
   de) menu="Auswahl (Nummer des Menüpunkts)" password_prompt="Passwort(<Enter> für Abbruch)"
@@ -28,7 +31,7 @@ printf 'Müller\n' > password
 
 # The pane's shell keeps the program's exit code; the program itself ignores its argument.
 tmux_ new-session -d -s menu -x 80 -y 25 -c "$directory" \
-  "sh -c '\"\$0\" ignored-argument; echo \$? > exit-code; sleep 60' '$program'"
+  "sh -c '${emulator[*]} \"\$0\" ignored-argument; echo \$? > exit-code; sleep 60' '$program'"
 wait_for "$menu"
 
 keys 3
@@ -39,7 +42,7 @@ keys n
 wait_for "$menu"
 [ -f "$container" ] || { echo "no container $container"; ls -la; exit 1; }
 
-"$kelvo" encipher --env "$environment" --password-file password -o kelvo.klv "KELVOED!.TXT"
+"${emulator[@]}" "$kelvo" encipher --env "$environment" --password-file password -o kelvo.klv "KELVOED!.TXT"
 cmp "$container" kelvo.klv || { echo "the container differs from kelvo's"; exit 1; }
 
 rm "KELVOED!.TXT"
