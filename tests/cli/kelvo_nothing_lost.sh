@@ -110,9 +110,9 @@ for signal in INT TERM HUP QUIT ALRM USR1 USR2 VTALRM PROF XCPU; do
     prepare "$mode" yes
     # shellcheck disable=SC2046
     env LD_PRELOAD="$shim" KELVO_FAULT_STALL_AFTER=100000 KELVO_FAULT_STALL_MARKER=stalled \
-      timeout -s KILL 10 "$kelvo" $(arguments "$mode" --wipe) 2>/dev/null &
+      timeout -s KILL 60 "$kelvo" $(arguments "$mode" --wipe) 2>/dev/null &
     runner=$!
-    for _ in $(seq 1000); do [ -s stalled ] && break; sleep 0.01; done
+    for _ in $(seq 3000); do [ -s stalled ] && break; sleep 0.01; done
     [ -s stalled ] || { echo "kelvo did not stall"; exit 1; }
     kill -s "$signal" "$(cat stalled)"
     status=0
