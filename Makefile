@@ -44,6 +44,7 @@ run: build
 	$(BUILD)/bin/kelvopro
 
 bench: build
+	cmake --build $(BUILD) -j$(JOBS) --target kelvo_bench
 	$(BUILD)/bin/kelvo_bench
 
 fuzz:
