@@ -4,53 +4,42 @@
 // schedule runs in the model, whose exact operations are the unit's, and every argument of a
 // transcendental goes to the unit's own instruction as well. x86 only.
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "cipher/key_schedule.h"
-#include "cipher/x87/correctly_rounded.h"
-#include "cipher/x87/model_functions.h"
-#include "cipher/x87/native_transcendentals.h"
-#include "cipher/x87/x87_model_arithmetic.h"
+#include "cipher/last_bits_search.h"
+#include "cipher/x87/steered_transcendentals.h"
 
 namespace kelvo::testing {
 
 #if defined(__x86_64__) || defined(__i386__)
 
-// Gives the correctly rounded results, noting whether the unit's differ.
-struct ComparedTranscendentals {
-  bool native_equal = true;
+// The correctly rounded results, each call's unit result recorded beside them.
+class ComparedTranscendentals : public x87::SteeredTranscendentals {
+ public:
+  ComparedTranscendentals()
+      : SteeredTranscendentals(calls_, x87::LastBitsBase::kCorrectlyRounded, kNoneMoved) {}
 
-  x87::TangentPair<x87::Extended> PartialTangent(x87::Extended r) {
-    const auto native = x87::NativeTranscendentals::PartialTangent(x87::ToNative(r));
-    const x87::Extended rounded = x87::PartialTangent(r);
-    Note(native.x == 1.0L && x87::FromNative(native.y) == rounded);
-    return {rounded, x87::kOne};
-  }
-  x87::Extended YLog2X(x87::Extended y, x87::Extended x) {
-    const x87::Extended rounded = x87::YLog2X(y, x);
-    Note(x87::FromNative(x87::NativeTranscendentals::YLog2X(x87::ToNative(y), x87::ToNative(x))) ==
-         rounded);
-    return rounded;
-  }
-  x87::Extended YLog2XPlus1(x87::Extended y, x87::Extended x) {
-    const x87::Extended rounded = x87::YLog2XPlus1(y, x);
-    Note(x87::FromNative(x87::NativeTranscendentals::YLog2XPlus1(x87::ToNative(y),
-                                                                 x87::ToNative(x))) == rounded);
-    return rounded;
+  bool native_equal() const { return UnitRoundedCorrectly(calls_); }
+
+  static bool UnitRoundedCorrectly(const x87::TranscendentalCalls& calls) {
+    return std::all_of(calls.begin(), calls.end(), [](const x87::TranscendentalCall& call) {
+      return call.native == call.rounded.nearest;
+    });
   }
 
  private:
-  void Note(bool equal) { native_equal = native_equal && equal; }
+  static inline const std::vector<bool> kNoneMoved;
+  x87::TranscendentalCalls calls_;
 };
 
 inline bool NativeLastBitsAreCorrectlyRounded(std::span<const uint8_t> password) {
-  ComparedTranscendentals compared;
-  MixPassword<X87ModelArithmetic>(password,
-                                  x87::ModelFunctions<ComparedTranscendentals>{&compared});
-  return compared.native_equal;
+  x87::TranscendentalCalls calls;
+  MixWithLastBits(password, calls, x87::LastBitsBase::kCorrectlyRounded, {});
+  return ComparedTranscendentals::UnitRoundedCorrectly(calls);
 }
 
 // The first of a fixed series of letter passwords of `length` for which the unit's last bits

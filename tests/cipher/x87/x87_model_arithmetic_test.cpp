@@ -13,6 +13,7 @@
 
 #include "cipher/cipher_key.h"
 #include "cipher/key_schedule.h"
+#include "cipher/x87/model_ops.h"
 #include "cipher/x87/x87_arithmetic.h"
 #include "cipher/x87/x87_choice.h"
 #include "tests/cipher/cipher_test_support.h"
@@ -80,8 +81,8 @@ TEST(X87ModelArithmeticTest, SinCosLnAreTheUnitsWhereItsLastBitsAreCorrectlyRoun
     testing::ComparedTranscendentals sine, cosine;
     x87::SinCos<x87::ModelOps>(x, false, sine);
     x87::SinCos<x87::ModelOps>(x, true, cosine);
-    check("Sin", Model::Sin(x), Native::Sin(k), sine.native_equal, x);
-    check("Cos", Model::Cos(x), Native::Cos(k), cosine.native_equal, x);
+    check("Sin", Model::Sin(x), Native::Sin(k), sine.native_equal(), x);
+    check("Cos", Model::Cos(x), Native::Cos(k), cosine.native_equal(), x);
   }
   std::mt19937_64 random(6);
   for (int i = 0; i < 20'000; ++i) {
@@ -92,7 +93,7 @@ TEST(X87ModelArithmeticTest, SinCosLnAreTheUnitsWhereItsLastBitsAreCorrectlyRoun
     const Extended x = Extended::Pack(false, exponent, significand);
     testing::ComparedTranscendentals logarithm;
     x87::Ln<x87::ModelOps>(x, logarithm);
-    check("Ln", Model::Ln(x), Native::Ln(x87::ToNative(x)), logarithm.native_equal, x);
+    check("Ln", Model::Ln(x), Native::Ln(x87::ToNative(x)), logarithm.native_equal(), x);
   }
   // The last bits differ in a few per cent of the cases on any one processor.
   EXPECT_GT(equal, compared_count * 8 / 10);
