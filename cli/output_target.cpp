@@ -10,6 +10,7 @@
 #include "cli/standard_streams.h"
 #include "platform/os/output_file.h"
 #include "platform/os/system_failure.h"
+#include "platform/os/unique_fd.h"
 
 namespace kelvo {
 namespace {
@@ -43,20 +44,19 @@ class NoTarget final : public OutputTarget {
 };
 
 struct SpoolFile {
-  int fd = -1;
+  UniqueFd fd;
   std::string name;  // "the spool file in '/tmp'"
 };
 
 // Spools into an unlinked file, then copies it to standard output on Commit.
 class HeldStreamTarget final : public OutputTarget {
  public:
-  explicit HeldStreamTarget(const SpoolFile& spool)
-      : fd_(spool.fd), name_(spool.name), spool_(spool.fd, spool.name) {}
-  ~HeldStreamTarget() override { close(fd_); }
+  explicit HeldStreamTarget(SpoolFile spool)
+      : fd_(std::move(spool.fd)), name_(std::move(spool.name)), spool_(fd_.get(), name_) {}
   ByteSink& sink() override { return spool_; }
   Status Commit() override {
-    if (lseek(fd_, 0, SEEK_SET) != 0) return SystemFailure("cannot read " + name_, errno);
-    FdSource spooled(fd_, name_);
+    if (lseek(fd_.get(), 0, SEEK_SET) != 0) return SystemFailure("cannot read " + name_, errno);
+    FdSource spooled(fd_.get(), name_);
     FdSink out(STDOUT_FILENO);
     std::vector<uint8_t> block(size_t{1} << 16);
     for (;;) {
@@ -68,7 +68,7 @@ class HeldStreamTarget final : public OutputTarget {
   }
 
  private:
-  int fd_;
+  UniqueFd fd_;
   std::string name_;
   FdSink spool_;
 };
@@ -77,9 +77,9 @@ Outcome<SpoolFile> OpenSpoolFile() {
   const char* directory = getenv("TMPDIR");
   if (directory == nullptr || *directory == '\0') directory = "/tmp";
   const std::string name = "the spool file in " + Quoted(directory);
-  const int fd = open(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd < 0) return SystemFailure("cannot create " + name, errno);
-  return SpoolFile{fd, name};
+  UniqueFd fd(open(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (!fd) return SystemFailure("cannot create " + name, errno);
+  return SpoolFile{std::move(fd), name};
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ Outcome<std::unique_ptr<OutputTarget>> OpenOutputTarget(OutputKind kind, const s
     case OutputKind::kHeldStandardOutput: {
       Outcome<SpoolFile> spool = OpenSpoolFile();
       if (!spool) return spool.failure();
-      return std::unique_ptr<OutputTarget>(new HeldStreamTarget(*spool));
+      return std::unique_ptr<OutputTarget>(new HeldStreamTarget(std::move(*spool)));
     }
     case OutputKind::kFile:
       break;

@@ -1,5 +1,6 @@
 #include "cli/planned_input.h"
 
+#include "platform/os/file_identity.h"
 #include "platform/os/system_failure.h"
 
 namespace kelvo {
@@ -11,7 +12,8 @@ SourceFile PlannedFileOf(const InputFile& file) {
 }
 
 Status CheckStillPlanned(const SourceFile& planned, const SourceFile& opened) {
-  if (opened.device == planned.device && opened.inode == planned.inode) return {};
+  // Only another file is refused: one written to since is read as it is now.
+  if (MatchFile(planned.identity, opened.identity) != FileMatch::kOther) return {};
   return Failure{Quoted(planned.path) + " is another file than when the call began"};
 }
 

@@ -11,7 +11,9 @@
 #include "container/block_buffer.h"
 #include "container/run_screen.h"
 #include "platform/os/paths.h"
+#include "platform/os/file_identity.h"
 #include "platform/os/system_failure.h"
+#include "platform/os/unique_fd.h"
 
 namespace kelvo {
 namespace {
@@ -103,28 +105,23 @@ std::optional<std::string> Dispose(const PlannedDisposal& plan, const SourceFile
   const HeldDirectory& directory = *source.directory;
   // A hold of our own, opened for writing as the passes open the file: it refuses at once a
   // file they could not touch, and its link count tells afterwards whether the name went.
-  const int fd = openat(directory.fd(), EntryName(source.path).c_str(),
-                        O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return SystemFailure(cannot, errno).message;
+  const UniqueFd fd(openat(directory.fd(), EntryName(source.path).c_str(),
+                           O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!fd) return SystemFailure(cannot, errno).message;
   struct stat before;
-  if (fstat(fd, &before) != 0 || before.st_dev != source.device ||
-      before.st_ino != source.inode) {
-    close(fd);
+  if (fstat(fd.get(), &before) != 0 || MatchFile(source.identity, before) == FileMatch::kOther) {
     return cannot + ": " + RefusalReason(DisposalRefusal::kReplaced);
   }
   links = before.st_nlink;
   // The passes and the truncation would otherwise empty a file that then cannot be removed.
   if (faccessat(directory.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
-    const int error = errno;
-    close(fd);
-    return SystemFailure(cannot + ": its directory", error).message;
+    return SystemFailure(cannot + ": its directory", errno).message;
   }
   WipeProgress screen(progress, plan.work);
   const BlockBuffer buffer(new uint8_t[kBlockBufferSize]);
   const DisposalEnd end = DisposeSource(source, plan.mode, SpanOf(buffer), screen);
   struct stat after;
-  const bool removed = fstat(fd, &after) == 0 && after.st_nlink < before.st_nlink;
-  close(fd);
+  const bool removed = fstat(fd.get(), &after) == 0 && after.st_nlink < before.st_nlink;
   if (end.refused != DisposalRefusal::kNone) return cannot + ": " + RefusalReason(end.refused);
   // Deleted, but its blocks may still hold the text: saying "wiped" would be untrue.
   if (removed && end.write_error != 0) {
@@ -134,7 +131,7 @@ std::optional<std::string> Dispose(const PlannedDisposal& plan, const SourceFile
   if (removed) return std::nullopt;
   struct stat now;
   const bool renamed = !directory.Stat(EntryName(source.path), now) ||
-                       now.st_dev != source.device || now.st_ino != source.inode;
+                       MatchFile(source.identity, now) == FileMatch::kOther;
   return cannot + ": it could not be removed" +
          (renamed ? " after its rename to a one-character name" : "");
 }
@@ -201,7 +198,8 @@ std::optional<PlannedDisposal> DisposalPlanner::Plan(const std::string& input,
         "name the file it leads to, or " + leave_out);
     return std::nullopt;
   }
-  const auto [earlier, inserted] = planned_.try_emplace({file->device, file->inode}, input);
+  const auto [earlier, inserted] =
+      planned_.try_emplace({file->identity.device, file->identity.inode}, input);
   if (!inserted) {
     failure = CommandResult::Fail(
         ExitCode::kUsage, Quoted(input) + " is the same file as " + Quoted(earlier->second),

@@ -6,18 +6,17 @@
 #include <unistd.h>
 
 #include "platform/os/paths.h"
+#include "platform/os/unique_fd.h"
 
 namespace kelvo {
 
 int DisposalBlocker(const std::string& path, WipeMode mode) {
   if (mode == WipeMode::kKeep) return 0;
   // As the passes open it; non-blocking, so that a FIFO put in its place does not hang.
-  const int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return errno;
+  const UniqueFd fd(open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!fd) return errno;
   struct stat file;
-  const int file_error = fstat(fd, &file) == 0 ? 0 : errno;
-  close(fd);
-  if (file_error != 0) return file_error;
+  if (fstat(fd.get(), &file) != 0) return errno;
   const std::string directory_part = DirectoryPart(path);
   const char* directory = directory_part.empty() ? "." : directory_part.c_str();
   struct stat holder;

@@ -13,6 +13,7 @@
 #include "container/run_messages.h"
 #include "platform/os/code_page.h"
 #include "platform/os/ending_signals.h"
+#include "platform/os/unique_fd.h"
 
 namespace kelvo {
 namespace {
@@ -25,21 +26,16 @@ const HeldDirectory& DirectoryOf(const SourceFile& source) {
   return *source.directory;
 }
 
-bool IsTheSource(const SourceFile& source, const struct stat& info) {
-  return S_ISREG(info.st_mode) && info.st_dev == source.device && info.st_ino == source.inode;
-}
-
-// The file behind the name, opened for writing, if it is still the run's source; else -1 with
+// The file behind the name, opened for writing, if it is still the run's source; else none with
 // errno (ENOENT when the name now leads elsewhere).
-int OpenSource(const SourceFile& source, struct stat& info) {
+UniqueFd OpenSource(const SourceFile& source, struct stat& info) {
   // Non-blocking, so that a FIFO put in its place does not hang the open.
-  const int fd = openat(DirectoryOf(source).fd(), EntryName(source.path).c_str(),
-                        O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return -1;
-  if (fstat(fd, &info) != 0 || !IsTheSource(source, info)) {
-    close(fd);
+  UniqueFd fd(openat(DirectoryOf(source).fd(), EntryName(source.path).c_str(),
+                     O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (fd && (fstat(fd.get(), &info) != 0 ||
+             MatchFile(source.identity, info) == FileMatch::kOther)) {
+    fd.Close();
     errno = ENOENT;
-    return -1;
   }
   return fd;
 }
@@ -47,15 +43,14 @@ int OpenSource(const SourceFile& source, struct stat& info) {
 // Whether the file may be disposed of in `mode` at all.
 DisposalRefusal Refusal(const SourceFile& source, WipeMode mode) {
   struct stat info;
-  if (!DirectoryOf(source).Stat(EntryName(source.path), info) || !IsTheSource(source, info)) {
-    return DisposalRefusal::kReplaced;
+  const FileMatch match = DirectoryOf(source).Stat(EntryName(source.path), info)
+                              ? MatchFile(source.identity, info)
+                              : FileMatch::kOther;
+  if (match == FileMatch::kOther) return DisposalRefusal::kReplaced;
+  if (match == FileMatch::kChanged) return DisposalRefusal::kChanged;
+  if (info.st_nlink > 1 && WipeWork(mode, source.identity.size) > 0) {
+    return DisposalRefusal::kLinked;
   }
-  if (static_cast<uint64_t>(info.st_size) != source.size ||
-      info.st_mtim.tv_sec != source.modified.tv_sec ||
-      info.st_mtim.tv_nsec != source.modified.tv_nsec) {
-    return DisposalRefusal::kChanged;
-  }
-  if (info.st_nlink > 1 && WipeWork(mode, source.size) > 0) return DisposalRefusal::kLinked;
   return DisposalRefusal::kNone;
 }
 
@@ -110,8 +105,8 @@ void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, RunScree
   state.aborted = state.aborted || screen.EscapePressed();
   if (state.aborted) return;
   struct stat info;
-  const int fd = OpenSource(source, info);
-  if (fd < 0) {
+  const UniqueFd fd = OpenSource(source, info);
+  if (!fd) {
     if (state.write_error == 0) state.write_error = errno;
     return;
   }
@@ -120,28 +115,27 @@ void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, RunScree
   uint64_t offset = 0;
   int error = 0;
   for (uint64_t i = 1; error == 0 && i <= wipe_length / kBlockBufferSize && !state.aborted; ++i) {
-    error = WriteAt(fd, buffer.data(), kBlockBufferSize, offset);
+    error = WriteAt(fd.get(), buffer.data(), kBlockBufferSize, offset);
     offset += kBlockBufferSize;
     const long double cells = i * scale * kBlockBufferSize / length * kWipeBarCells;
     screen.DrawWipeBar(static_cast<int>(std::min<long double>(cells, kWipeBarCells)));
     state.aborted = screen.EscapePressed();
   }
   if (error == 0 && !state.aborted) {
-    error = WriteAt(fd, buffer.data(), wipe_length % kBlockBufferSize, offset);
+    error = WriteAt(fd.get(), buffer.data(), wipe_length % kBlockBufferSize, offset);
     screen.DrawWipeBar(static_cast<int>(scale * kWipeBarCells));
   }
-  if (fdatasync(fd) != 0 && error == 0) error = errno;
-  close(fd);
+  if (fdatasync(fd.get()) != 0 && error == 0) error = errno;
   if (state.write_error == 0) state.write_error = error;
 }
 
 void TruncateRenameErase(const SourceFile& source) {
   struct stat info;
-  const int fd = OpenSource(source, info);
-  if (fd < 0) return;
+  UniqueFd fd = OpenSource(source, info);
+  if (!fd) return;
   // The other names keep the data: only this one goes.
-  if (info.st_nlink == 1 && ftruncate(fd, 0) == 0) fdatasync(fd);
-  close(fd);
+  if (info.st_nlink == 1 && ftruncate(fd.get(), 0) == 0) fdatasync(fd.get());
+  fd.Close();  // before the name goes: a network file system would keep the open file hidden
   const HeldDirectory& directory = DirectoryOf(source);
   std::string name = EntryName(source.path);
   for (const std::string& candidate : OneCharacterNames()) {
@@ -149,14 +143,13 @@ void TruncateRenameErase(const SourceFile& source) {
     if (error == 0) name = candidate;
     if (error != EEXIST) break;
   }
-  if (directory.Stat(name, info) && IsTheSource(source, info)) {
+  if (directory.Stat(name, info) && MatchFile(source.identity, info) != FileMatch::kOther) {
     unlinkat(directory.fd(), name.c_str(), 0);
   }
 }
 
 SourceFile SourceFileOf(const InputFile& file) {
-  return SourceFile{file.path(), file.device(),   file.inode(),
-                    file.Size(), file.modified(), file.directory()};
+  return SourceFile{file.path(), file.identity(), file.directory()};
 }
 
 DisposalEnd DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,

@@ -2,15 +2,13 @@
 // DisposeSource: after a clean run, the run's source is kept, deleted, zero-filled or wiped in
 // seven passes, then truncated, moved to a one-character name and deleted.
 
-#include <sys/types.h>
-#include <time.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "container/block_buffer.h"
 #include "container/run_screen.h"
+#include "platform/os/file_identity.h"
 #include "platform/os/held_directory.h"
 #include "platform/os/input_file.h"
 
@@ -22,11 +20,8 @@ enum class WipeMode { kKeep, kDeleteOnly, kZeroFill, kSecurityWipe };
 // that directory and first checks that the name still leads to this very regular file, so
 // nothing else is ever overwritten or deleted.
 struct SourceFile {
-  std::string path;  // as on disk (UTF-8)
-  dev_t device = 0;
-  ino_t inode = 0;
-  uint64_t size = 0;  // and modification time, when the run opened it
-  timespec modified{};
+  std::string path;       // as on disk (UTF-8)
+  FileIdentity identity;  // when the run opened it
   std::shared_ptr<const HeldDirectory> directory;  // none in a plan made before the run
 };
 

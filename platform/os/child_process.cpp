@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/os/system_failure.h"
+#include "platform/os/unique_fd.h"
 
 namespace kelvo {
 namespace {
@@ -46,30 +47,26 @@ Outcome<int> RunChildProgram(const std::vector<std::string>& argv) {
   arguments.push_back(nullptr);
 
   // The child reports a failed exec through this pipe; a successful exec closes it unwritten.
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return SystemFailure(what, errno);
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return SystemFailure(what, errno);
+  const UniqueFd report_read(ends[0]);
+  UniqueFd report_write(ends[1]);
   const TerminalSignalsIgnored ignored;
   const pid_t pid = fork();
-  if (pid < 0) {
-    const int error = errno;
-    close(report[0]);
-    close(report[1]);
-    return SystemFailure(what, error);
-  }
+  if (pid < 0) return SystemFailure(what, errno);
   if (pid == 0) {
     ignored.Restore();
     execv(arguments[0], arguments.data());
     const int error = errno;
-    (void)!write(report[1], &error, sizeof error);
+    (void)!write(report_write.get(), &error, sizeof error);
     _exit(127);
   }
-  close(report[1]);
+  report_write.Close();  // else the read below would wait for our own end too
   int exec_error = 0;
   ssize_t got;
   do {
-    got = read(report[0], &exec_error, sizeof exec_error);
+    got = read(report_read.get(), &exec_error, sizeof exec_error);
   } while (got < 0 && errno == EINTR);
-  close(report[0]);
 
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {

@@ -14,23 +14,22 @@ Outcome<std::shared_ptr<const HeldDirectory>> HeldDirectory::Of(const std::strin
   const std::string part = DirectoryPart(path);
   const std::string shown = part.empty() ? "." : part;
   // O_PATH: a directory we may search but not list still holds our files.
-  const int fd = open(shown.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return SystemFailure("cannot open directory " + Quoted(shown), errno);
-  return std::shared_ptr<const HeldDirectory>(new HeldDirectory(fd, shown));
+  UniqueFd fd(open(shown.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return SystemFailure("cannot open directory " + Quoted(shown), errno);
+  return std::shared_ptr<const HeldDirectory>(new HeldDirectory(std::move(fd), shown));
 }
 
-HeldDirectory::~HeldDirectory() { close(fd_); }
-
 bool HeldDirectory::Stat(const std::string& name, struct stat& info) const {
-  return fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+  return fstatat(fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 int HeldDirectory::RenameNoReplace(const std::string& from, const std::string& to) const {
-  if (renameat2(fd_, from.c_str(), fd_, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  const int held = fd();
+  if (renameat2(held, from.c_str(), held, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // The file system cannot refuse a rename; link() refuses an existing name just as well.
-  if (linkat(fd_, from.c_str(), fd_, to.c_str(), 0) != 0) return errno;
-  unlinkat(fd_, from.c_str(), 0);
+  if (linkat(held, from.c_str(), held, to.c_str(), 0) != 0) return errno;
+  unlinkat(held, from.c_str(), 0);
   return 0;
 }
 

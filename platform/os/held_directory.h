@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/os/outcome.h"
+#include "platform/os/unique_fd.h"
 
 namespace kelvo {
 
@@ -19,11 +20,7 @@ class HeldDirectory {
   // resolved now, once.
   static Outcome<std::shared_ptr<const HeldDirectory>> Of(const std::string& path);
 
-  ~HeldDirectory();
-  HeldDirectory(const HeldDirectory&) = delete;
-  HeldDirectory& operator=(const HeldDirectory&) = delete;
-
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
   // For messages: the directory part, or "." for the current directory.
   const std::string& shown() const { return shown_; }
 
@@ -33,9 +30,9 @@ class HeldDirectory {
   int RenameNoReplace(const std::string& from, const std::string& to) const;
 
  private:
-  HeldDirectory(int fd, std::string shown) : fd_(fd), shown_(std::move(shown)) {}
+  HeldDirectory(UniqueFd fd, std::string shown) : fd_(std::move(fd)), shown_(std::move(shown)) {}
 
-  int fd_;
+  UniqueFd fd_;
   std::string shown_;
 };
 

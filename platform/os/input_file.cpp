@@ -17,65 +17,29 @@ Outcome<InputFile> InputFile::Open(const std::string& path) {
   if (!directory)
     return SystemFailure("cannot open " + Quoted(path), directory.failure().error_number);
   // Non-blocking, so that opening a FIFO returns at once and fstat can refuse it.
-  const int fd = openat((*directory)->fd(), EntryName(path).c_str(),
-                        O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return SystemFailure("cannot open " + Quoted(path), errno);
+  UniqueFd fd(openat((*directory)->fd(), EntryName(path).c_str(),
+                     O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!fd) return SystemFailure("cannot open " + Quoted(path), errno);
   struct stat info;
   Failure failure;
-  if (fstat(fd, &info) != 0) {
+  if (fstat(fd.get(), &info) != 0) {
     failure = SystemFailure("cannot open " + Quoted(path), errno);
   } else if (S_ISDIR(info.st_mode)) {
     failure.message = Quoted(path) + " is a directory";
   } else if (!S_ISREG(info.st_mode)) {
     failure.message = Quoted(path) + " is not a regular file";
   }
-  if (!failure.message.empty()) {
-    close(fd);
-    return failure;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return InputFile(path, std::move(*directory), fd, info);
+  if (!failure.message.empty()) return failure;
+  fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  return InputFile(path, std::move(*directory), std::move(fd), info);
 }
 
-InputFile::InputFile(std::string path, std::shared_ptr<const HeldDirectory> directory, int fd,
-                     const struct stat& info)
+InputFile::InputFile(std::string path, std::shared_ptr<const HeldDirectory> directory,
+                     UniqueFd fd, const struct stat& info)
     : path_(std::move(path)),
       directory_(std::move(directory)),
-      fd_(fd),
-      size_(static_cast<uint64_t>(info.st_size)),
-      modified_(info.st_mtim),
-      device_(info.st_dev),
-      inode_(info.st_ino) {}
-
-InputFile::InputFile(InputFile&& other) noexcept
-    : path_(std::move(other.path_)),
-      directory_(std::move(other.directory_)),
-      fd_(std::exchange(other.fd_, -1)),
-      size_(other.size_),
-      modified_(other.modified_),
-      device_(other.device_),
-      inode_(other.inode_) {}
-
-InputFile& InputFile::operator=(InputFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    path_ = std::move(other.path_);
-    directory_ = std::move(other.directory_);
-    fd_ = std::exchange(other.fd_, -1);
-    size_ = other.size_;
-    modified_ = other.modified_;
-    device_ = other.device_;
-    inode_ = other.inode_;
-  }
-  return *this;
-}
-
-InputFile::~InputFile() { Close(); }
-
-void InputFile::Close() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
-}
+      fd_(std::move(fd)),
+      identity_(IdentityOf(info)) {}
 
 Outcome<size_t> InputFile::Read(std::span<uint8_t> buffer) { return ReadFully(buffer, -1); }
 
@@ -85,8 +49,9 @@ Outcome<size_t> InputFile::ReadFully(std::span<uint8_t> buffer, int64_t offset) 
     EndIfSignalled();
     uint8_t* const into = buffer.data() + filled;
     const size_t wanted = buffer.size() - filled;
-    const ssize_t got = offset < 0 ? read(fd_, into, wanted)
-                                   : pread(fd_, into, wanted, offset + static_cast<off_t>(filled));
+    const ssize_t got = offset < 0 ? read(fd_.get(), into, wanted)
+                                   : pread(fd_.get(), into, wanted,
+                                           offset + static_cast<off_t>(filled));
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/os/ending_signals.h"
+#include "platform/os/file_identity.h"
 #include "platform/os/paths.h"
 #include "platform/os/system_failure.h"
 
@@ -38,11 +39,9 @@ mode_t NewFileMode() { return 0666 & ~kProcessUmask; }
 // Makes the new directory entry durable. A file system that cannot sync a directory (EINVAL) or
 // a directory we may not open for reading leaves nothing more to do.
 int SyncDirectory(const HeldDirectory& directory) {
-  const int fd = openat(directory.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  const int error = fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
-  close(fd);
-  return error;
+  const UniqueFd fd(openat(directory.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return 0;
+  return fsync(fd.get()) == 0 || errno == EINVAL ? 0 : errno;
 }
 
 }  // namespace
@@ -62,18 +61,19 @@ Outcome<OutputFile> OutputFile::Create(const std::string& target, bool replace_e
     return SystemFailure("cannot create " + Quoted(target), errno);
   }
   std::string temporary = "." + NamePart(target).substr(0, kTemporaryStemLimit) + kTemporarySuffix;
-  const int fd = CreateTemporaryFile((*directory)->fd(), temporary);  // O_EXCL and mode 0600
-  if (fd < 0) return SystemFailure("cannot create " + Quoted(target), errno);
-  return OutputFile(target, std::move(*directory), std::move(temporary), fd, replace_existing);
+  UniqueFd fd(CreateTemporaryFile((*directory)->fd(), temporary));  // O_EXCL and mode 0600
+  if (!fd) return SystemFailure("cannot create " + Quoted(target), errno);
+  return OutputFile(target, std::move(*directory), std::move(temporary), std::move(fd),
+                    replace_existing);
 }
 
 OutputFile::OutputFile(std::string target, std::shared_ptr<const HeldDirectory> directory,
-                       std::string temporary, int fd, bool replace_existing)
+                       std::string temporary, UniqueFd fd, bool replace_existing)
     : target_(std::move(target)),
       directory_(std::move(directory)),
       name_(EntryName(target_)),
       temporary_(std::move(temporary)),
-      fd_(fd),
+      fd_(std::move(fd)),
       replace_existing_(replace_existing),
       pending_(true) {}
 
@@ -82,7 +82,7 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       directory_(std::move(other.directory_)),
       name_(std::move(other.name_)),
       temporary_(std::move(other.temporary_)),
-      fd_(std::exchange(other.fd_, -1)),
+      fd_(std::move(other.fd_)),
       replace_existing_(other.replace_existing_),
       pending_(std::exchange(other.pending_, false)),
       permission_bits_(other.permission_bits_),
@@ -95,7 +95,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     directory_ = std::move(other.directory_);
     name_ = std::move(other.name_);
     temporary_ = std::move(other.temporary_);
-    fd_ = std::exchange(other.fd_, -1);
+    fd_ = std::move(other.fd_);
     replace_existing_ = other.replace_existing_;
     pending_ = std::exchange(other.pending_, false);
     permission_bits_ = other.permission_bits_;
@@ -110,7 +110,7 @@ Status OutputFile::Write(std::span<const uint8_t> bytes) {
   RequirePending("Write");
   while (!bytes.empty()) {
     EndIfSignalled();
-    const ssize_t written = write(fd_, bytes.data(), bytes.size());
+    const ssize_t written = write(fd_.get(), bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       return Fail(SystemFailure("cannot write " + Quoted(target_), written < 0 ? errno : ENOSPC));
@@ -128,22 +128,21 @@ void OutputFile::KeepAttributes(mode_t permission_bits, timespec modified) {
 Status OutputFile::Commit() {
   RequirePending("Commit");
   // Best effort: some file systems (FAT) refuse modes and times, and 0600 is the safe side.
-  fchmod(fd_, permission_bits_.value_or(NewFileMode()));
+  fchmod(fd_.get(), permission_bits_.value_or(NewFileMode()));
   if (modified_) {
     const timespec times[2] = {{0, UTIME_OMIT}, *modified_};
-    futimens(fd_, times);
+    futimens(fd_.get(), times);
   }
-  if (fsync(fd_) != 0) return Fail(SystemFailure("cannot write " + Quoted(target_), errno));
+  if (fsync(fd_.get()) != 0) return Fail(SystemFailure("cannot write " + Quoted(target_), errno));
   struct stat written;
-  if (fstat(fd_, &written) != 0)
+  if (fstat(fd_.get(), &written) != 0)
     return Fail(SystemFailure("cannot write " + Quoted(target_), errno));
-  const int closed = close(std::exchange(fd_, -1));
-  if (closed != 0) return Fail(SystemFailure("cannot write " + Quoted(target_), errno));
+  if (fd_.Close() != 0) return Fail(SystemFailure("cannot write " + Quoted(target_), errno));
   EndIfSignalled();  // the flush may have taken long; an ending signal leaves the target alone
   // Only what we wrote goes into place, not a file someone put under the temporary's name.
   struct stat entry;
-  if (!directory_->Stat(temporary_, entry) || entry.st_dev != written.st_dev ||
-      entry.st_ino != written.st_ino) {
+  if (!directory_->Stat(temporary_, entry) ||
+      MatchFile(IdentityOf(written), entry) == FileMatch::kOther) {
     return Fail(Failure{"cannot create " + Quoted(target_) + ": its temporary file was replaced"});
   }
   if (Status moved = MoveIntoPlace(); !moved) return Fail(moved.failure());
@@ -172,7 +171,7 @@ Status OutputFile::MoveIntoPlace() {
 
 void OutputFile::Discard() {
   if (!pending_) return;
-  if (fd_ >= 0) close(std::exchange(fd_, -1));
+  fd_.Close();
   unlinkat(directory_->fd(), temporary_.c_str(), 0);
   ForgetTemporaryFile(directory_->fd(), temporary_);
   pending_ = false;

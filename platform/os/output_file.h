@@ -19,6 +19,7 @@
 #include "platform/os/byte_stream.h"
 #include "platform/os/held_directory.h"
 #include "platform/os/outcome.h"
+#include "platform/os/unique_fd.h"
 
 namespace kelvo {
 
@@ -54,7 +55,7 @@ class OutputFile final : public ByteSink {
 
  private:
   OutputFile(std::string target, std::shared_ptr<const HeldDirectory> directory,
-             std::string temporary, int fd, bool replace_existing);
+             std::string temporary, UniqueFd fd, bool replace_existing);
   Status Fail(Failure failure);
   Status MoveIntoPlace();
   void RequirePending(const char* operation) const;
@@ -63,7 +64,7 @@ class OutputFile final : public ByteSink {
   std::shared_ptr<const HeldDirectory> directory_;  // the target's
   std::string name_;                                // the target's entry in it
   std::string temporary_;                           // the temporary's entry in it
-  int fd_ = -1;  // open while pending, until Commit closes it
+  UniqueFd fd_;  // open while pending, until Commit closes it
   bool replace_existing_ = false;
   bool pending_ = false;  // the temporary exists and is ours to remove
   std::optional<mode_t> permission_bits_;

@@ -19,6 +19,7 @@
 #include "platform/os/code_page.h"
 #include "platform/os/ending_signals.h"
 #include "platform/os/system_failure.h"
+#include "platform/os/unique_fd.h"
 
 namespace kelvo {
 namespace {
@@ -187,21 +188,6 @@ Outcome<Secret> AskOnce(int terminal, std::string_view prompt) {
   return ToSecret(line);
 }
 
-// Closes the terminal on every way out.
-class TerminalFd {
- public:
-  TerminalFd() : fd_(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)) {}
-  TerminalFd(const TerminalFd&) = delete;
-  TerminalFd& operator=(const TerminalFd&) = delete;
-  ~TerminalFd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 Outcome<Secret> ReadPasswordFd(int fd) {
@@ -214,11 +200,10 @@ Outcome<Secret> ReadPasswordFd(int fd) {
 
 Outcome<Secret> ReadPasswordFile(const std::string& path) {
   // Non-blocking, so that the wait for a FIFO's writer is the read's, which a signal ends.
-  const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return SystemFailure("cannot open password file " + Quoted(path), errno);
+  const UniqueFd fd(open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd) return SystemFailure("cannot open password file " + Quoted(path), errno);
   RawLine line;
-  const int error = ReadLine(fd, line);
-  close(fd);
+  const int error = ReadLine(fd.get(), line);
   if (error != 0) return SystemFailure("cannot read password file " + Quoted(path), error);
   return ToSecret(line);
 }
@@ -237,8 +222,8 @@ Outcome<Secret> TakePasswordFromEnvironment(const std::string& variable) {
 }
 
 Outcome<Secret> AskPasswordOnTerminal(std::string_view prompt, bool confirm) {
-  TerminalFd terminal;
-  if (terminal.get() < 0) return NoTerminal();
+  const UniqueFd terminal(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!terminal) return NoTerminal();
   Outcome<Secret> first = AskOnce(terminal.get(), prompt);
   if (!first || !confirm || first->empty()) return first;
   Outcome<Secret> second = AskOnce(terminal.get(), "repeat password: ");

@@ -171,7 +171,7 @@ TEST_F(DisposeSourceTest, AFileNotAsTheRunReadItIsKept) {
       expected[0] ^= 1;
       WriteFile("F", expected);
       // Same size; a clock too coarse to tell the times apart is set apart by hand.
-      const timespec later[2] = {{0, UTIME_OMIT}, {source.modified.tv_sec + 1, 0}};
+      const timespec later[2] = {{0, UTIME_OMIT}, {source.identity.modified.tv_sec + 1, 0}};
       utimensat(AT_FDCWD, Path("F").c_str(), later, 0);
     } else {
       std::filesystem::create_hard_link(Path("F"), Path("LINK"));

@@ -220,8 +220,7 @@ TEST_F(InputFileTest, ReadsInFullBuffersUntilTheEnd) {
   EXPECT_EQ(in->Size(), 10u);
   struct stat info;
   ASSERT_EQ(stat(dir_.Path("file").c_str(), &info), 0);
-  EXPECT_EQ(in->device(), info.st_dev);
-  EXPECT_EQ(in->inode(), info.st_ino);
+  EXPECT_EQ(MatchFile(in->identity(), info), FileMatch::kSame);
 
   std::string got;
   uint8_t buffer[4];

@@ -1,0 +1,22 @@
+#include "platform/os/file_identity.h"
+
+namespace kelvo {
+
+FileIdentity IdentityOf(const struct stat& info) {
+  return {info.st_dev, info.st_ino, static_cast<uint64_t>(info.st_size), info.st_mtim};
+}
+
+FileMatch MatchFile(const FileIdentity& opened, const struct stat& now) {
+  return S_ISREG(now.st_mode) ? MatchFile(opened, IdentityOf(now)) : FileMatch::kOther;
+}
+
+FileMatch MatchFile(const FileIdentity& opened, const FileIdentity& now) {
+  if (now.device != opened.device || now.inode != opened.inode) return FileMatch::kOther;
+  if (now.size != opened.size || now.modified.tv_sec != opened.modified.tv_sec ||
+      now.modified.tv_nsec != opened.modified.tv_nsec) {
+    return FileMatch::kChanged;
+  }
+  return FileMatch::kSame;
+}
+
+}  // namespace kelvo

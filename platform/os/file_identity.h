@@ -1,0 +1,36 @@
+#pragma once
+// Which file a plan or a run opened, and as it was then. Between that open and what is later
+// done through the file's name, the name may come to lead to another file, or the file may be
+// written to; whatever acts through the name asks MatchFile first.
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <time.h>
+
+#include <cstdint>
+
+namespace kelvo {
+
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  uint64_t size = 0;  // and modification time, when it was opened
+  timespec modified{};
+};
+
+// The file `info` (from fstat or fstatat) describes.
+FileIdentity IdentityOf(const struct stat& info);
+
+// How the file a name leads to now stands to the regular file opened before.
+enum class FileMatch {
+  kSame,     // the very file, its size and modification time as they were
+  kChanged,  // the very file, but its size or modification time is not what was opened
+  kOther,    // another file, or one that is no regular file
+};
+
+// `now` as fstat or fstatat gives it.
+FileMatch MatchFile(const FileIdentity& opened, const struct stat& now);
+// `now` as a regular file was when it was opened since (input_file.h refuses any other).
+FileMatch MatchFile(const FileIdentity& opened, const FileIdentity& now);
+
+}  // namespace kelvo
