@@ -9,30 +9,11 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "tests/support/scratch_directory.h"
+
 extern char** environ;
 
 namespace kelvo::testing {
-namespace {
-
-std::string ReadAll(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-  close(fd);
-  return text;
-}
-
-std::string TemporaryFileWith(const std::string& content) {
-  char path[] = "/tmp/kelvo-fd3-XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0 || write(fd, content.data(), content.size()) != ssize_t(content.size())) {
-    throw std::runtime_error("cannot write a temporary file");
-  }
-  close(fd);
-  return path;
-}
-
-}  // namespace
 
 std::string ProgramPath(const std::string& program) {
   const char* bin = std::getenv("KELVO_BIN");
@@ -52,10 +33,14 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
   argv.push_back(nullptr);
 
   // Output goes to files: pipes could fill and deadlock with a chatty child.
-  const std::string out_path = TemporaryFileWith(""), err_path = TemporaryFileWith("");
+  const ScratchDirectory streams("kelvo-streams");
+  const std::string in_path = streams.Path("in"), out_path = streams.Path("out"),
+                    err_path = streams.Path("err"), fd3_path = streams.Path("fd3");
+  streams.Write("in", options.stdin_input);
+  streams.Write("out", "");
+  streams.Write("err", "");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  const std::string in_path = TemporaryFileWith(options.stdin_input);
   posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
   int unread[2] = {-1, -1};
   if (options.stdout_unread) {
@@ -66,9 +51,8 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
     posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_TRUNC, 0);
   }
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_TRUNC, 0);
-  std::string fd3_path;
   if (!options.fd3_input.empty()) {
-    fd3_path = TemporaryFileWith(options.fd3_input);
+    streams.Write("fd3", options.fd3_input);
     posix_spawn_file_actions_addopen(&actions, 3, fd3_path.c_str(), O_RDONLY, 0);
   }
   if (!options.working_directory.empty()) {
@@ -99,12 +83,8 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
 
   ProcessResult result;
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = ReadAll(open(out_path.c_str(), O_RDONLY));
-  result.err = ReadAll(open(err_path.c_str(), O_RDONLY));
-  unlink(in_path.c_str());
-  unlink(out_path.c_str());
-  unlink(err_path.c_str());
-  if (!fd3_path.empty()) unlink(fd3_path.c_str());
+  result.out = streams.Read("out");
+  result.err = streams.Read("err");
   return result;
 }
 

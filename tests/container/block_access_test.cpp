@@ -35,7 +35,7 @@ class BlockSink : public ByteSink {
   std::vector<uint8_t> data;
 };
 
-class BlockAccessTest : public ScratchDirectory {
+class BlockAccessTest : public ScratchTest {
  protected:
   BlockBuffer read_buffer_{new uint8_t[kBlockBufferSize]};
   BlockBuffer write_buffer_{new uint8_t[kBlockBufferSize]};
@@ -57,7 +57,7 @@ TEST_F(BlockAccessTest, ReaderDeliversEveryByteBlockByBlock) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
     const std::vector<uint8_t> bytes = Pattern(c.length, static_cast<uint32_t>(c.length));
-    WriteFile("in", bytes);
+    Write("in", bytes);
     Outcome<InputFile> file = InputFile::Open(Path("in"));
     ASSERT_TRUE(file);
     CountingSource counting(*file);
@@ -75,7 +75,7 @@ TEST_F(BlockAccessTest, ReaderDeliversEveryByteBlockByBlock) {
 }
 
 TEST_F(BlockAccessTest, ReaderNotesASourceThatShrank) {
-  WriteFile("in", Pattern(70000));
+  Write("in", Pattern(70000));
   Outcome<InputFile> file = InputFile::Open(Path("in"));
   ASSERT_TRUE(file);
   BlockReader reader(*file, file->Size(), SpanOf(read_buffer_));

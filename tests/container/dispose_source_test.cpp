@@ -12,7 +12,7 @@
 namespace kelvo::testing {
 namespace {
 
-class DisposeSourceTest : public ScratchDirectory {
+class DisposeSourceTest : public ScratchTest {
  protected:
   // The file as a run that opened it now sees it.
   SourceFile Source(const std::string& name) {
@@ -30,7 +30,7 @@ class DisposeSourceTest : public ScratchDirectory {
   };
   void RecordPassEnds(const std::string& name) {
     screen_.on_bar = [this, name](int cells) {
-      const std::vector<uint8_t> bytes = ReadFile(name);
+      const std::vector<uint8_t> bytes = ReadBytes(name);
       int fill = bytes.empty() ? -1 : bytes[0];
       for (uint8_t b : bytes) {
         if (b != bytes[0]) fill = -1;
@@ -51,7 +51,7 @@ TEST(WipeLengthTest, RoundsUpToWholeGranules) {
 }
 
 TEST_F(DisposeSourceTest, SecurityWipeWritesSevenFillsOverTheRoundedLength) {
-  WriteFile("SECRET.TXT", Pattern(10));
+  Write("SECRET.TXT", Pattern(10));
   RecordPassEnds("SECRET.TXT");
   DisposeSource(Source("SECRET.TXT"), WipeMode::kSecurityWipe, SpanOf(buffer_), screen_);
   const std::vector<PassEnd> expected = {{2, 16384, 0x00},  {5, 16384, 0xFF},  {8, 16384, 0x00},
@@ -76,7 +76,7 @@ TEST_F(DisposeSourceTest, ZeroFillByLength) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
-    WriteFile("F", Pattern(c.length, 7));
+    Write("F", Pattern(c.length, 7));
     passes_.clear();
     RecordPassEnds("F");
     DisposeSource(Source("F"), WipeMode::kZeroFill, SpanOf(buffer_), screen_);
@@ -86,16 +86,16 @@ TEST_F(DisposeSourceTest, ZeroFillByLength) {
 }
 
 TEST_F(DisposeSourceTest, KeepAndDeleteOnly) {
-  WriteFile("F", Pattern(100));
+  Write("F", Pattern(100));
   DisposeSource(Source("F"), WipeMode::kKeep, SpanOf(buffer_), screen_);
-  EXPECT_TRUE(ReadFile("F") == Pattern(100));
+  EXPECT_TRUE(ReadBytes("F") == Pattern(100));
   DisposeSource(Source("F"), WipeMode::kDeleteOnly, SpanOf(buffer_), screen_);
   EXPECT_TRUE(Entries().empty());
   EXPECT_TRUE(screen_.shown.empty()) << "no dialog, no bar";
 }
 
 TEST_F(DisposeSourceTest, EscapeCutsTheWipeAndTheFileStays) {
-  WriteFile("F", Pattern(200000));
+  Write("F", Pattern(200000));
   RecordPassEnds("F");
   screen_.escape_after_bars = 0;  // ESC waits at the first poll after a bar
   EXPECT_TRUE(DisposeSource(Source("F"), WipeMode::kSecurityWipe, SpanOf(buffer_), screen_).cut);
@@ -103,11 +103,11 @@ TEST_F(DisposeSourceTest, EscapeCutsTheWipeAndTheFileStays) {
   ASSERT_EQ(passes_.size(), 1u);
   EXPECT_EQ(passes_[0].bar, 0);  // 65535 / 200000 of 1/7 of 20 cells
   EXPECT_EQ(Entries(), std::vector<std::string>{"F"});
-  EXPECT_EQ(ReadFile("F").size(), 200000u);
+  EXPECT_EQ(ReadBytes("F").size(), 200000u);
 }
 
 TEST_F(DisposeSourceTest, EscapeBetweenThePassesOfASmallFileCutsTheWipe) {
-  WriteFile("F", Pattern(10));
+  Write("F", Pattern(10));
   RecordPassEnds("F");
   screen_.escape_after_bars = 0;
   EXPECT_TRUE(DisposeSource(Source("F"), WipeMode::kSecurityWipe, SpanOf(buffer_), screen_).cut);
@@ -117,31 +117,31 @@ TEST_F(DisposeSourceTest, EscapeBetweenThePassesOfASmallFileCutsTheWipe) {
 
 TEST_F(DisposeSourceTest, TheRenameNeverReplacesAnotherFile) {
   const std::string taken = Cp437ToUtf8("\xFF");
-  WriteFile(taken, {1, 2, 3});
-  WriteFile("0", {4});
-  WriteFile("F", Pattern(10));
+  Write(taken, {1, 2, 3});
+  Write("0", {4});
+  Write("F", Pattern(10));
   DisposeSource(Source("F"), WipeMode::kDeleteOnly, SpanOf(buffer_), screen_);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"0", taken}));
-  EXPECT_EQ(ReadFile(taken), (std::vector<uint8_t>{1, 2, 3}));
-  EXPECT_EQ(ReadFile("0"), std::vector<uint8_t>{4});
+  EXPECT_EQ(ReadBytes(taken), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(ReadBytes("0"), std::vector<uint8_t>{4});
 }
 
 TEST_F(DisposeSourceTest, OnlyTheRunsOwnRegularFileIsTouched) {
-  WriteFile("F", Pattern(10));
+  Write("F", Pattern(10));
   const SourceFile source = Source("F");
   // Replaced by another file of the same name meanwhile. The old one is kept under another
   // name, so that the new file cannot get its inode number back.
   std::filesystem::rename(Path("F"), Path("KEPT"));
-  WriteFile("OTHER", Pattern(20));
-  WriteFile("F", Pattern(30));
+  Write("OTHER", Pattern(20));
+  Write("F", Pattern(30));
   DisposeSource(source, WipeMode::kSecurityWipe, SpanOf(buffer_), screen_);
-  EXPECT_TRUE(ReadFile("F") == Pattern(30));
-  EXPECT_TRUE(ReadFile("KEPT") == Pattern(10));
+  EXPECT_TRUE(ReadBytes("F") == Pattern(30));
+  EXPECT_TRUE(ReadBytes("KEPT") == Pattern(10));
   // A symbolic link in its place is not followed.
   std::filesystem::remove(Path("F"));
   std::filesystem::create_symlink(Path("OTHER"), Path("F"));
   DisposeSource(source, WipeMode::kZeroFill, SpanOf(buffer_), screen_);
-  EXPECT_TRUE(ReadFile("OTHER") == Pattern(20));
+  EXPECT_TRUE(ReadBytes("OTHER") == Pattern(20));
   EXPECT_TRUE(Exists("F"));
 }
 
@@ -160,7 +160,7 @@ TEST_F(DisposeSourceTest, AFileNotAsTheRunReadItIsKept) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.change);
-    WriteFile("F", Pattern(100));
+    Write("F", Pattern(100));
     const SourceFile source = Source("F");
     const std::string change = c.change;
     std::vector<uint8_t> expected = Pattern(100);
@@ -169,7 +169,7 @@ TEST_F(DisposeSourceTest, AFileNotAsTheRunReadItIsKept) {
       std::ofstream(Path("F"), std::ios::binary | std::ios::app).write("\x01\x02\x03", 3);
     } else if (change == "rewritten in place") {
       expected[0] ^= 1;
-      WriteFile("F", expected);
+      Write("F", expected);
       // Same size; a clock too coarse to tell the times apart is set apart by hand.
       const timespec later[2] = {{0, UTIME_OMIT}, {source.identity.modified.tv_sec + 1, 0}};
       utimensat(AT_FDCWD, Path("F").c_str(), later, 0);
@@ -179,7 +179,7 @@ TEST_F(DisposeSourceTest, AFileNotAsTheRunReadItIsKept) {
     const DisposalEnd end = DisposeSource(source, c.mode, SpanOf(buffer_), screen_);
     EXPECT_EQ(end.refused, c.refused);
     EXPECT_TRUE(end.kept());
-    EXPECT_TRUE(ReadFile("F") == expected);
+    EXPECT_TRUE(ReadBytes("F") == expected);
     EXPECT_TRUE(screen_.shown.empty()) << "no dialog, no bar";
     for (const std::string& name : Entries()) std::filesystem::remove(Path(name));
   }
@@ -187,13 +187,13 @@ TEST_F(DisposeSourceTest, AFileNotAsTheRunReadItIsKept) {
 
 // Deleting removes this name only: the data stays under the other.
 TEST_F(DisposeSourceTest, DeletingAHardLinkedFileLeavesTheOtherNameItsData) {
-  WriteFile("F", Pattern(100));
+  Write("F", Pattern(100));
   std::filesystem::create_hard_link(Path("F"), Path("LINK"));
   const DisposalEnd end =
       DisposeSource(Source("F"), WipeMode::kDeleteOnly, SpanOf(buffer_), screen_);
   EXPECT_FALSE(end.kept());
   EXPECT_EQ(Entries(), std::vector<std::string>{"LINK"});
-  EXPECT_TRUE(ReadFile("LINK") == Pattern(100));
+  EXPECT_TRUE(ReadBytes("LINK") == Pattern(100));
 }
 
 // The directory swapped for a link to another between the run and the disposal: the file is
@@ -202,14 +202,14 @@ TEST_F(DisposeSourceTest, ADirectorySwappedForALinkCannotRedirectTheDisposal) {
   for (const WipeMode mode : {WipeMode::kDeleteOnly, WipeMode::kZeroFill}) {
     std::filesystem::create_directory(Path("a"));
     std::filesystem::create_directory(Path("elsewhere"));
-    WriteFile("a/F", Pattern(100));
-    WriteFile("elsewhere/F", Pattern(50));
+    Write("a/F", Pattern(100));
+    Write("elsewhere/F", Pattern(50));
     const SourceFile source = Source("a/F");
     std::filesystem::rename(Path("a"), Path("a.moved"));
     std::filesystem::create_directory_symlink("elsewhere", Path("a"));
     EXPECT_FALSE(DisposeSource(source, mode, SpanOf(buffer_), screen_).kept());
     EXPECT_TRUE(std::filesystem::is_empty(Path("a.moved")));
-    EXPECT_TRUE(ReadFile("elsewhere/F") == Pattern(50));
+    EXPECT_TRUE(ReadBytes("elsewhere/F") == Pattern(50));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("elsewhere")),
                             std::filesystem::directory_iterator()),
               1);

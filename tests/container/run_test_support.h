@@ -20,6 +20,7 @@
 #include "container/runs.h"
 #include "platform/os/memory_stream.h"
 #include "tests/container/container_test_support.h"
+#include "tests/support/scratch_directory.h"
 
 namespace kelvo::testing {
 
@@ -83,38 +84,10 @@ class ScriptedRunScreen : public RunScreen {
   int bars_ = 0;
 };
 
-class ScratchDirectory : public ::testing::Test {
- public:
-  ScratchDirectory() {
-    char name[] = "/tmp/kelvo-runs-XXXXXX";
-    dir_ = mkdtemp(name);
-  }
-  ~ScratchDirectory() override { std::filesystem::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    std::ofstream(Path(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                      static_cast<std::streamsize>(bytes.size()));
-  }
-  std::vector<uint8_t> ReadFile(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  bool Exists(const std::string& name) const {
-    struct stat info;
-    return lstat(Path(name).c_str(), &info) == 0;
-  }
-  // The entries of the directory, sorted.
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  std::string dir_;
+// A test in a scratch directory of its own.
+class ScratchTest : public ::testing::Test, public ScratchDirectory {
+ protected:
+  ScratchTest() : ScratchDirectory("kelvo-runs") {}
 };
 
 inline std::vector<uint8_t> Pattern(size_t length, uint32_t seed = 1) {
@@ -130,7 +103,7 @@ inline std::vector<uint8_t> Pattern(size_t length, uint32_t seed = 1) {
 // relative to the scratch directory.
 inline constexpr char kRunsPassword[] = "Geheim 1";
 
-class RunsTest : public ScratchDirectory {
+class RunsTest : public ScratchTest {
  public:
   RunsTest() : key_(*CipherKey::Schedule(ArithmeticEnvironment::kX87, Bytes(kRunsPassword))) {}
 
@@ -152,12 +125,12 @@ class RunsTest : public ScratchDirectory {
     MemorySource source(plain);
     MemorySink sink;
     ASSERT_TRUE(WriteContainer(writer, source, sink));
-    WriteFile(name, sink.bytes());
+    Write(name, sink.bytes());
   }
   void Patch(const std::string& name, size_t offset, uint8_t value) {
-    std::vector<uint8_t> bytes = ReadFile(name);
+    std::vector<uint8_t> bytes = ReadBytes(name);
     bytes[offset] = value;
-    WriteFile(name, bytes);
+    Write(name, bytes);
   }
 
   CipherKey key_;

@@ -44,19 +44,19 @@ TEST_F(RunsHostileInputTest, StoredNamesThatAreNoPlainFileNameAreRefused) {
                                     "a\x01z"s, "a\x7fz"s, "\x1b[2J"s, "a\nb"s}) {
     SCOPED_TRACE("stored '" + Printable(stored) + "'");
     MakeContainer("box/C.KLV", plain, false, stored);
-    const std::vector<uint8_t> container = ReadFile("box/C.KLV");
+    const std::vector<uint8_t> container = ReadBytes("box/C.KLV");
     screen_ = {};
     EXPECT_EQ(Decipher("box/C.KLV", ""), std::nullopt);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{BadStoredNameMessage().text});
     EXPECT_TRUE(screen_.stored_targets.empty()) << "the name is never shown as the target";
     EXPECT_EQ(Entries(), std::vector<std::string>{"box"});
     EXPECT_EQ(std::distance(fs::directory_iterator(Path("box")), {}), 1);
-    EXPECT_TRUE(ReadFile("box/C.KLV") == container);
+    EXPECT_TRUE(ReadBytes("box/C.KLV") == container);
 
     // The message asks for a name of the user's own, and with one the run goes on.
     screen_ = {};
     EXPECT_EQ(Decipher("box/C.KLV", "box/OUT.TXT"), 0);
-    EXPECT_TRUE(ReadFile("box/OUT.TXT") == plain);
+    EXPECT_TRUE(ReadBytes("box/OUT.TXT") == plain);
     fs::remove(Path("box/OUT.TXT"));
   }
 }
@@ -70,14 +70,14 @@ TEST_F(RunsHostileInputTest, CutContainersCreateNothing) {
   fs::create_directory(Path("box"));
   for (const bool hisec : {false, true}) {
     MakeContainer("FULL.KLV", {'x'}, hisec);
-    const std::vector<uint8_t> full = ReadFile("FULL.KLV");
+    const std::vector<uint8_t> full = ReadBytes("FULL.KLV");
     fs::remove(Path("FULL.KLV"));
     const size_t overhead = hisec ? 17 : 23;
     for (size_t length = 0; length <= overhead; ++length) {
       for (const char* output : {"", "box/OUT.TXT"}) {
         SCOPED_TRACE(::testing::Message()
                      << (hisec ? "HiSec " : "") << length << " bytes, output '" << output << "'");
-        WriteFile("box/C.KLV", std::vector<uint8_t>(full.begin(), full.begin() + length));
+        Write("box/C.KLV", std::vector<uint8_t>(full.begin(), full.begin() + length));
         std::vector<std::string> expected;
         if (length < 1) expected.push_back(EnvironmentMessage(0x00, 0x47).text);
         if (length < 4) expected.push_back(SignatureMessage().text);
@@ -101,7 +101,7 @@ TEST_F(RunsHostileInputTest, CutContainersCreateNothing) {
           EXPECT_EQ(Entries(), std::vector<std::string>{"box"});
           EXPECT_EQ(std::distance(fs::directory_iterator(Path("box")), {}), 1);
         }
-        EXPECT_EQ(ReadFile("box/C.KLV").size(), length);
+        EXPECT_EQ(ReadBytes("box/C.KLV").size(), length);
         fs::remove(Path("box/OUT.TXT"));
         fs::remove(Path("box/ORIG.TXT"));
       }
@@ -117,16 +117,16 @@ class SpecialFilesTest : public RunsHostileInputTest {
     fs::create_directory(Path("DIR"));
     mkfifo(Path("FIFO").c_str(), 0600);
     fs::create_symlink("MISSING", Path("DANGLING"));
-    WriteFile("VICTIM", {'v'});
+    Write("VICTIM", {'v'});
     fs::create_symlink("VICTIM", Path("LINK"));
-    WriteFile("A.TXT", Pattern(300));
+    Write("A.TXT", Pattern(300));
     MakeContainer("C.KLV", Pattern(300), false);
   }
   // Every entry the test made is as it was.
   void ExpectUntouched() {
     EXPECT_EQ(Entries(), (std::vector<std::string>{"A.TXT", "C.KLV", "DANGLING", "DIR", "FIFO",
                                                    "LINK", "VICTIM"}));
-    EXPECT_EQ(ReadFile("VICTIM"), std::vector<uint8_t>{'v'});
+    EXPECT_EQ(ReadBytes("VICTIM"), std::vector<uint8_t>{'v'});
     EXPECT_TRUE(fs::is_fifo(Path("FIFO")));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
   }
@@ -162,13 +162,13 @@ TEST_F(SpecialFilesTest, TargetsThatAreNoRegularFileAreOpenErrors) {
 }
 
 TEST_F(SpecialFilesTest, ALinkToARegularFileIsReadAsThatFile) {
-  WriteFile("VICTIM", Pattern(300));
+  Write("VICTIM", Pattern(300));
   EXPECT_EQ(Encipher("LINK", "LINK.KLV"), EncipherEnd::kDone);
-  EXPECT_TRUE(ReadFile("LINK.KLV") ==
+  EXPECT_TRUE(ReadBytes("LINK.KLV") ==
               ModelContainer<X87Arithmetic>(kRunsPassword, false, "LINK", Pattern(300)));
   fs::create_symlink("C.KLV", Path("C-LINK.KLV"));
   EXPECT_EQ(Decipher("C-LINK.KLV", ""), 0);
-  EXPECT_TRUE(ReadFile("ORIG.TXT") == Pattern(300)) << "beside the link";
+  EXPECT_TRUE(ReadBytes("ORIG.TXT") == Pattern(300)) << "beside the link";
   EXPECT_TRUE(fs::is_symlink(Path("LINK")));
 }
 
@@ -180,12 +180,12 @@ TEST_F(RunsHostileInputTest, NamesAShellWouldTakeApartAreOrdinaryNames) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string original = Cp437ToUtf8(c.name);
-    WriteFile(original, plain);
+    Write(original, plain);
     screen_ = {};
     ASSERT_EQ(Encipher(c.name, c.name + ".KLV"), EncipherEnd::kDone);
     fs::remove(Path(original));
     ASSERT_EQ(Decipher(c.name + ".KLV", ""), 0);
-    EXPECT_TRUE(ReadFile(Cp437ToUtf8(c.stored)) == plain);
+    EXPECT_TRUE(ReadBytes(Cp437ToUtf8(c.stored)) == plain);
     EXPECT_FALSE(fs::exists(Path("pwned")) || fs::exists("pwned"));
     fs::remove(Path(Cp437ToUtf8(c.stored)));
     fs::remove(Path(original + ".KLV"));

@@ -18,15 +18,15 @@ TEST_F(RunsTest, ContainersMatchTheFormatModelAcrossBlockBoundaries) {
     for (bool hisec : {false, true}) {
       SCOPED_TRACE(::testing::Message() << length << (hisec ? " HiSec" : ""));
       const std::vector<uint8_t> plain = Pattern(length, static_cast<uint32_t>(length) + 3);
-      WriteFile("BRIEF.TXT", plain);
+      Write("BRIEF.TXT", plain);
       ASSERT_EQ(Encipher("BRIEF.TXT", "BRIEF.KLV", hisec), EncipherEnd::kDone);
-      EXPECT_TRUE(ReadFile("BRIEF.KLV") ==
+      EXPECT_TRUE(ReadBytes("BRIEF.KLV") ==
                   ModelContainer<X87Arithmetic>(kRunsPassword, hisec, "BRIEF.TXT", plain));
       EXPECT_EQ(screen_.last_run_length, static_cast<int64_t>(length));
       EXPECT_EQ(screen_.steps, static_cast<int64_t>(length));
 
       ASSERT_EQ(Decipher("BRIEF.KLV", "BACK.TXT"), 0);
-      EXPECT_TRUE(ReadFile("BACK.TXT") == plain);
+      EXPECT_TRUE(ReadBytes("BACK.TXT") == plain);
       EXPECT_EQ(screen_.shown.back(), "       Decodierung beendet.");
       screen_ = {};
     }
@@ -34,7 +34,7 @@ TEST_F(RunsTest, ContainersMatchTheFormatModelAcrossBlockBoundaries) {
 }
 
 TEST_F(RunsTest, EncipherMessagesInTheirSituations) {
-  WriteFile("A.TXT", Pattern(100));
+  Write("A.TXT", Pattern(100));
   EXPECT_EQ(EncipherRun(nullptr, {Path("A.TXT"), Path("A.KLV")}, Buffers(), screen_),
             EncipherEnd::kNotStarted);
   EXPECT_EQ(screen_.messages.at(0),
@@ -67,34 +67,34 @@ TEST_F(RunsTest, EncipherMessagesInTheirSituations) {
 
 TEST_F(RunsTest, TheOverwriteGuardComesBeforeTheSameNameRefusal) {
   const std::vector<uint8_t> plain = Pattern(50);
-  WriteFile("BRIEF.TXT", plain);
-  WriteFile("OLD.KLV", {1, 2, 3});
+  Write("BRIEF.TXT", plain);
+  Write("OLD.KLV", {1, 2, 3});
   screen_.overwrite = false;
   EXPECT_EQ(Encipher("BRIEF.TXT", "OLD.KLV"), EncipherEnd::kNotStarted);
   EXPECT_EQ(screen_.shown, std::vector<std::string>{"overwrite " + Path("OLD.KLV")});
-  EXPECT_EQ(ReadFile("OLD.KLV"), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(ReadBytes("OLD.KLV"), (std::vector<uint8_t>{1, 2, 3}));
 
   screen_ = {};
-  const std::string dotted = dir_ + "/./BRIEF.TXT";
+  const std::string dotted = directory() + "/./BRIEF.TXT";
   EXPECT_EQ(EncipherRun(&key_, {Path("BRIEF.TXT"), dotted}, Buffers(), screen_),
             EncipherEnd::kNotStarted);
   EXPECT_EQ(screen_.shown, (std::vector<std::string>{"overwrite " + dotted, "same " + dotted}));
-  EXPECT_TRUE(ReadFile("BRIEF.TXT") == plain);
+  EXPECT_TRUE(ReadBytes("BRIEF.TXT") == plain);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"BRIEF.TXT", "OLD.KLV"})) << "no temporary left";
 }
 
 TEST_F(RunsTest, EscapeAbandonsTheRunAndKeepsTheOldTargetAndTheOriginal) {
   const std::vector<uint8_t> plain = Pattern(100000);
-  WriteFile("BRIEF.TXT", plain);
-  WriteFile("BRIEF.KLV", {7, 7});
+  Write("BRIEF.TXT", plain);
+  Write("BRIEF.KLV", {7, 7});
   screen_.escape_at = 5001;
   EXPECT_EQ(Encipher("BRIEF.TXT", "BRIEF.KLV", false, WipeMode::kSecurityWipe, true),
             EncipherEnd::kAborted);
   EXPECT_EQ(screen_.steps, 5001);
   EXPECT_EQ(screen_.shown, (std::vector<std::string>{"overwrite " + Path("BRIEF.KLV"), "progress 0",
                                                      "hide", "       Codierung abgebrochen."}));
-  EXPECT_EQ(ReadFile("BRIEF.KLV"), (std::vector<uint8_t>{7, 7}));
-  EXPECT_TRUE(ReadFile("BRIEF.TXT") == plain);
+  EXPECT_EQ(ReadBytes("BRIEF.KLV"), (std::vector<uint8_t>{7, 7}));
+  EXPECT_TRUE(ReadBytes("BRIEF.TXT") == plain);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"BRIEF.KLV", "BRIEF.TXT"}));
 }
 
@@ -120,8 +120,8 @@ class FileSizeLimit {
 
 TEST_F(RunsTest, AFullDiskAbandonsTheRunAndLeavesTheExistingTarget) {
   const std::vector<uint8_t> plain = Pattern(300000);
-  WriteFile("BIG.TXT", plain);
-  WriteFile("BIG.KLV", {9});
+  Write("BIG.TXT", plain);
+  Write("BIG.KLV", {9});
   {
     FileSizeLimit limit(100000);
     EXPECT_EQ(Encipher("BIG.TXT", "BIG.KLV", false, WipeMode::kDeleteOnly), EncipherEnd::kAborted);
@@ -129,12 +129,12 @@ TEST_F(RunsTest, AFullDiskAbandonsTheRunAndLeavesTheExistingTarget) {
   EXPECT_EQ(screen_.shown, (std::vector<std::string>{"overwrite " + Path("BIG.KLV"), "progress 0",
                                                      "     Fehler beim Schreiben !!", "hide",
                                                      "       Codierung abgebrochen."}));
-  EXPECT_EQ(ReadFile("BIG.KLV"), std::vector<uint8_t>{9});
-  EXPECT_TRUE(ReadFile("BIG.TXT") == plain) << "the original is not disposed of";
+  EXPECT_EQ(ReadBytes("BIG.KLV"), std::vector<uint8_t>{9});
+  EXPECT_TRUE(ReadBytes("BIG.TXT") == plain) << "the original is not disposed of";
   EXPECT_EQ(Entries(), (std::vector<std::string>{"BIG.KLV", "BIG.TXT"}));
 
   MakeContainer("C.KLV", plain, false);
-  WriteFile("OUT.TXT", {5});
+  Write("OUT.TXT", {5});
   screen_ = {};
   {
     FileSizeLimit limit(100000);
@@ -142,13 +142,13 @@ TEST_F(RunsTest, AFullDiskAbandonsTheRunAndLeavesTheExistingTarget) {
   }
   EXPECT_TRUE(screen_.Showed("     Fehler beim Schreiben !!"));
   EXPECT_EQ(screen_.shown.back(), "     Decodierung abgebrochen.");
-  EXPECT_EQ(ReadFile("OUT.TXT"), std::vector<uint8_t>{5});
+  EXPECT_EQ(ReadBytes("OUT.TXT"), std::vector<uint8_t>{5});
 }
 
 // A real full disk: a 256 KiB tmpfs in a mount namespace of a child process.
 TEST_F(RunsTest, AFullFileSystemAbandonsTheRunAndLeavesTheExistingTarget) {
   const std::vector<uint8_t> plain = Pattern(600000);
-  WriteFile("BIG.TXT", plain);
+  Write("BIG.TXT", plain);
   std::filesystem::create_directory(Path("disk"));
   constexpr int kCannotMount = 77;
   const pid_t child = fork();
@@ -159,13 +159,13 @@ TEST_F(RunsTest, AFullFileSystemAbandonsTheRunAndLeavesTheExistingTarget) {
         mount("tmpfs", Path("disk").c_str(), "tmpfs", 0, "size=256k") != 0) {
       _exit(kCannotMount);
     }
-    WriteFile("disk/BIG.KLV", {9});
+    Write("disk/BIG.KLV", {9});
     const EncipherEnd end = Encipher("BIG.TXT", "disk/BIG.KLV");
     const bool ok = end == EncipherEnd::kAborted &&
                     screen_.Showed("     Fehler beim Schreiben !!") &&
-                    ReadFile("disk/BIG.KLV") == std::vector<uint8_t>{9} &&
+                    ReadBytes("disk/BIG.KLV") == std::vector<uint8_t>{9} &&
                     std::distance(std::filesystem::directory_iterator(Path("disk")), {}) == 1 &&
-                    ReadFile("BIG.TXT") == plain;
+                    ReadBytes("BIG.TXT") == plain;
     _exit(ok ? 0 : 1);
   }
   int status = 0;
@@ -176,7 +176,7 @@ TEST_F(RunsTest, AFullFileSystemAbandonsTheRunAndLeavesTheExistingTarget) {
 }
 
 TEST_F(RunsTest, ASourceThatShrinksDuringTheRunIsAReadError) {
-  WriteFile("BIG.TXT", Pattern(200000));
+  Write("BIG.TXT", Pattern(200000));
   screen_.on_step = [&](int64_t count) {
     if (count == 1) truncate(Path("BIG.TXT").c_str(), 10);
   };
@@ -213,7 +213,7 @@ TEST_F(RunsTest, RunResultTable) {
        {NotAuthenticMessage().text},
        true},
       {"wrong password",
-       [](RunsTest& t) { t.Patch("C.KLV", 17, t.ReadFile("C.KLV")[17] ^ 1); },
+       [](RunsTest& t) { t.Patch("C.KLV", 17, t.ReadBytes("C.KLV")[17] ^ 1); },
        {},
        2,
        {"     Das Pa\xE1wort ist falsch !\r\r     Decodierung abgebrochen."},
@@ -244,10 +244,10 @@ TEST_F(RunsTest, RunResultTable) {
 TEST_F(RunsTest, AKeptChangedOutputDiffersInTheChangedByteOnly) {
   const std::vector<uint8_t> plain = Pattern(3000);
   MakeContainer("C.KLV", plain, false);
-  Patch("C.KLV", 19 + 100, ReadFile("C.KLV")[19 + 100] ^ 0x55);
+  Patch("C.KLV", 19 + 100, ReadBytes("C.KLV")[19 + 100] ^ 0x55);
   screen_.answers = {kAnswerNo};
   EXPECT_EQ(Decipher("C.KLV", "OUT.TXT"), kRunSumDiffers);
-  const std::vector<uint8_t> out = ReadFile("OUT.TXT");
+  const std::vector<uint8_t> out = ReadBytes("OUT.TXT");
   ASSERT_EQ(out.size(), plain.size());
   for (size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(out[i] != plain[i], i == 100) << i;
   EXPECT_EQ(screen_.messages[0].flags, 0x0303);
@@ -256,26 +256,26 @@ TEST_F(RunsTest, AKeptChangedOutputDiffersInTheChangedByteOnly) {
 
 TEST_F(RunsTest, AWrongPasswordCreatesNothingAndKeepsAnExistingTarget) {
   MakeContainer("C.KLV", Pattern(1000000), false);
-  WriteFile("OUT.TXT", {4, 2});
+  Write("OUT.TXT", {4, 2});
   const CipherKey other = *CipherKey::Schedule(ArithmeticEnvironment::kX87, Bytes("falsch"));
   EXPECT_EQ(DecipherRun(&other, {Path("C.KLV"), Path("OUT.TXT")}, Buffers(), screen_),
             kRunWrongPassword);
   EXPECT_EQ(screen_.shown, (std::vector<std::string>{"overwrite " + Path("OUT.TXT"),
                                                      WrongPasswordMessage().text}));
   EXPECT_EQ(screen_.messages[0].flags, 0x0400);
-  EXPECT_EQ(ReadFile("OUT.TXT"), (std::vector<uint8_t>{4, 2}));
+  EXPECT_EQ(ReadBytes("OUT.TXT"), (std::vector<uint8_t>{4, 2}));
   EXPECT_EQ(screen_.steps, 0);
 }
 
 TEST_F(RunsTest, AContainerWithAnotherProcessorsLastBitsDeciphers) {
   const std::vector<uint8_t> plain = Pattern(5000);
-  WriteFile("INTEL.KLV", IntelTangentContainer(plain));
+  Write("INTEL.KLV", IntelTangentContainer(plain));
   for (const X87Implementation x87 : X87ImplementationsHere()) {
     ScopedX87 chosen(x87);
     const CipherKey key =
         *CipherKey::Schedule(ArithmeticEnvironment::kX87, Bytes(kIntelTangentPassword));
     EXPECT_EQ(DecipherRun(&key, {Path("INTEL.KLV"), Path("OUT.TXT")}, Buffers(), screen_), 0);
-    EXPECT_TRUE(ReadFile("OUT.TXT") == plain);
+    EXPECT_TRUE(ReadBytes("OUT.TXT") == plain);
   }
 }
 
@@ -293,7 +293,7 @@ TEST_F(RunsTest, DecipherWarningsAndNotes) {
   EXPECT_NE(screen_.messages[0].text.find("\r\rverschl\x81sselte Datei"), std::string::npos);
   screen_ = {};
   EXPECT_EQ(Decipher("C.KLV", "OUT.TXT"), 0);
-  EXPECT_TRUE(ReadFile("OUT.TXT") == plain);
+  EXPECT_TRUE(ReadBytes("OUT.TXT") == plain);
 
   // No signature.
   MakeContainer("C.KLV", plain, false);
@@ -353,16 +353,16 @@ TEST_F(RunsTest, DecipherGuards) {
   EXPECT_EQ(screen_.shown,
             (std::vector<std::string>{"overwrite " + Path("C.KLV"), "same " + Path("C.KLV")}));
 
-  WriteFile("OUT.TXT", {1});
+  Write("OUT.TXT", {1});
   screen_ = {};
   screen_.overwrite = false;
   EXPECT_EQ(Decipher("C.KLV", "OUT.TXT"), std::nullopt);
-  EXPECT_EQ(ReadFile("OUT.TXT"), std::vector<uint8_t>{1});
+  EXPECT_EQ(ReadBytes("OUT.TXT"), std::vector<uint8_t>{1});
 }
 
 TEST_F(RunsTest, CleanRunsDisposeOfTheirSource) {
   const std::vector<uint8_t> plain = Pattern(1234);
-  WriteFile("A.TXT", plain);
+  Write("A.TXT", plain);
   EXPECT_EQ(Encipher("A.TXT", "A.KLV", false, WipeMode::kZeroFill), EncipherEnd::kDone);
   EXPECT_EQ(Entries(), std::vector<std::string>{"A.KLV"});
   EXPECT_EQ(screen_.shown, (std::vector<std::string>{"progress 0", "hide", "progress 2", "bar 20",
@@ -370,7 +370,7 @@ TEST_F(RunsTest, CleanRunsDisposeOfTheirSource) {
   screen_ = {};
   EXPECT_EQ(Decipher("A.KLV", "", WipeMode::kDeleteOnly), 0);
   EXPECT_EQ(Entries(), std::vector<std::string>{"A.TXT"});
-  EXPECT_TRUE(ReadFile("A.TXT") == plain);
+  EXPECT_TRUE(ReadBytes("A.TXT") == plain);
 }
 
 TEST_F(RunsTest, AHiSecContainerIsKeptWhateverTheDeleteBoxSays) {
@@ -380,18 +380,18 @@ TEST_F(RunsTest, AHiSecContainerIsKeptWhateverTheDeleteBoxSays) {
     for (const bool batch : {false, true}) {
       SCOPED_TRACE(static_cast<int>(mode) * 2 + batch);
       MakeContainer("H.KLV", plain, true);
-      const std::vector<uint8_t> container = ReadFile("H.KLV");
+      const std::vector<uint8_t> container = ReadBytes("H.KLV");
       screen_ = {};
       EXPECT_EQ(Decipher("H.KLV", "OUT.TXT", mode, batch), 0);
-      EXPECT_TRUE(ReadFile("H.KLV") == container);
-      EXPECT_TRUE(ReadFile("OUT.TXT") == plain);
+      EXPECT_TRUE(ReadBytes("H.KLV") == container);
+      EXPECT_TRUE(ReadBytes("OUT.TXT") == plain);
       EXPECT_EQ(std::count(screen_.shown.begin(), screen_.shown.end(), HiSecKeptMessage().text), 1);
       EXPECT_FALSE(screen_.Showed("progress 2")) << "no wipe begun";
       std::filesystem::remove(Path("OUT.TXT"));
     }
   }
   // Enciphering in HiSec mode still disposes of its original.
-  WriteFile("A.TXT", plain);
+  Write("A.TXT", plain);
   EXPECT_EQ(Encipher("A.TXT", "A.KLV", true, WipeMode::kDeleteOnly), EncipherEnd::kDone);
   EXPECT_FALSE(Exists("A.TXT"));
 }
@@ -405,10 +405,10 @@ std::string AsUnprivileged(const std::function<std::string()>& body) {
 }
 
 TEST_F(RunsTest, ASourceThatCannotBeDisposedOfIsAnOpenErrorBeforeAnythingIsWritten) {
-  ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(directory().c_str(), 0777), 0);
   ASSERT_EQ(mkdir(Path("locked").c_str(), 0777), 0);
-  WriteFile("READONLY.TXT", Pattern(100));
-  WriteFile("locked/A.TXT", Pattern(100));
+  Write("READONLY.TXT", Pattern(100));
+  Write("locked/A.TXT", Pattern(100));
   MakeContainer("READONLY.KLV", Pattern(100), false);
   MakeContainer("locked/A.KLV", Pattern(100), false);
   MakeContainer("locked/H.KLV", Pattern(100), true);
@@ -423,7 +423,7 @@ TEST_F(RunsTest, ASourceThatCannotBeDisposedOfIsAnOpenErrorBeforeAnythingIsWritt
   if (geteuid() == 0) {
     ASSERT_EQ(mkdir(Path("sticky").c_str(), 0777), 0);
     ASSERT_EQ(chmod(Path("sticky").c_str(), 01777), 0);
-    WriteFile("sticky/A.TXT", Pattern(100));
+    Write("sticky/A.TXT", Pattern(100));
     MakeContainer("sticky/A.KLV", Pattern(100), false);
     for (const char* name : {"sticky/A.TXT", "sticky/A.KLV"}) chmod(Path(name).c_str(), 0666);
     sources.push_back("sticky/A");
@@ -467,7 +467,7 @@ TEST_F(RunsTest, ASourceThatCannotBeDisposedOfIsAnOpenErrorBeforeAnythingIsWritt
 TEST_F(RunsTest, AWipeCutByEscapeIsSaidAndKeepsTheSource) {
   const std::vector<uint8_t> plain = Pattern(200000);
   const RunMessage cut = *DisposalEndMessage({.cut = true});
-  WriteFile("A.TXT", plain);
+  Write("A.TXT", plain);
   screen_.escape_after_bars = 0;
   EXPECT_EQ(Encipher("A.TXT", "A.KLV", false, WipeMode::kSecurityWipe), EncipherEnd::kDisposalCut);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"A.KLV", "A.TXT"}));
@@ -478,7 +478,7 @@ TEST_F(RunsTest, AWipeCutByEscapeIsSaidAndKeepsTheSource) {
   screen_ = {};
   screen_.escape_after_bars = 0;
   EXPECT_EQ(Decipher("A.KLV", "", WipeMode::kZeroFill, true), kRunDisposalCut);
-  EXPECT_TRUE(ReadFile("A.TXT") == plain);
+  EXPECT_TRUE(ReadBytes("A.TXT") == plain);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"A.KLV", "A.TXT"}));
   EXPECT_EQ(screen_.messages, std::vector<RunMessage>{cut});
 }
@@ -487,11 +487,11 @@ TEST_F(RunsTest, AWipeCutByEscapeIsSaidAndKeepsTheSource) {
 // original stays whole under both names, and a box says why.
 TEST_F(RunsTest, AHardLinkedOriginalIsKeptAndTheBoxSaysWhy) {
   const std::vector<uint8_t> plain = Pattern(1000);
-  WriteFile("A.TXT", plain);
+  Write("A.TXT", plain);
   std::filesystem::create_hard_link(Path("A.TXT"), Path("B.TXT"));
   EXPECT_EQ(Encipher("A.TXT", "A.KLV", false, WipeMode::kSecurityWipe), EncipherEnd::kDisposalCut);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"A.KLV", "A.TXT", "B.TXT"}));
-  EXPECT_TRUE(ReadFile("B.TXT") == plain);
+  EXPECT_TRUE(ReadBytes("B.TXT") == plain);
   EXPECT_EQ(screen_.messages.at(0), *DisposalEndMessage({.refused = DisposalRefusal::kLinked}));
   EXPECT_NE(screen_.messages.at(0).text.find("harte Links"), std::string::npos);
 }

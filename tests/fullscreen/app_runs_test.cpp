@@ -1,29 +1,14 @@
-#include <filesystem>
-#include <fstream>
-
 #include "tests/container/container_test_support.h"
 #include "tests/fullscreen/app_fixture.h"
+#include "tests/support/scratch_directory.h"
 
 namespace kelvo {
 namespace {
 
-class AppRunsTest : public AppTest {
+class AppRunsTest : public AppTest, protected testing::ScratchDirectory {
  protected:
-  AppRunsTest() {
-    char name[] = "/tmp/kelvo-app-XXXXXX";
-    dir_ = mkdtemp(name);
-  }
-  ~AppRunsTest() override { std::filesystem::remove_all(dir_); }
+  AppRunsTest() : ScratchDirectory("kelvo-app") {}
 
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  std::vector<uint8_t> Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    std::ofstream(Path(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                      static_cast<std::streamsize>(bytes.size()));
-  }
   void Names(const std::string& original, const std::string& enciphered, const std::string& deciphered) {
     app_->OriginalNameLine->SetText(Path(original));
     app_->EncipheredNameLine->SetText(Path(enciphered));
@@ -33,8 +18,6 @@ class AppRunsTest : public AppTest {
     Press(kbAltP);
     input_.Type(password + "\r" + password + "\r");
   }
-
-  std::string dir_;
 };
 
 TEST_F(AppRunsTest, RunsRefuseToStartWithoutAPassword) {
@@ -57,9 +40,9 @@ TEST_F(AppRunsTest, EncipherAndDecipherFromTheMainWindow) {
   Press(kbAltE);
   EXPECT_FALSE(Run());
   EXPECT_TRUE(ScreenShows("       Decodierung beendet."));
-  EXPECT_TRUE(Read("BRIEF.KLV") ==
+  EXPECT_TRUE(ReadBytes("BRIEF.KLV") ==
               testing::ModelContainer<X87Arithmetic>("Geheim 1", false, "BRIEF.TXT", plain));
-  EXPECT_TRUE(Read("ZURUECK.TXT") == plain);
+  EXPECT_TRUE(ReadBytes("ZURUECK.TXT") == plain);
 }
 
 TEST_F(AppRunsTest, TheDeleteBoxDisposesOfTheOriginal) {
@@ -72,9 +55,9 @@ TEST_F(AppRunsTest, TheDeleteBoxDisposesOfTheOriginal) {
   Press(kbAltV);
   EXPECT_FALSE(Run());
   EXPECT_TRUE(ScreenShows("         Codierung beendet."));
-  EXPECT_FALSE(std::filesystem::exists(Path("A.TXT")));
-  EXPECT_TRUE(Read("A.KLV") == testing::ModelContainer<X87Arithmetic>("x", true, "A.TXT", {1, 2, 3}));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+  EXPECT_FALSE(Exists("A.TXT"));
+  EXPECT_TRUE(ReadBytes("A.KLV") == testing::ModelContainer<X87Arithmetic>("x", true, "A.TXT", {1, 2, 3}));
+  EXPECT_EQ(Entries().size(), 1u);
 }
 
 TEST_F(AppRunsTest, EscapeAbandonsTheRun) {
@@ -85,7 +68,7 @@ TEST_F(AppRunsTest, EscapeAbandonsTheRun) {
   Press(kbEsc);  // waiting when the first cell is drawn
   EXPECT_FALSE(Run());
   EXPECT_TRUE(ScreenShows("       Codierung abgebrochen."));
-  EXPECT_FALSE(std::filesystem::exists(Path("BIG.KLV")));
+  EXPECT_FALSE(Exists("BIG.KLV"));
 }
 
 }  // namespace

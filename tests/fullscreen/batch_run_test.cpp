@@ -1,9 +1,6 @@
 // The start-up's last steps: the command line's presets in the main window, the password of -p,
 // and the batch run's exit codes.
 
-#include <filesystem>
-#include <fstream>
-
 #include "container/run_messages.h"
 #include "fullscreen/batch_run.h"
 #include "fullscreen/app_run_screen.h"
@@ -11,6 +8,7 @@
 #include "fullscreen/exit_codes.h"
 #include "tests/container/container_test_support.h"
 #include "tests/fullscreen/app_fixture.h"
+#include "tests/support/scratch_directory.h"
 
 namespace kelvo {
 namespace {
@@ -27,24 +25,10 @@ class TypedAheadInput : public ScriptedInput {
   int typed_ahead = 0;
 };
 
-class BatchRunTest : public AppTest {
+class BatchRunTest : public AppTest, protected testing::ScratchDirectory {
  protected:
-  BatchRunTest() {
-    char name[] = "/tmp/kelvo-batch-XXXXXX";
-    dir_ = mkdtemp(name);
-  }
-  ~BatchRunTest() override { std::filesystem::remove_all(dir_); }
+  BatchRunTest() : ScratchDirectory("kelvo-batch") {}
 
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  std::vector<uint8_t> Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    std::ofstream(Path(name), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-  }
   // The application as the command line starts it; the words as the shell passes them.
   void StartWith(const std::vector<std::string>& words, InputAdapter* input = nullptr) {
     const std::vector<std::string_view> views(words.begin(), words.end());
@@ -63,7 +47,6 @@ class BatchRunTest : public AppTest {
   }
 
   const std::vector<uint8_t> plain_ = {'B', 'r', 'i', 'e', 'f', 0, 0xFF, '\n'};
-  std::string dir_;
 };
 
 TEST_F(BatchRunTest, CommandLinePresetsTheMainWindow) {
@@ -95,7 +78,7 @@ TEST_F(BatchRunTest, CommandLinePasswordKeysInteractiveMode) {
   ASSERT_TRUE(app_->Key);
   EXPECT_TRUE(app_->Settings.CommandLinePassword.empty()) << "the password is cleared once used";
   EXPECT_TRUE(ScreenShows("         Codierung beendet."));
-  EXPECT_TRUE(Read("A.KLV") ==
+  EXPECT_TRUE(ReadBytes("A.KLV") ==
               testing::ModelContainer<X87Arithmetic>("Geheim 1", false, "A.TXT", plain_));
 }
 
@@ -111,16 +94,16 @@ TEST_F(BatchRunTest, EncipheringSucceedsSilently) {
   StartBatch("A.TXT", "A.KLV", {"-pGeheim", "-c", "-hs", "-x"});
   EXPECT_EQ(app_->RunToEnd(), 0);
   EXPECT_FALSE(ScreenShows("Codierung beendet.")) << "no completion message in batch mode";
-  EXPECT_TRUE(Read("A.KLV") ==
+  EXPECT_TRUE(ReadBytes("A.KLV") ==
               testing::ModelContainer<X87Arithmetic>("Geheim", true, "A.TXT", plain_));
-  EXPECT_FALSE(std::filesystem::exists(Path("A.TXT")));
+  EXPECT_FALSE(Exists("A.TXT"));
 }
 
 TEST_F(BatchRunTest, DecipheringSucceeds) {
   Write("A.KLV", testing::ModelContainer<X87Arithmetic>("Geheim", false, "A.TXT", plain_));
   StartBatch("X.TXT", "A.KLV", {"-pGeheim", "-d"});
   EXPECT_EQ(app_->RunToEnd(), 0);
-  EXPECT_TRUE(Read("A.TXT") == plain_);
+  EXPECT_TRUE(ReadBytes("A.TXT") == plain_);
 }
 
 TEST_F(BatchRunTest, FailedRunShowsItsBoxThenExitsWithItsCode) {
@@ -196,7 +179,7 @@ TEST_F(BatchRunTest, FailedRunShowsItsBoxThenExitsWithItsCode) {
     }
     app_.reset();  // before its input goes
   }
-  EXPECT_FALSE(std::filesystem::exists(Path("BIG.KLV")));
+  EXPECT_FALSE(Exists("BIG.KLV"));
 }
 
 TEST_F(BatchRunTest, PasswordEntryComesUntilAcceptedOrEscape) {
@@ -207,7 +190,7 @@ TEST_F(BatchRunTest, PasswordEntryComesUntilAcceptedOrEscape) {
   Press(kbEnter);
   input_.Type("drei\rdrei\r");
   EXPECT_EQ(app_->RunToEnd(), 0);
-  EXPECT_TRUE(Read("A.KLV") ==
+  EXPECT_TRUE(ReadBytes("A.KLV") ==
               testing::ModelContainer<X87Arithmetic>("drei", false, "A.TXT", plain_));
 
   for (const std::string& typed : {std::string("\x1b"), std::string("vier\r\x1b")}) {
@@ -215,7 +198,7 @@ TEST_F(BatchRunTest, PasswordEntryComesUntilAcceptedOrEscape) {
     input_.Type(typed);
     EXPECT_EQ(app_->RunToEnd(), kNoPasswordExitCode);
   }
-  EXPECT_FALSE(std::filesystem::exists(Path("B.KLV")));
+  EXPECT_FALSE(Exists("B.KLV"));
 }
 
 TEST_F(BatchRunTest, TheBoxesOfABatchRunAreKeptForStandardError) {
@@ -244,8 +227,8 @@ TEST_F(BatchRunTest, TheBoxesOfABatchRunAreKeptForStandardError) {
     EXPECT_EQ(app_->BatchNotes, c.notes);
     app_.reset();  // before its input goes
   }
-  EXPECT_TRUE(std::filesystem::exists(Path("H.KLV")));
-  EXPECT_TRUE(Read("H.TXT") == plain_);
+  EXPECT_TRUE(Exists("H.KLV"));
+  EXPECT_TRUE(ReadBytes("H.TXT") == plain_);
 
   // In interactive mode the boxes are all there is.
   Start({});

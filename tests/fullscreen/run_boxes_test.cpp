@@ -1,11 +1,11 @@
 #include <filesystem>
-#include <fstream>
 
 #include "container/run_messages.h"
 #include "fullscreen/app_run_screen.h"
 #include "fullscreen/run_guards.h"
 #include "fullscreen/view_file.h"
 #include "tests/fullscreen/app_fixture.h"
+#include "tests/support/scratch_directory.h"
 
 namespace kelvo {
 namespace {
@@ -169,14 +169,9 @@ TEST_F(ProgressBarTest, EscapeStopsAtTheNextCell) {
   EXPECT_EQ(count, 102);  // the second cell, a twentieth further
 }
 
-class ViewFileTest : public AppTest {
+class ViewFileTest : public AppTest, protected testing::ScratchDirectory {
  protected:
-  ViewFileTest() {
-    char name[] = "/tmp/kelvo-view-XXXXXX";
-    dir_ = mkdtemp(name);
-  }
-  ~ViewFileTest() override { std::filesystem::remove_all(dir_); }
-  std::string dir_;
+  ViewFileTest() : ScratchDirectory("kelvo-view") {}
 };
 
 TEST_F(ViewFileTest, MissingViewerOrFile) {
@@ -184,26 +179,25 @@ TEST_F(ViewFileTest, MissingViewerOrFile) {
   EXPECT_THROW(ViewFile(*app_, "egal"), ScriptExhausted);
   EXPECT_TRUE(ScreenShows("Betrachterprogramm  \xAFNOPE.COM\xAE") || ScreenShows("\xAFNOPE.COM\xAE nicht gefunden"));
 
-  app_->Settings.ViewerName = dir_ + "/READOUT.COM";
-  std::ofstream(dir_ + "/READOUT.COM") << "";
+  app_->Settings.ViewerName = Path("READOUT.COM");
+  Write("READOUT.COM", "");
   EXPECT_THROW(ViewFile(*app_, ""), ScriptExhausted);
   EXPECT_EQ(display_.screen().RowText(11, 24, 46), "Datei nicht gefunden : ");
   EXPECT_EQ(display_.suspends(), 0);
 }
 
 TEST_F(ViewFileTest, TheViewerGetsTheFileAndTheScreenComesBack) {
-  const std::string viewer = dir_ + "/view.sh";
-  std::ofstream(viewer) << "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/seen\"\n";
+  const std::string viewer = Path("view.sh");
+  Write("view.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/seen\"\n");
   std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
-  std::ofstream(dir_ + "/file one.txt") << "x";
+  Write("file one.txt", "x");
   app_->Settings.ViewerName = viewer;
   app_->Redraw();
   const CellScreen before = display_.screen();
-  ViewFile(*app_, dir_ + "/file*.txt");
+  ViewFile(*app_, Path("file*.txt"));
   EXPECT_EQ(display_.suspends(), 1);
   EXPECT_EQ(display_.resumes(), 1);
-  std::ifstream seen(dir_ + "/seen");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(seen), {}), dir_ + "/file*.txt");
+  EXPECT_EQ(Read("seen"), Path("file*.txt"));
   for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(display_.screen().RowText(row), before.RowText(row));
 }
 

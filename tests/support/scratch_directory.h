@@ -5,10 +5,12 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,12 +38,23 @@ class ScratchDirectory {
   void Write(const std::string& name, const std::string& content) const {
     std::ofstream(Path(name), std::ios::binary) << content;
   }
+  void Write(const std::string& name, std::span<const uint8_t> bytes) const {
+    std::ofstream(Path(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
   std::string Read(const std::string& name) const {
     std::ifstream in(Path(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
+  std::vector<uint8_t> ReadBytes(const std::string& name) const {
+    const std::string bytes = Read(name);
+    return {bytes.begin(), bytes.end()};
+  }
+  // Any entry of that name, a dangling symbolic link too; one that cannot be looked at is none.
   bool Exists(const std::string& name) const {
-    return std::filesystem::exists(std::filesystem::symlink_status(Path(name)));
+    std::error_code unreadable;
+    return std::filesystem::exists(std::filesystem::symlink_status(Path(name), unreadable));
   }
   // The names in the directory, sorted: what a failed run must not leave behind shows here.
   std::vector<std::string> Entries() const {
@@ -65,19 +78,17 @@ class ScratchDirectory {
   std::string directory_;
 };
 
-// A scratch directory that is the working directory for one test; the one before comes back.
-class ScratchWorkingDirectory {
+// A scratch directory that is the working directory for one test; the one before comes back
+// before the directory goes.
+class ScratchWorkingDirectory : public ScratchDirectory {
  public:
   explicit ScratchWorkingDirectory(const std::string& prefix)
-      : scratch_(prefix), previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(scratch_.directory());
+      : ScratchDirectory(prefix), previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(directory());
   }
   ~ScratchWorkingDirectory() { std::filesystem::current_path(previous_); }
-  ScratchWorkingDirectory(const ScratchWorkingDirectory&) = delete;
-  ScratchWorkingDirectory& operator=(const ScratchWorkingDirectory&) = delete;
 
  private:
-  ScratchDirectory scratch_;
   std::filesystem::path previous_;
 };
 

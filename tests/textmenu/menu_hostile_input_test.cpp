@@ -24,12 +24,12 @@ TEST_F(MenuRunsTest, StoredNamesThatAreNoPlainFileNameAreRefused) {
                                     "tab\there"s, "a\x7fz"s, "\x1b[2J"s, "a\nb"s}) {
     SCOPED_TRACE("stored '" + Printable(stored) + "'");
     WriteContainer("box/C.KLV", "data", stored);
-    const std::string container = ReadFile("box/C.KLV");
+    const std::string container = Read("box/C.KLV");
     Decipher("Kelvo\r");
     EXPECT_EQ(Row(20), OwnFailure(menu().messages().MsgBadStoredName));
     EXPECT_EQ(Entries(), std::vector<std::string>{"box"});
     EXPECT_EQ(std::distance(fs::directory_iterator("box"), fs::directory_iterator()), 1);
-    EXPECT_EQ(ReadFile("box/C.KLV"), container);
+    EXPECT_EQ(Read("box/C.KLV"), container);
   }
 }
 
@@ -46,7 +46,7 @@ TEST_F(MenuRunsTest, CutContainersCreateNothing) {
     const size_t overhead = hisec ? 17 : 23;
     for (size_t length = 0; length <= overhead; ++length) {
       SCOPED_TRACE(::testing::Message() << (hisec ? "HiSec " : "") << length << " bytes");
-      WriteFile("KELVO_OC.KLV", full.substr(0, length));
+      Write("KELVO_OC.KLV", full.substr(0, length));
       Decipher(length >= 1 && length < 4 ? "Kelvo\rf" : "Kelvo\r");
       if (length == 0) {
         EXPECT_EQ(Row(20, 23), Cp437ToUtf8(msg.MsgDecSourceError));
@@ -54,11 +54,11 @@ TEST_F(MenuRunsTest, CutContainersCreateNothing) {
         EXPECT_EQ(Row(20), OwnFailure(msg.MsgTruncated));
       } else {
         EXPECT_NE(RowWith(Cp437ToUtf8(hisec ? msg.MsgDecDone : msg.MsgAltered)), 0);
-        EXPECT_EQ(ReadFile("KELVOED!.TXT"), "");
+        EXPECT_EQ(Read("KELVOED!.TXT"), "");
         fs::remove("KELVOED!.TXT");
       }
       EXPECT_EQ(Entries(), std::vector<std::string>{"KELVO_OC.KLV"});
-      EXPECT_EQ(ReadFile("KELVO_OC.KLV").size(), length);
+      EXPECT_EQ(Read("KELVO_OC.KLV").size(), length);
     }
   }
 }
@@ -72,14 +72,14 @@ class MenuSpecialFilesTest : public MenuRunsTest {
     fs::create_directory("DIR");
     mkfifo("FIFO", 0600);
     fs::create_symlink("MISSING", "DANGLING");
-    WriteFile("VICTIM", "v");
+    Write("VICTIM", "v");
     fs::create_symlink("VICTIM", "LINK");
-    WriteFile("A.TXT", "plain");
+    Write("A.TXT", "plain");
     before_ = Entries();
   }
   void ExpectUntouched() {
     EXPECT_EQ(Entries(), before_);
-    EXPECT_EQ(ReadFile("VICTIM"), "v");
+    EXPECT_EQ(Read("VICTIM"), "v");
     EXPECT_TRUE(fs::is_fifo("FIFO"));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
   }
@@ -127,17 +127,17 @@ TEST_F(MenuSpecialFilesTest, TargetsThatAreNoRegularFileAreOpenErrors) {
 }
 
 TEST_F(MenuSpecialFilesTest, ALinkToARegularFileIsReadAsThatFile) {
-  WriteFile("VICTIM", "plain");
+  Write("VICTIM", "plain");
   names().OriginalName = "LINK";
   names().EncipheredName = "LINK.KLV";
   Encipher("Kelvo\rn");
-  EXPECT_EQ(ReadFile("LINK.KLV"),
+  EXPECT_EQ(Read("LINK.KLV"),
             Model(ArithmeticEnvironment::kSoftware, "Kelvo", false, "LINK", "plain"));
   fs::create_symlink("LINK.KLV", "C-LINK.KLV");
   fs::remove("LINK");
   names().EncipheredName = "C-LINK.KLV";
   Decipher("Kelvo\r");
-  EXPECT_EQ(ReadFile("LINK"), "plain") << "beside the link";
+  EXPECT_EQ(Read("LINK"), "plain") << "beside the link";
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("LINK")));
 }
 
@@ -148,14 +148,14 @@ TEST_F(MenuRunsTest, NamesAShellWouldTakeApartAreOrdinaryNames) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string original = Cp437ToUtf8(c.name);
-    WriteFile(original, "plain");
+    Write(original, "plain");
     names().OriginalName = c.name;
     names().EncipheredName = c.name + ".klv";
     Encipher("Kelvo\rn");
     fs::remove(original);
     Decipher("Kelvo\r");
     EXPECT_EQ(names().DecipheredFileName(), c.stored);
-    EXPECT_EQ(ReadFile(Cp437ToUtf8(c.stored)), "plain");
+    EXPECT_EQ(Read(Cp437ToUtf8(c.stored)), "plain");
     EXPECT_FALSE(fs::exists("pwned"));
     fs::remove(Cp437ToUtf8(c.stored));
     fs::remove(original + ".klv");

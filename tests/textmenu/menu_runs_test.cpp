@@ -34,10 +34,10 @@ TEST_F(MenuRunsTest, EncipherWritesTheContainerOfTheFormat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.variant->program_name) + " " + c.answers);
     Build(*c.variant);
-    WriteFile("KELVOED!.TXT", plain);
+    Write("KELVOED!.TXT", plain);
     Encipher(std::string(c.password) + "\r" + c.answers);
     const std::string& container = names().EncipheredName;
-    EXPECT_EQ(ReadFile(container),
+    EXPECT_EQ(Read(container),
               Model(c.variant->environment, c.cp437_password, c.hisec, "KELVOED!.TXT", plain));
     EXPECT_EQ(Row(13),
               kMargin + Cp437ToUtf8(c.variant->edition.messages.MsgHiSecQuestion) + c.echoed);
@@ -48,7 +48,7 @@ TEST_F(MenuRunsTest, EncipherWritesTheContainerOfTheFormat) {
 }
 
 TEST_F(MenuRunsTest, EncipherScreen) {
-  WriteFile("KELVOED!.TXT", "plain");
+  Write("KELVOED!.TXT", "plain");
   Encipher("Kelvo\rn");
   EXPECT_EQ(Row(9), kMargin + "Verschlüsselung von KELVOED!.TXT,");
   EXPECT_EQ(Row(10), kMargin + "Zieldatei ist       KELVO_OC.KLV.");
@@ -69,7 +69,7 @@ TEST_F(MenuRunsTest, ALongRunIsShownWhileItGoesOn) {
   std::chrono::steady_clock::time_point now{};
   menu().progress = MenuProgress(menu().edition().ProgressPeriod,
                                  [&now] { return now += std::chrono::milliseconds(60); });
-  WriteFile("KELVOED!.TXT", Plain(3 * 65536));
+  Write("KELVOED!.TXT", Plain(3 * 65536));
   Encipher("Kelvo\rn");
   const CellScreen& shown = display_.screen();
   EXPECT_EQ(WithoutTrailingBlanks(Cp437ToUtf8(shown.RowText(13))),
@@ -86,15 +86,15 @@ TEST_F(MenuRunsTest, RoundTripRestoresTheFileBesideTheContainer) {
     for (const char* answer : {"j", "n"}) {
       SCOPED_TRACE(std::to_string(length) + answer);
       const std::string plain = Plain(length);
-      WriteFile("in/A.B", plain);
+      Write("in/A.B", plain);
       names().OriginalName = "in/A.B";
       names().EncipheredName = "out/A.KLV";
       Encipher(std::string("Kelvo\r") + answer);
-      EXPECT_EQ(ReadFile("out/A.KLV").size(), length + (*answer == 'j' ? 17 : 23));
+      EXPECT_EQ(Read("out/A.KLV").size(), length + (*answer == 'j' ? 17 : 23));
 
       Decipher("Kelvo\r");
       EXPECT_EQ(names().DecipheredName, "out/A.B         ");
-      EXPECT_EQ(ReadFile("out/A.B"), plain);
+      EXPECT_EQ(Read("out/A.B"), plain);
       EXPECT_EQ(Row(15, 1, 27), kMargin + "Dechiffriere");
       // Two rows below the cursor: below the working line, or below the progress cursor once
       // that has moved.
@@ -109,11 +109,11 @@ TEST_F(MenuRunsTest, RoundTripRestoresTheFileBesideTheContainer) {
 
 TEST_F(MenuRunsTest, WrongPasswordCreatesNothingAndKeepsAnExistingFile) {
   WriteContainer("KELVO_OC.KLV", Plain(100));
-  WriteFile("KELVOED!.TXT", "the file as it was");
+  Write("KELVOED!.TXT", "the file as it was");
   const std::vector<std::string> before = Entries();
   Decipher("falsch\r");
   EXPECT_EQ(Row(18), "         Das eingegebene Paßwort ist falsch !");
-  EXPECT_EQ(ReadFile("KELVOED!.TXT"), "the file as it was");
+  EXPECT_EQ(Read("KELVOED!.TXT"), "the file as it was");
   EXPECT_EQ(Entries(), before);
 }
 
@@ -121,10 +121,10 @@ TEST_F(MenuRunsTest, ChangedContainerIsReportedAndItsOutputKept) {
   std::string container =
       Model(ArithmeticEnvironment::kSoftware, "Kelvo", false, "KELVOED!.TXT", Plain(100));
   container[19 + 50] ^= 0x01;
-  WriteFile("KELVO_OC.KLV", container);
+  Write("KELVO_OC.KLV", container);
   Decipher("Kelvo\r");
   EXPECT_EQ(Row(18), "     Die verschlüsselte Datei ist verändert worden !");
-  const std::string output = ReadFile("KELVOED!.TXT");
+  const std::string output = Read("KELVOED!.TXT");
   ASSERT_EQ(output.size(), 100u);
   EXPECT_EQ(output.substr(0, 50), Plain(100).substr(0, 50));
   EXPECT_NE(output, Plain(100));
@@ -132,13 +132,13 @@ TEST_F(MenuRunsTest, ChangedContainerIsReportedAndItsOutputKept) {
 
 TEST_F(MenuRunsTest, ContainersOfAnotherProcessorFamilyOpenOnEveryX87Arithmetic) {
   const std::vector<uint8_t> plain = AllByteValues(300);
-  WriteFile("INTEL.KLV", Text(IntelTangentContainer(plain, "KELVOED!.TXT")));
+  Write("INTEL.KLV", Text(IntelTangentContainer(plain, "KELVOED!.TXT")));
   for (const X87Implementation x87 : X87ImplementationsHere()) {
     ScopedX87 chosen(x87);
     Build(kKelvode87);
     names().EncipheredName = "INTEL.KLV";
     Decipher(kIntelTangentPassword + "\r");
-    EXPECT_EQ(ReadFile("KELVOED!.TXT"), Text(plain));
+    EXPECT_EQ(Read("KELVOED!.TXT"), Text(plain));
     fs::remove("KELVOED!.TXT");
   }
 }
@@ -147,7 +147,7 @@ TEST_F(MenuRunsTest, ContainersOfAnotherProcessorFamilyOpenOnEveryX87Arithmetic)
 TEST_F(MenuRunsTest, ContainersOfTheSameEnvironmentNeedNoWarning) {
   const std::string plain = Plain(300);
   Build(kKelvode);
-  WriteFile("KELVOED!.TXT", plain);
+  Write("KELVOED!.TXT", plain);
   names().EncipheredName = "shared.klv";
   Encipher("Kelvo\rn");
   fs::remove("KELVOED!.TXT");
@@ -157,11 +157,11 @@ TEST_F(MenuRunsTest, ContainersOfTheSameEnvironmentNeedNoWarning) {
   Decipher("Kelvo\r");
   EXPECT_EQ(RowWith("Warning"), 0);
   EXPECT_EQ(Row(17), "               Encoding finished.");
-  EXPECT_EQ(ReadFile("KELVOED!.TXT"), plain);
+  EXPECT_EQ(Read("KELVOED!.TXT"), plain);
 }
 
 TEST_F(MenuRunsTest, OtherEnvironmentWarnsBeforeAnythingIsCreated) {
-  WriteFile("KELVOED!.TXT", "x");
+  Write("KELVOED!.TXT", "x");
   Build(kKelvode87);
   Encipher("Kelvo\rn");
   fs::remove("KELVOED!.TXT");
@@ -226,7 +226,7 @@ TEST_F(MenuRunsTest, ContinuingInAnotherEnvironmentUsesTheOwnArithmetic) {
 }
 
 TEST_F(MenuRunsTest, NotAContainerWarnsAndAbortLeavesNothing) {
-  WriteFile("KELVO_OC.KLV", "Dies ist kein Container");  // 'D' is this program's code 0x44
+  Write("KELVO_OC.KLV", "Dies ist kein Container");  // 'D' is this program's code 0x44
   const std::vector<std::string> before = Entries();
   Decipher("Kelvo\r");
   EXPECT_EQ(Row(20), std::string(9, ' ') + "Achtung : Datei scheint kein Kelvo! - File zu sein !!");
@@ -240,22 +240,22 @@ TEST_F(MenuRunsTest, NotAContainerWarnsAndAbortLeavesNothing) {
 
 // Our own messages stand at column 15 of row 20, light magenta, and wait for a key.
 TEST_F(MenuRunsTest, RunsThatWouldEmptyTheirOwnSourceAreRefused) {
-  WriteFile("same.txt", "precious");
+  Write("same.txt", "precious");
   names().OriginalName = "same.txt";
   names().EncipheredName = "./same.txt";
   Encipher("Kelvo\rn");
   EXPECT_EQ(Row(20), kMargin + "Quelldatei und Zieldatei sind dieselbe Datei !!!");
   EXPECT_EQ(Foreground(15, 20), kLightMagenta);
-  EXPECT_EQ(ReadFile("same.txt"), "precious");
+  EXPECT_EQ(Read("same.txt"), "precious");
 
   const std::string container =
       Model(ArithmeticEnvironment::kSoftware, "Kelvo", false, "SELF.KLV", "data");
-  WriteFile("SELF.KLV", container);
+  Write("SELF.KLV", container);
   names().EncipheredName = "SELF.KLV";
   const std::vector<std::string> before = Entries();
   Decipher("Kelvo\r");
   EXPECT_EQ(Row(20), kMargin + "Quelldatei und Zieldatei sind dieselbe Datei !!!");
-  EXPECT_EQ(ReadFile("SELF.KLV"), container);
+  EXPECT_EQ(Read("SELF.KLV"), container);
   EXPECT_EQ(Entries(), before);
 }
 
@@ -280,26 +280,26 @@ class FileSizeLimit {
 
 TEST_F(MenuRunsTest, WriteFailuresLeaveNoPartialOutputAndKeepTheOldFile) {
   const std::string plain = Plain(70000);
-  WriteFile("KELVOED!.TXT", plain);
-  WriteFile("KELVO_OC.KLV", "the container as it was");
+  Write("KELVOED!.TXT", plain);
+  Write("KELVO_OC.KLV", "the container as it was");
   std::vector<std::string> before = Entries();
   {
     const FileSizeLimit limit(4096);
     Encipher("Kelvo\rn");
   }
   EXPECT_EQ(Row(20), kMargin + "Fehler beim Lesen oder Schreiben der Dateien !!!");
-  EXPECT_EQ(ReadFile("KELVO_OC.KLV"), "the container as it was");
+  EXPECT_EQ(Read("KELVO_OC.KLV"), "the container as it was");
   EXPECT_EQ(Entries(), before);
 
   WriteContainer("KELVO_OC.KLV", plain);
-  WriteFile("KELVOED!.TXT", "the file as it was");
+  Write("KELVOED!.TXT", "the file as it was");
   before = Entries();
   {
     const FileSizeLimit limit(4096);
     Decipher("Kelvo\r");
   }
   EXPECT_EQ(Row(20), kMargin + "Fehler beim Lesen oder Schreiben der Dateien !!!");
-  EXPECT_EQ(ReadFile("KELVOED!.TXT"), "the file as it was");
+  EXPECT_EQ(Read("KELVOED!.TXT"), "the file as it was");
   EXPECT_EQ(Entries(), before);
 }
 
@@ -325,8 +325,8 @@ TEST_F(MenuRunsTest, OpenErrors) {
       {&kKelvoen, "", "EMPTY.KLV", true, 26, "Error opening the input file !!!"},
       {&kKelvode, "", "TARGET.KLV", true, 26, "Fehler beim Öffnen der Zieldatei !!!"},
   };
-  WriteFile("KELVOED!.TXT", "plain");
-  WriteFile("EMPTY.KLV", "");
+  Write("KELVOED!.TXT", "plain");
+  Write("EMPTY.KLV", "");
   WriteContainer("TARGET.KLV", "plain", "DIR.D");  // the target is a directory
   const std::vector<std::string> before = Entries();
   for (const Case& c : cases) {
@@ -347,19 +347,19 @@ TEST_F(MenuRunsTest, OpenErrors) {
 }
 
 TEST_F(MenuRunsTest, AnEmptyPasswordEndsTheRunAtOnce) {
-  WriteFile("KELVOED!.TXT", "plain");
+  Write("KELVOED!.TXT", "plain");
   WriteContainer("KELVO_OC.KLV", "plain");
   const std::vector<std::string> before = Entries();
   Type("3\r4\r");
   EXPECT_FALSE(RunProgram());
   EXPECT_EQ(Entries(), before);
-  EXPECT_EQ(ReadFile("KELVO_OC.KLV"),
+  EXPECT_EQ(Read("KELVO_OC.KLV"),
             Model(ArithmeticEnvironment::kSoftware, "Kelvo", false, "KELVOED!.TXT", "plain"));
   EXPECT_EQ(Row(24), "  Auswahl (Nummer des Menüpunkts) :");
 }
 
 TEST_F(MenuRunsTest, DecipheringGoesOnWithTheProgressOfTheRunBefore) {
-  WriteFile("KELVOED!.TXT", Plain(300));
+  Write("KELVOED!.TXT", Plain(300));
   Encipher("Kelvo\rn");
   EXPECT_EQ(menu().progress.ProgressPosition(), 1);
   EXPECT_EQ(menu().progress.ProgressCounter(), 44);

@@ -35,10 +35,10 @@ class MenuRunsTest : public TextMenuTest {
     RunUntilExhausted(MenuDecipherRun);
   }
   // A kelvode container of `plain`, stored under `stored_name`.
-  static void WriteContainer(const std::string& name, const std::string& plain,
-                             std::string_view stored_name = "KELVOED!.TXT", bool hisec = false,
-                             ArithmeticEnvironment environment = ArithmeticEnvironment::kSoftware) {
-    WriteFile(name, Model(environment, "Kelvo", hisec, stored_name, plain));
+  void WriteContainer(const std::string& name, const std::string& plain,
+                      std::string_view stored_name = "KELVOED!.TXT", bool hisec = false,
+                      ArithmeticEnvironment environment = ArithmeticEnvironment::kSoftware) {
+    Write(name, Model(environment, "Kelvo", hisec, stored_name, plain));
   }
 };
 

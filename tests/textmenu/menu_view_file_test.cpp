@@ -12,7 +12,7 @@ class MenuViewFileTest : public TextMenuTest {
  protected:
   void SetUp() override {
     TextMenuTest::SetUp();
-    WriteFile("READOUT.COM", "");
+    Write("READOUT.COM", "");
   }
   void View(const std::string& keys) {
     console_.TextColor(kWhite);  // as the choice prompt leaves it
@@ -24,7 +24,7 @@ class MenuViewFileTest : public TextMenuTest {
 TEST_F(MenuViewFileTest, WithoutTheViewerSaysSoAndWaits) {
   fs::remove("READOUT.COM");
   fs::create_directory("bin");
-  WriteFile("bin/READOUT.COM", "");  // elsewhere counts as missing
+  Write("bin/READOUT.COM", "");  // elsewhere counts as missing
   View("");
   EXPECT_EQ(Row(12), std::string(14, ' ') + "Betrachterprogramm nicht gefunden - READOUT.COM");
   EXPECT_EQ(Foreground(15, 12), kLightMagenta);
@@ -51,14 +51,14 @@ TEST_F(MenuViewFileTest, WindowShowsTheShortcutsAndThePrompt) {
 }
 
 TEST_F(MenuViewFileTest, AnEntryThatIsFoundGoesToTheViewer) {
-  WriteFile("KELVOED!.TXT", "x");
-  WriteFile("1", "x");
-  WriteFile("KELVO_OC.KLV", "x");
-  WriteFile("name with ; and 'quotes'", "x");
-  WriteFile("A.B", "x");
-  WriteFile("-rf", "x");
-  WriteFile("--help", "x");
-  WriteFile("$(touch pwned)", "x");
+  Write("KELVOED!.TXT", "x");
+  Write("1", "x");
+  Write("KELVO_OC.KLV", "x");
+  Write("name with ; and 'quotes'", "x");
+  Write("A.B", "x");
+  Write("-rf", "x");
+  Write("--help", "x");
+  Write("$(touch pwned)", "x");
   fs::create_directory("folder");
   struct Case {
     const char* original;
@@ -144,8 +144,8 @@ TEST(ReplaceShortcuts, ApplyInOrderAndExactly) {
 TEST_F(MenuViewFileTest, FindFirstSeesEveryKindOfEntry) {
   fs::create_directory("dir");
   fs::create_symlink("/nonexistent/target", "dangling");
-  WriteFile(".hidden", "");
-  WriteFile("back\\slash", "");
+  Write(".hidden", "");
+  Write("back\\slash", "");
   struct Case {
     const char* pattern;
     bool found;

@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,10 +21,11 @@ namespace kelvo::testing {
 
 namespace fs = std::filesystem;
 
-class TextMenuTest : public ::testing::Test {
+// The scratch directory is a base, so that it is the working directory before any member is
+// made.
+class TextMenuTest : public ::testing::Test, protected ScratchWorkingDirectory {
  protected:
-  // First, so that it is the working directory before any other member is made.
-  ScratchWorkingDirectory working_directory_{"kelvo-textmenu"};
+  TextMenuTest() : ScratchWorkingDirectory("kelvo-textmenu") {}
 
   // The program's state for `variant`, fresh; without a call the build is kelvode.
   MenuContext& Build(const BuildVariant& variant) {
@@ -75,21 +74,6 @@ class TextMenuTest : public ::testing::Test {
       if (Row(row).find(utf8) != std::string::npos) return row;
     }
     return 0;
-  }
-
-  static void WriteFile(const std::string& name, const std::string& content) {
-    std::ofstream(name, std::ios::binary) << content;
-  }
-  static std::string ReadFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  // The entries of the directory, sorted, so a test sees every file a run left.
-  static std::vector<std::string> Entries() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
   }
 
   MemoryDisplay display_;
