@@ -2,7 +2,7 @@
 
 #include "fullscreen/commands.h"
 #include "tests/fullscreen/app_fixture.h"
-#include "tests/platform/platform_test_support.h"
+#include "tests/support/scratch_directory.h"
 
 namespace kelvo {
 namespace {
@@ -10,14 +10,10 @@ namespace {
 // The file dialog starts in the current directory: a scratch one for each test.
 class ChooseFileTest : public AppTest {
  protected:
-  ChooseFileTest() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
-  ~ChooseFileTest() override { std::filesystem::current_path(previous_); }
-
   // The dialog's name line on the screen: the dialog stands at (15,1) on the desktop.
   std::string DialogNameLine(int length) const { return Row(6).substr(19, length); }
 
-  TemporaryDirectory dir_;
-  std::filesystem::path previous_;
+  testing::ScratchWorkingDirectory dir_{"kelvo-choose"};
 };
 
 TEST_F(ChooseFileTest, PatternFromTheExtensionOrAllFiles) {

@@ -1,21 +1,13 @@
 #pragma once
-// Helpers for the platform tests: hex byte strings, a UTF-8 locale, a scratch directory.
+// Helpers for the platform tests: hex byte strings and a UTF-8 locale.
 
 #include <locale.h>
 #include <stdio.h>
-#include <stdlib.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "tests/support/scratch_directory.h"
 
 namespace kelvo {
 
@@ -51,21 +43,5 @@ class ScopedUtf8Locale {
  private:
   std::string previous_;
 };
-
-// A fresh directory for one test, removed with everything in it.
-class TemporaryDirectory : public testing::ScratchDirectory {
- public:
-  TemporaryDirectory() : ScratchDirectory("kelvo-test") {}
-  const std::string& path() const { return directory(); }
-};
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 }  // namespace kelvo

@@ -13,7 +13,7 @@
 
 #include "platform/os/output_file.h"
 #include "platform/os/secret.h"
-#include "tests/platform/platform_test_support.h"
+#include "tests/support/scratch_directory.h"
 
 namespace kelvo {
 namespace {
@@ -26,18 +26,18 @@ const std::vector<uint8_t> kBlock(4096, 0xA5);
 // parent's directory), as the signal ends the process.
 class EndingSignalsTest : public ::testing::TestWithParam<int> {
  protected:
-  TemporaryDirectory dir_;
+  testing::ScratchDirectory dir_{"kelvo-signals"};
   const std::string target_ = dir_.Path("target");
 };
 
 TEST_P(EndingSignalsTest, EndAtTheNextWriteRemovesTheTemporaryAndRestoresTheTerminal) {
   const int signal_number = GetParam();
-  WriteFile(target_, "the old target");
+  dir_.Write("target", "the old target");
   EXPECT_EXIT(
       {
         DisableCoreDumps();
         CatchEndingSignals();
-        const TerminalRestoredOnEnd restore([this] { WriteFile(dir_.Path("restored"), ""); });
+        const TerminalRestoredOnEnd restore([this] { dir_.Write("restored", ""); });
         Outcome<OutputFile> out = OutputFile::Create(target_, true);
         if (!out || !out->Write(kBlock)) _exit(1);
         raise(signal_number);  // noted only: the program goes on to its next block
@@ -47,7 +47,7 @@ TEST_P(EndingSignalsTest, EndAtTheNextWriteRemovesTheTemporaryAndRestoresTheTerm
       },
       ::testing::KilledBySignal(signal_number), "");
   EXPECT_EQ(dir_.Entries(), (Names{"restored", "target"})) << strsignal(signal_number);
-  EXPECT_EQ(ReadFile(target_), "the old target");
+  EXPECT_EQ(dir_.Read("target"), "the old target");
 }
 
 TEST_P(EndingSignalsTest, AWaitInAnotherThreadIsWoken) {
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(FromOutside, EndingSignalsTest,
                          });
 
 TEST(EndingSignals, ASignalIgnoredAtTheStartStaysIgnored) {
-  TemporaryDirectory dir;
+  testing::ScratchDirectory dir{"kelvo-signals"};
   EXPECT_EXIT(
       {
         signal(SIGHUP, SIG_IGN);  // as nohup starts a program
@@ -95,7 +95,7 @@ TEST(EndingSignals, ASignalIgnoredAtTheStartStaysIgnored) {
 // A closed pipe and a file-size limit are write errors: the write fails, the run reports it
 // and ends by its own exit code, and the temporary goes.
 TEST(EndingSignals, BrokenPipeAndFileSizeLimitFailTheWrite) {
-  TemporaryDirectory dir;
+  testing::ScratchDirectory dir{"kelvo-signals"};
   EXPECT_EXIT(
       {
         CatchEndingSignals();

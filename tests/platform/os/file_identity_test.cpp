@@ -10,14 +10,14 @@
 #include <string>
 
 #include "platform/os/input_file.h"
-#include "tests/platform/platform_test_support.h"
+#include "tests/support/scratch_directory.h"
 
 namespace kelvo {
 namespace {
 
 // What may become of a file between its open and a later look through its name.
 TEST(FileIdentityTest, TellsTheVeryFileFromAChangedOneAndFromAnother) {
-  TemporaryDirectory dir;
+  testing::ScratchDirectory dir{"kelvo-identity"};
   const std::string file = dir.Path("file");
   const struct {
     const char* change;
@@ -34,14 +34,14 @@ TEST(FileIdentityTest, TellsTheVeryFileFromAChangedOneAndFromAnother) {
        FileMatch::kChanged},
       {"replaced",
        [&] {
-         WriteFile(dir.Path("other"), "0123456789");
+         dir.Write("other", "0123456789");
          std::rename(dir.Path("other").c_str(), file.c_str());
        },
        FileMatch::kOther},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.change);
-    WriteFile(file, "0123456789");
+    dir.Write("file", "0123456789");
     const Outcome<InputFile> opened = InputFile::Open(file);
     ASSERT_TRUE(opened) << opened.failure().message;
     c.make();

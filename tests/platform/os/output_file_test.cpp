@@ -16,7 +16,7 @@
 
 #include "platform/os/input_file.h"
 #include "platform/os/paths.h"
-#include "tests/platform/platform_test_support.h"
+#include "tests/support/scratch_directory.h"
 
 namespace kelvo {
 namespace {
@@ -29,7 +29,7 @@ Status WriteText(OutputFile& out, const std::string& text) {
 
 class OutputFileTest : public ::testing::Test {
  protected:
-  TemporaryDirectory dir_;
+  testing::ScratchDirectory dir_{"kelvo-output"};
   const std::string target_ = dir_.Path("target");
 };
 
@@ -47,25 +47,25 @@ TEST_F(OutputFileTest, CommitCreatesTargetWithNewFileMode) {
   umask(previous_mask);
   ASSERT_TRUE(committed) << committed.failure().message;
   EXPECT_EQ(dir_.Entries(), Names{"target"});
-  EXPECT_EQ(ReadFile(target_), "hello, world");
+  EXPECT_EQ(dir_.Read("target"), "hello, world");
   struct stat info;
   ASSERT_EQ(stat(target_.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0644u);
 }
 
 TEST_F(OutputFileTest, UncommittedOutputLeavesExistingTargetAlone) {
-  WriteFile(target_, "old bytes");
+  dir_.Write("target", "old bytes");
   {
     Outcome<OutputFile> out = OutputFile::Create(target_, true);
     ASSERT_TRUE(out) << out.failure().message;
     ASSERT_TRUE(WriteText(*out, "new"));
   }
   EXPECT_EQ(dir_.Entries(), Names{"target"});
-  EXPECT_EQ(ReadFile(target_), "old bytes");
+  EXPECT_EQ(dir_.Read("target"), "old bytes");
 }
 
 TEST_F(OutputFileTest, ExistingTargetNeedsReplace) {
-  WriteFile(target_, "old bytes");
+  dir_.Write("target", "old bytes");
   Outcome<OutputFile> refused = OutputFile::Create(target_, false);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.failure().message, "'" + target_ + "' already exists");
@@ -76,19 +76,19 @@ TEST_F(OutputFileTest, ExistingTargetNeedsReplace) {
   ASSERT_TRUE(WriteText(*out, "new"));
   ASSERT_TRUE(out->Commit());
   EXPECT_EQ(dir_.Entries(), Names{"target"});
-  EXPECT_EQ(ReadFile(target_), "new");
+  EXPECT_EQ(dir_.Read("target"), "new");
 }
 
 TEST_F(OutputFileTest, TargetAppearingBeforeCommitIsNeverReplaced) {
   Outcome<OutputFile> out = OutputFile::Create(target_, false);
   ASSERT_TRUE(out) << out.failure().message;
   ASSERT_TRUE(WriteText(*out, "ours"));
-  WriteFile(target_, "theirs");
+  dir_.Write("target", "theirs");
   const Status committed = out->Commit();
   ASSERT_FALSE(committed);
   EXPECT_EQ(committed.failure().message, "'" + target_ + "' already exists");
   EXPECT_EQ(dir_.Entries(), Names{"target"});
-  EXPECT_EQ(ReadFile(target_), "theirs");
+  EXPECT_EQ(dir_.Read("target"), "theirs");
 }
 
 TEST_F(OutputFileTest, TargetThatIsNoRegularFileIsRefused) {
@@ -123,7 +123,7 @@ class FileSizeLimit {
 };
 
 TEST_F(OutputFileTest, FailedWriteDiscardsAndKeepsExistingTarget) {
-  WriteFile(target_, "old bytes");
+  dir_.Write("target", "old bytes");
   Outcome<OutputFile> out = OutputFile::Create(target_, true);
   ASSERT_TRUE(out) << out.failure().message;
   Status written;
@@ -134,14 +134,14 @@ TEST_F(OutputFileTest, FailedWriteDiscardsAndKeepsExistingTarget) {
   ASSERT_FALSE(written);
   EXPECT_EQ(written.failure().message, "cannot write '" + target_ + "': file too large");
   EXPECT_EQ(dir_.Entries(), Names{"target"});
-  EXPECT_EQ(ReadFile(target_), "old bytes");
+  EXPECT_EQ(dir_.Read("target"), "old bytes");
   // A caller that ignores the failure cannot commit what is left.
   EXPECT_THROW(out->Commit(), std::logic_error);
 }
 
 TEST_F(OutputFileTest, UnwritableDirectoryFailsCleanly) {
   const std::string locked = dir_.Path("locked");
-  ASSERT_EQ(chmod(dir_.path().c_str(), 0711), 0);
+  ASSERT_EQ(chmod(dir_.directory().c_str(), 0711), 0);
   ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
   // Root may write anywhere, so then the attempt runs as nobody.
   EXPECT_EXIT(
@@ -159,12 +159,13 @@ TEST_F(OutputFileTest, UnwritableDirectoryFailsCleanly) {
 }
 
 TEST_F(OutputFileTest, LongestNameStillGetsTemporary) {
-  const std::string target = dir_.Path(std::string(255, 'n'));
+  const std::string name(255, 'n');
+  const std::string target = dir_.Path(name);
   Outcome<OutputFile> out = OutputFile::Create(target, false);
   ASSERT_TRUE(out) << out.failure().message;
   ASSERT_TRUE(WriteText(*out, "x"));
   ASSERT_TRUE(out->Commit());
-  EXPECT_EQ(ReadFile(target), "x");
+  EXPECT_EQ(dir_.Read(name), "x");
 }
 
 TEST_F(OutputFileTest, MovedFromObjectDoesNotDiscard) {
@@ -177,7 +178,7 @@ TEST_F(OutputFileTest, MovedFromObjectDoesNotDiscard) {
   ASSERT_TRUE(WriteText(*kept, "kept"));
   const Status committed = kept->Commit();
   ASSERT_TRUE(committed) << committed.failure().message;
-  EXPECT_EQ(ReadFile(target_), "kept");
+  EXPECT_EQ(dir_.Read("target"), "kept");
 }
 
 // The target's directory swapped for a symbolic link to another between Create and Commit, as
@@ -187,7 +188,7 @@ TEST_F(OutputFileTest, ADirectorySwappedForALinkCannotRedirectTheOutput) {
   for (const std::string directory : {"a", "b", "elsewhere"}) {
     ASSERT_EQ(mkdir(dir_.Path(directory).c_str(), 0700), 0);
   }
-  WriteFile(dir_.Path("elsewhere/target"), "someone else's");
+  dir_.Write("elsewhere/target", "someone else's");
   Outcome<OutputFile> committed = OutputFile::Create(dir_.Path("a/target"), true);
   Outcome<OutputFile> discarded = OutputFile::Create(dir_.Path("b/target"), true);
   ASSERT_TRUE(committed && discarded);
@@ -199,10 +200,10 @@ TEST_F(OutputFileTest, ADirectorySwappedForALinkCannotRedirectTheOutput) {
   const Status status = committed->Commit();
   ASSERT_TRUE(status) << status.failure().message;
   discarded->Discard();
-  EXPECT_EQ(ReadFile(dir_.Path("a.moved/target")), "ours");
+  EXPECT_EQ(dir_.Read("a.moved/target"), "ours");
   EXPECT_EQ(std::filesystem::directory_iterator(dir_.Path("b.moved")),
             std::filesystem::directory_iterator());
-  EXPECT_EQ(ReadFile(dir_.Path("elsewhere/target")), "someone else's");
+  EXPECT_EQ(dir_.Read("elsewhere/target"), "someone else's");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path("elsewhere")),
                           std::filesystem::directory_iterator()),
             1);
@@ -210,11 +211,11 @@ TEST_F(OutputFileTest, ADirectorySwappedForALinkCannotRedirectTheOutput) {
 
 class InputFileTest : public ::testing::Test {
  protected:
-  TemporaryDirectory dir_;
+  testing::ScratchDirectory dir_{"kelvo-output"};
 };
 
 TEST_F(InputFileTest, ReadsInFullBuffersUntilTheEnd) {
-  WriteFile(dir_.Path("file"), "0123456789");
+  dir_.Write("file", "0123456789");
   Outcome<InputFile> in = InputFile::Open(dir_.Path("file"));
   ASSERT_TRUE(in) << in.failure().message;
   EXPECT_EQ(in->Size(), 10u);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/platform/platform_test_support.h"
+#include "tests/support/scratch_directory.h"
 
 namespace kelvo {
 namespace {
@@ -30,7 +31,7 @@ class PasswordSourceTest : public ::testing::Test {
   // The line as a file and through a pipe; both must give the same.
   void ExpectBothSources(const std::string& content, const std::string& expected) {
     const std::string path = dir_.Path("password");
-    WriteFile(path, content);
+    dir_.Write("password", content);
     EXPECT_EQ(Describe(ReadPasswordFile(path)), expected) << "file: " << Hex(content);
 
     int ends[2];
@@ -42,7 +43,7 @@ class PasswordSourceTest : public ::testing::Test {
   }
 
   ScopedUtf8Locale utf8_;
-  TemporaryDirectory dir_;
+  testing::ScratchDirectory dir_{"kelvo-password"};
 };
 
 TEST_F(PasswordSourceTest, FirstLineInCodePage437) {
@@ -83,8 +84,8 @@ TEST_F(PasswordSourceTest, UnreadableSourcesNameThemselves) {
   EXPECT_EQ(
       Describe(ReadPasswordFile(dir_.Path("missing"))),
       "fail cannot open password file '" + dir_.Path("missing") + "': no such file or directory");
-  EXPECT_EQ(Describe(ReadPasswordFile(dir_.path())),
-            "fail cannot read password file '" + dir_.path() + "': is a directory");
+  EXPECT_EQ(Describe(ReadPasswordFile(dir_.directory())),
+            "fail cannot read password file '" + dir_.directory() + "': is a directory");
   const int closed = dup(0);
   close(closed);
   EXPECT_EQ(Describe(ReadPasswordFd(closed)), "fail cannot read the password from descriptor " +

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "tests/platform/platform_test_support.h"
+#include "tests/support/scratch_directory.h"
 
 namespace kelvo {
 namespace {
@@ -50,18 +50,18 @@ TEST(PathsTest, APathArgumentNeverReadsAsAnOption) {
 class PathsOnDiskTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFile(dir_.Path("file"), "data");
-    WriteFile(dir_.Path("other"), "data");
+    dir_.Write("file", "data");
+    dir_.Write("other", "data");
     ASSERT_EQ(link(dir_.Path("file").c_str(), dir_.Path("hard").c_str()), 0);
     ASSERT_EQ(symlink("file", dir_.Path("soft").c_str()), 0);
     ASSERT_EQ(symlink("missing", dir_.Path("dangling").c_str()), 0);
   }
-  TemporaryDirectory dir_;
+  testing::ScratchDirectory dir_{"kelvo-paths"};
 };
 
 TEST_F(PathsOnDiskTest, EntryExistsForAnyType) {
   EXPECT_TRUE(EntryExists(dir_.Path("file")));
-  EXPECT_TRUE(EntryExists(dir_.path()));
+  EXPECT_TRUE(EntryExists(dir_.directory()));
   EXPECT_TRUE(EntryExists(dir_.Path("dangling")));
   EXPECT_FALSE(EntryExists(dir_.Path("missing")));
 }
@@ -71,16 +71,16 @@ TEST_F(PathsOnDiskTest, SameFile) {
   EXPECT_TRUE(IsSameFile(file, file));
   EXPECT_TRUE(IsSameFile(file, dir_.Path("hard")));
   EXPECT_TRUE(IsSameFile(file, dir_.Path("soft")));
-  EXPECT_TRUE(IsSameFile(file, dir_.path() + "/./sub/../file"));
+  EXPECT_TRUE(IsSameFile(file, dir_.directory() + "/./sub/../file"));
   EXPECT_FALSE(IsSameFile(file, dir_.Path("other")));
   // Neither exists yet: two spellings of one name are still the same file.
-  EXPECT_TRUE(IsSameFile(dir_.Path("new"), dir_.path() + "//./new"));
+  EXPECT_TRUE(IsSameFile(dir_.Path("new"), dir_.directory() + "//./new"));
   EXPECT_FALSE(IsSameFile(dir_.Path("new"), dir_.Path("new2")));
 }
 
 TEST_F(PathsOnDiskTest, SameFileWithRelativeName) {
   char* previous = getcwd(nullptr, 0);
-  ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+  ASSERT_EQ(chdir(dir_.directory().c_str()), 0);
   EXPECT_TRUE(IsSameFile("new", "sub/../new"));
   EXPECT_TRUE(IsSameFile("./file", dir_.Path("file")));
   EXPECT_EQ(chdir(previous), 0);

@@ -9,7 +9,7 @@
 #include "platform/console/headless_console.h"
 #include "platform/console/key_codes.h"
 #include "platform/views/app.h"
-#include "tests/platform/platform_test_support.h"
+#include "tests/support/scratch_directory.h"
 
 namespace kelvo {
 namespace {
@@ -37,11 +37,11 @@ class FileDialogTest : public ::testing::Test {
     program_.Init();
     for (const char* name : {"a.txt", "B.TXT", "c.klv", "README", ".hidden.txt",
                              "\xC3\xBC\xE2\x82\xAC.txt"}) {  // "ü€.txt": € has no CP437 form
-      WriteFile(dir_.Path(name), "");
+      dir_.Write(name, "");
     }
     std::filesystem::create_directory(dir_.Path("sub"));
     std::filesystem::create_directory(dir_.Path(".git"));
-    WriteFile(dir_.Path("sub/inner.txt"), "");
+    dir_.Write("sub/inner.txt", "");
   }
 
   std::unique_ptr<FileDialog> Open(const char* pattern, const std::string& directory) {
@@ -61,7 +61,7 @@ class FileDialogTest : public ::testing::Test {
   void Tab() { input_.Press(Key{'\t', 0}); }
   std::string Row(int row) const { return display_.screen().RowText(row); }
 
-  TemporaryDirectory dir_;
+  testing::ScratchDirectory dir_{"kelvo-dialog"};
   MemoryDisplay display_;
   ScriptedInput input_;
   Program program_{display_, input_};
@@ -70,8 +70,8 @@ class FileDialogTest : public ::testing::Test {
 using Items = std::vector<std::string>;
 
 TEST_F(FileDialogTest, ListsParentAndDirectoriesFirstThenTheMatchingFiles) {
-  auto dialog = Open("*.txt", dir_.path());
-  EXPECT_EQ(dialog->directory(), dir_.path());
+  auto dialog = Open("*.txt", dir_.directory());
+  EXPECT_EQ(dialog->directory(), dir_.directory());
   EXPECT_EQ(dialog->list().items(), (Items{"../", "sub/", "B.TXT", "a.txt", "\x81_.txt"}))
       << "hidden entries stay out; a name CP437 cannot show gets '_'";
   Exec(*dialog);
@@ -80,7 +80,7 @@ TEST_F(FileDialogTest, ListsParentAndDirectoriesFirstThenTheMatchingFiles) {
   EXPECT_EQ(Row(5).substr(15, 8), "\xBA  Name ");
   EXPECT_EQ(Row(6).substr(19, 7), "*.txt  ") << "the name line starts with the pattern";
   EXPECT_EQ(Row(9).substr(19, 5), "../  ");
-  EXPECT_EQ(Row(20).substr(18, dir_.path().size() + 6), dir_.path() + "/*.txt");
+  EXPECT_EQ(Row(20).substr(18, dir_.directory().size() + 6), dir_.directory() + "/*.txt");
 }
 
 TEST_F(FileDialogTest, LongDirectoryIsCutFromTheLeft) {
@@ -93,7 +93,7 @@ TEST_F(FileDialogTest, LongDirectoryIsCutFromTheLeft) {
 }
 
 TEST_F(FileDialogTest, MovingFillsTheNameLineAndEnterEntersADirectory) {
-  auto dialog = Open("*.txt", dir_.path());
+  auto dialog = Open("*.txt", dir_.directory());
   const InputLine& line = dialog->name_line();
   Tab();  // to the list
   Down();
@@ -109,7 +109,7 @@ TEST_F(FileDialogTest, MovingFillsTheNameLineAndEnterEntersADirectory) {
   EXPECT_EQ(line.text(), "*.txt") << "a new directory shows the pattern again";
   Enter();  // on "../"
   Exec(*dialog);
-  EXPECT_EQ(dialog->directory(), dir_.path());
+  EXPECT_EQ(dialog->directory(), dir_.directory());
 }
 
 TEST_F(FileDialogTest, TypedWildcardsOrDirectoriesChangeWhatIsListed) {
@@ -126,11 +126,11 @@ TEST_F(FileDialogTest, TypedWildcardsOrDirectoriesChangeWhatIsListed) {
       {"sub/../sub/", "/sub", "*.klv", {"../"}},
   };
   for (const auto& c : cases) {
-    auto dialog = Open("*.klv", dir_.path());
+    auto dialog = Open("*.klv", dir_.directory());
     input_.Type(c.typed);
     Enter();
     EXPECT_EQ(Exec(*dialog), 0) << c.typed << ": the dialog goes on";
-    EXPECT_EQ(dialog->directory(), dir_.path() + c.directory) << c.typed;
+    EXPECT_EQ(dialog->directory(), dir_.directory() + c.directory) << c.typed;
     EXPECT_EQ(dialog->pattern(), c.pattern) << c.typed;
     EXPECT_EQ(dialog->list().items(), c.items) << c.typed;
   }
@@ -152,7 +152,7 @@ TEST_F(FileDialogTest, ChoosingAFileEndsWithItsFullPath) {
       {"OK by its hot key", {{'\t', 0}, {0, 0x4F}, {'o', 0}}, dir_.Path("\xC3\xBC\xE2\x82\xAC.txt")},
   };
   for (const auto& c : cases) {
-    auto dialog = Open("*.txt", dir_.path());
+    auto dialog = Open("*.txt", dir_.directory());
     for (const Key& key : c.keys) input_.Press(key);
     EXPECT_EQ(Exec(*dialog), cmOK) << c.name;
     EXPECT_EQ(dialog->FileName(), c.file) << c.name;
@@ -161,7 +161,7 @@ TEST_F(FileDialogTest, ChoosingAFileEndsWithItsFullPath) {
 }
 
 TEST_F(FileDialogTest, EscapeCancels) {
-  auto dialog = Open("*.txt", dir_.path());
+  auto dialog = Open("*.txt", dir_.directory());
   input_.Type("a.txt");
   input_.Press(Key{kEscapeCharacter, 0});
   EXPECT_EQ(Exec(*dialog), cmCancel);
@@ -181,7 +181,7 @@ TEST_F(FileDialogTest, UnreadableDirectoryListsOnlyTheWayBack) {
     Tab();
     Enter();
     Exec(*dialog);
-    EXPECT_EQ(dialog->directory(), dir_.path()) << directory;
+    EXPECT_EQ(dialog->directory(), dir_.directory()) << directory;
   }
   chmod(locked.c_str(), 0700);
 }
