@@ -10,8 +10,8 @@
 
 #include "container/block_buffer.h"
 #include "container/run_screen.h"
-#include "platform/os/paths.h"
 #include "platform/os/file_identity.h"
+#include "platform/os/paths.h"
 #include "platform/os/system_failure.h"
 #include "platform/os/unique_fd.h"
 

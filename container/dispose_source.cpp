@@ -32,8 +32,8 @@ UniqueFd OpenSource(const SourceFile& source, struct stat& info) {
   // Non-blocking, so that a FIFO put in its place does not hang the open.
   UniqueFd fd(openat(DirectoryOf(source).fd(), EntryName(source.path).c_str(),
                      O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (fd && (fstat(fd.get(), &info) != 0 ||
-             MatchFile(source.identity, info) == FileMatch::kOther)) {
+  if (fd &&
+      (fstat(fd.get(), &info) != 0 || MatchFile(source.identity, info) == FileMatch::kOther)) {
     fd.Close();
     errno = ENOENT;
   }

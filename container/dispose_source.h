@@ -20,8 +20,8 @@ enum class WipeMode { kKeep, kDeleteOnly, kZeroFill, kSecurityWipe };
 // that directory and first checks that the name still leads to this very regular file, so
 // nothing else is ever overwritten or deleted.
 struct SourceFile {
-  std::string path;       // as on disk (UTF-8)
-  FileIdentity identity;  // when the run opened it
+  std::string path;                                // as on disk (UTF-8)
+  FileIdentity identity;                           // when the run opened it
   std::shared_ptr<const HeldDirectory> directory;  // none in a plan made before the run
 };
 

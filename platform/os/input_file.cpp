@@ -34,8 +34,8 @@ Outcome<InputFile> InputFile::Open(const std::string& path) {
   return InputFile(path, std::move(*directory), std::move(fd), info);
 }
 
-InputFile::InputFile(std::string path, std::shared_ptr<const HeldDirectory> directory,
-                     UniqueFd fd, const struct stat& info)
+InputFile::InputFile(std::string path, std::shared_ptr<const HeldDirectory> directory, UniqueFd fd,
+                     const struct stat& info)
     : path_(std::move(path)),
       directory_(std::move(directory)),
       fd_(std::move(fd)),
@@ -49,9 +49,9 @@ Outcome<size_t> InputFile::ReadFully(std::span<uint8_t> buffer, int64_t offset) 
     EndIfSignalled();
     uint8_t* const into = buffer.data() + filled;
     const size_t wanted = buffer.size() - filled;
-    const ssize_t got = offset < 0 ? read(fd_.get(), into, wanted)
-                                   : pread(fd_.get(), into, wanted,
-                                           offset + static_cast<off_t>(filled));
+    const ssize_t got = offset < 0
+                            ? read(fd_.get(), into, wanted)
+                            : pread(fd_.get(), into, wanted, offset + static_cast<off_t>(filled));
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;

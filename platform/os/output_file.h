@@ -64,7 +64,7 @@ class OutputFile final : public ByteSink {
   std::shared_ptr<const HeldDirectory> directory_;  // the target's
   std::string name_;                                // the target's entry in it
   std::string temporary_;                           // the temporary's entry in it
-  UniqueFd fd_;  // open while pending, until Commit closes it
+  UniqueFd fd_;                                     // open while pending, until Commit closes it
   bool replace_existing_ = false;
   bool pending_ = false;  // the temporary exists and is ours to remove
   std::optional<mode_t> permission_bits_;

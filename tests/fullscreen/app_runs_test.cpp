@@ -56,7 +56,8 @@ TEST_F(AppRunsTest, TheDeleteBoxDisposesOfTheOriginal) {
   EXPECT_FALSE(Run());
   EXPECT_TRUE(ScreenShows("         Codierung beendet."));
   EXPECT_FALSE(Exists("A.TXT"));
-  EXPECT_TRUE(ReadBytes("A.KLV") == testing::ModelContainer<X87Arithmetic>("x", true, "A.TXT", {1, 2, 3}));
+  EXPECT_TRUE(ReadBytes("A.KLV") ==
+              testing::ModelContainer<X87Arithmetic>("x", true, "A.TXT", {1, 2, 3}));
   EXPECT_EQ(Entries().size(), 1u);
 }
 
