@@ -35,9 +35,10 @@ bool AppRunScreen::SameNameCheck(const std::string& source, const std::string& t
   return same;
 }
 
-void AppRunScreen::ShowProgress(ProgressDialogKind kind, int64_t run_length) {
+void AppRunScreen::ShowProgress(ProgressDialogKind kind, int64_t length) {
   // Each bar starts behind the dialog's first text, on screen row 14.
   bar_row_ = 14;
+  wiping_ = kind == ProgressDialogKind::kDelete;
   switch (kind) {
     case ProgressDialogKind::kEncipher:
       progress_ = app_.EncipherProgressDialog.get();
@@ -55,18 +56,23 @@ void AppRunScreen::ShowProgress(ProgressDialogKind kind, int64_t run_length) {
   app_.ProgressColumn = static_cast<uint8_t>(bar_column_);
   app_.ProgressRow = static_cast<uint8_t>(bar_row_);
   app_.ProgressNextMark = 0;
-  app_.RunLength = run_length;
+  app_.RunLength = length;
   app_.AbortFlag = false;
   app_.EscapePoll.Restart();
   app_.desktop().Insert(*progress_);
   app_.Redraw();
 }
 
-bool AppRunScreen::ProgressStep(int64_t count) {
-  app_.ProgressCount = count;
+void AppRunScreen::ProgressTo(int64_t done) {
+  if (wiping_) {
+    DrawWipeBar(static_cast<int>(done));
+    return;
+  }
+  app_.ProgressCount = done;
   app_.ProgressStep();
-  return app_.AbortFlag;
 }
+
+bool AppRunScreen::StopRequested() { return wiping_ ? EscapePressed() : app_.AbortFlag; }
 
 void AppRunScreen::DrawWipeBar(int cells) {
   for (int i = 0; i < cells && bar_column_ + i <= kScreenColumns; ++i) {

@@ -1,4 +1,4 @@
-#include "container/runs.h"
+#include "container/runs/runs.h"
 #include "fullscreen/app_run_screen.h"
 #include "fullscreen/cipher_app.h"
 
@@ -27,7 +27,7 @@ EncipherEnd TCipherApp::EncipherCommand() {
                                 (HiSecBox->value & 1) != 0, WipeModeOf(*this),
                                 Settings.CommandCount != 0};
   const EncipherEnd end = EncipherRun(Key ? &*Key : nullptr, request,
-                                      {SpanOf(ReadBuffer), SpanOf(WriteBuffer)}, screen);
+                                      {SpanOf(ReadBuffer), SpanOf(WriteBuffer)}, {screen, screen});
   AbortFlag = false;
   return end;
 }
@@ -36,8 +36,8 @@ std::optional<int> TCipherApp::DecipherCommand() {
   AppRunScreen screen(*this);
   const DecipherRequest request{EncipheredNameLine->text(), DecipheredNameLine->text(),
                                 WipeModeOf(*this), Settings.CommandCount != 0};
-  const std::optional<int> result = DecipherRun(Key ? &*Key : nullptr, request,
-                                                {SpanOf(ReadBuffer), SpanOf(WriteBuffer)}, screen);
+  const std::optional<int> result = DecipherRun(
+      Key ? &*Key : nullptr, request, {SpanOf(ReadBuffer), SpanOf(WriteBuffer)}, {screen, screen});
   AbortFlag = false;
   return result;
 }

@@ -11,7 +11,7 @@
 
 #include "cipher/cipher_key.h"
 #include "container/block_buffer.h"
-#include "container/runs.h"
+#include "container/runs/runs.h"
 #include "fullscreen/options.h"
 #include "platform/console/poll_pacer.h"
 #include "platform/views/app.h"

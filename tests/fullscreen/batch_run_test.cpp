@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "container/run_messages.h"
+#include "container/runs/run_messages.h"
 #include "fullscreen/batch_run.h"
 #include "fullscreen/app_run_screen.h"
 #include "fullscreen/command_line.h"

@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "container/run_messages.h"
+#include "container/runs/run_messages.h"
 #include "fullscreen/app_run_screen.h"
 #include "fullscreen/run_guards.h"
 #include "fullscreen/view_file.h"
@@ -136,12 +136,18 @@ TEST_F(RunBoxesTest, SameNameRefusal) {
 
 class ProgressBarTest : public AppTest {
  protected:
+  // One payload byte as the runs take it; true when the run stops there.
+  static bool Step(AppRunScreen& screen, int64_t count) {
+    screen.ProgressTo(count);
+    return screen.StopRequested();
+  }
+
   // Runs a byte loop as the runs do; the blue cells on row 14 from `column` on.
   int Cells(ProgressDialogKind kind, int64_t length, int column) {
     AppRunScreen screen(*app_);
     screen.ShowProgress(kind, length);
     for (int64_t count = 1; count <= length; ++count) {
-      if (screen.ProgressStep(count)) break;
+      if (Step(screen, count)) break;
     }
     int cells = 0;
     while (At(column + cells, 14) == (Cell{' ', 0x1F})) ++cells;
@@ -162,9 +168,9 @@ TEST_F(ProgressBarTest, EscapeStopsAtTheNextCell) {
   AppRunScreen screen(*app_);
   screen.ShowProgress(ProgressDialogKind::kDecipher, 2000);
   int64_t count = 1;
-  EXPECT_FALSE(screen.ProgressStep(count));  // the first cell: no key yet
+  EXPECT_FALSE(Step(screen, count));  // the first cell: no key yet
   input_.Press(Key{kEscapeCharacter, 0});
-  while (!screen.ProgressStep(++count)) {
+  while (!Step(screen, ++count)) {
   }
   EXPECT_EQ(count, 102);  // the second cell, a twentieth further
 }

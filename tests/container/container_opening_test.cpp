@@ -1,4 +1,4 @@
-#include "container/password_opening.h"
+#include "container/container_opening.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ Opening Open(const std::vector<uint8_t>& container, std::string_view password,
   MemorySource source(container);
   std::array<uint8_t, layout::kPlainHeaderLength> header_bytes;
   (void)source.Read(header_bytes);
-  const PlainHeader header = ParsePlainHeader(header_bytes);
+  const PlainHeader header = *ParsePlainHeader(header_bytes);
   std::vector<uint8_t> check_bytes(header.CheckBytesLength());
   (void)source.Read(check_bytes);
   ContainerRereader reread;
