@@ -8,7 +8,7 @@ constexpr int kFieldWidth = 32;
 
 }  // namespace
 
-std::string MaskedLineEditor(TCipherApp& app, Dialog& dialog, int column, int row) {
+MaskedLine MaskedLineEditor(TCipherApp& app, Dialog& dialog, int column, int row) {
   // Also when the keyboard goes away: the dialog leaves the screen and the focus comes back.
   struct Shown {
     Group& owner;
@@ -24,17 +24,18 @@ std::string MaskedLineEditor(TCipherApp& app, Dialog& dialog, int column, int ro
 
   CellScreen& screen = app.screen();
   const auto put = [&](int x, uint8_t character) {
-    if (x >= 1 && x <= kScreenColumns) screen.At(x, row) = Cell{character, app.ConsoleAttribute};
+    if (x >= 1 && x <= kScreenColumns) screen.At(x, row) = Cell{character, app.progress().ConsoleAttribute};
   };
   for (int x = column - 1; x < column - 1 + kFieldWidth; ++x) put(x, ' ');
   app.ShowScreen();
 
-  std::string text;
+  MaskedLine line;
+  std::string& text = line.text;
   text.reserve(kLongestPassword);  // never reallocated, so no copy is left behind
   int x = column;
   do {
     const Key key = app.input().ReadKey();
-    app.LastKey = key.character;
+    line.ended_by = key.character;
     if (key.IsExtended()) {
       app.display().Bell();
     } else if (key.IsPrintable() && text.size() < kLongestPassword) {
@@ -49,8 +50,8 @@ std::string MaskedLineEditor(TCipherApp& app, Dialog& dialog, int column, int ro
       text.pop_back();
     }
     app.ShowScreen();
-  } while (app.LastKey != kEnterCharacter && app.LastKey != kEscapeCharacter);
-  return text;
+  } while (line.ended_by != kEnterCharacter && line.ended_by != kEscapeCharacter);
+  return line;
 }
 
 }  // namespace kelvo
