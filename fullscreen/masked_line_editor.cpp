@@ -30,24 +30,23 @@ MaskedLine MaskedLineEditor(TCipherApp& app, Dialog& dialog, int column, int row
   app.ShowScreen();
 
   MaskedLine line;
-  std::string& text = line.text;
-  text.reserve(kLongestPassword);  // never reallocated, so no copy is left behind
+  line.text.reserve(kLongestPassword);  // never reallocated, so no copy is left behind
   int x = column;
   do {
     const Key key = app.input().ReadKey();
     line.ended_by = key.character;
     if (key.IsExtended()) {
       app.display().Bell();
-    } else if (key.IsPrintable() && text.size() < kLongestPassword) {
+    } else if (key.IsPrintable() && line.text.size() < kLongestPassword) {
       put(x++, '*');
-      text.push_back(static_cast<char>(key.character));
+      line.text.push_back(static_cast<char>(key.character));
     } else if (key.character != kBackspaceCharacter && key.character != kEnterCharacter &&
                key.character != kEscapeCharacter) {
       app.display().Bell();
-    } else if (key.character == kBackspaceCharacter && !text.empty()) {
+    } else if (key.character == kBackspaceCharacter && !line.text.empty()) {
       put(--x, ' ');
-      text.back() = 0;
-      text.pop_back();
+      line.text.back() = 0;
+      line.text.pop_back();
     }
     app.ShowScreen();
   } while (line.ended_by != kEnterCharacter && line.ended_by != kEscapeCharacter);
