@@ -36,7 +36,8 @@ int TCipherApp::BatchRun() {
   while (!session_.Key) {
     if (PasswordEntry(*this) == kEscapeCharacter) return kNoPasswordExitCode;
   }
-  return options_.Settings.BatchCommand == 1 ? ExitCodeOf(EncipherCommand()) : ExitCodeOf(DecipherCommand());
+  return options_.Settings.BatchCommand == 1 ? ExitCodeOf(EncipherCommand())
+                                              : ExitCodeOf(DecipherCommand());
 }
 
 std::string BatchEndLine(int exit_code) {

@@ -127,19 +127,19 @@ bool TCipherApp::ShowHelp(uint16_t context) {
 }
 
 bool TCipherApp::ProgressStep() {
-  RunProgress& p = progress_;
-  while (p.ProgressCount > p.ProgressNextMark) {
-    p.ProgressNextMark = p.RunLength / 20 + p.ProgressCount;
-    if (p.ProgressColumn >= 1 && p.ProgressColumn <= kScreenColumns && p.ProgressRow >= 1 &&
-        p.ProgressRow <= kScreenRows) {
-      screen().At(p.ProgressColumn, p.ProgressRow) = Cell{' ', p.ConsoleAttribute};
+  RunProgress& run = progress_;
+  while (run.ProgressCount > run.ProgressNextMark) {
+    run.ProgressNextMark = run.RunLength / 20 + run.ProgressCount;
+    if (run.ProgressColumn >= 1 && run.ProgressColumn <= kScreenColumns && run.ProgressRow >= 1 &&
+        run.ProgressRow <= kScreenRows) {
+      screen().At(run.ProgressColumn, run.ProgressRow) = Cell{' ', run.ConsoleAttribute};
     }
-    ++p.ProgressColumn;
+    ++run.ProgressColumn;
     ShowScreen();
     ReadWaitingKey();
   }
-  if (p.ProgressCount % kBytesPerClockReading == 0 && p.EscapePoll.Due()) ReadWaitingKey();
-  return p.AbortFlag;
+  if (run.ProgressCount % kBytesPerClockReading == 0 && run.EscapePoll.Due()) ReadWaitingKey();
+  return run.AbortFlag;
 }
 
 void TCipherApp::ReadWaitingKey() {

@@ -23,8 +23,9 @@ MaskedLine MaskedLineEditor(TCipherApp& app, Dialog& dialog, int column, int row
   app.Redraw();
 
   CellScreen& screen = app.screen();
+  const uint8_t attribute = app.progress().ConsoleAttribute;
   const auto put = [&](int x, uint8_t character) {
-    if (x >= 1 && x <= kScreenColumns) screen.At(x, row) = Cell{character, app.progress().ConsoleAttribute};
+    if (x >= 1 && x <= kScreenColumns) screen.At(x, row) = Cell{character, attribute};
   };
   for (int x = column - 1; x < column - 1 + kFieldWidth; ++x) put(x, ' ');
   app.ShowScreen();

@@ -20,8 +20,8 @@ struct MaskedLine {
 // function keys beep and add nothing. The caller clears the text when done with it.
 MaskedLine MaskedLineEditor(TCipherApp& app, Dialog& dialog, int column, int row);
 
-// The key schedule on `password`, which it clears: sets the session's Key, or says in a message box that
-// the password cannot be used and returns false.
+// The key schedule on `password`, which it clears: sets the session's Key, or says in a message
+// box that the password cannot be used and returns false.
 bool SchedulePassword(TCipherApp& app, std::string& password);
 
 // Both entries, compared; on a match the key schedule, which sets the session's Key. Every copy

@@ -80,7 +80,7 @@ TEST(ProgressStepByTimeTest, EscapeEndsALongRunWithinFiftyMilliseconds) {
   RunProgress& progress = app.progress();
   progress.Now = [&now] { return now += milliseconds(2); };
   progress.Start(36, 14, 4'000'000);
-  progress.ProgressNextMark = progress.RunLength / 20 + 1;  // the first cell is drawn: between cells
+  progress.ProgressNextMark = progress.RunLength / 20 + 1;  // after the first cell, before the next
   for (progress.ProgressCount = 2; progress.ProgressCount < progress.RunLength;
        ++progress.ProgressCount) {
     app.ProgressStep();
