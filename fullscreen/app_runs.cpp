@@ -23,8 +23,7 @@ WipeMode WipeModeOf(const AppViews& views) {
 
 EncipherEnd TCipherApp::EncipherCommand() {
   AppRunScreen screen(*this);
-  const EncipherRequest request{views_.OriginalNameLine->text(),
-                                views_.EncipheredNameLine->text(),
+  const EncipherRequest request{views_.OriginalNameLine->text(), views_.EncipheredNameLine->text(),
                                 (views_.HiSecBox->value & 1) != 0, WipeModeOf(views_),
                                 options_.Settings.CommandCount != 0};
   const EncipherEnd end =

@@ -37,7 +37,7 @@ int TCipherApp::BatchRun() {
     if (PasswordEntry(*this) == kEscapeCharacter) return kNoPasswordExitCode;
   }
   return options_.Settings.BatchCommand == 1 ? ExitCodeOf(EncipherCommand())
-                                              : ExitCodeOf(DecipherCommand());
+                                             : ExitCodeOf(DecipherCommand());
 }
 
 std::string BatchEndLine(int exit_code) {
