@@ -42,7 +42,8 @@ class TCipherApp : public Program {
   // batch run, else the event loop until the quit command. The exit code.
   int RunToEnd();
 
-  // The state, each group by what it serves.
+  // The application's state by owner: what the command line set, the key and buffers of the
+  // work at hand, the desktop's views, and the progress of the run under way.
   AppOptions& options() { return options_; }
   AppSession& session() { return session_; }
   AppViews& views() { return views_; }
