@@ -41,24 +41,19 @@ void AppRunScreen::ShowProgress(ProgressDialogKind kind, int64_t length) {
   wiping_ = kind == ProgressDialogKind::kDelete;
   switch (kind) {
     case ProgressDialogKind::kEncipher:
-      progress_ = app_.EncipherProgressDialog.get();
+      progress_ = app_.views().EncipherProgressDialog.get();
       bar_column_ = 35;
       break;
     case ProgressDialogKind::kDecipher:
-      progress_ = app_.DecipherProgressDialog.get();
+      progress_ = app_.views().DecipherProgressDialog.get();
       bar_column_ = 37;
       break;
     case ProgressDialogKind::kDelete:
-      progress_ = app_.DeleteProgressDialog.get();
+      progress_ = app_.views().DeleteProgressDialog.get();
       bar_column_ = 35;
       break;
   }
-  app_.ProgressColumn = static_cast<uint8_t>(bar_column_);
-  app_.ProgressRow = static_cast<uint8_t>(bar_row_);
-  app_.ProgressNextMark = 0;
-  app_.RunLength = length;
-  app_.AbortFlag = false;
-  app_.EscapePoll.Restart();
+  app_.progress().Start(bar_column_, bar_row_, length);
   app_.desktop().Insert(*progress_);
   app_.Redraw();
 }
@@ -68,34 +63,35 @@ void AppRunScreen::ProgressTo(int64_t done) {
     DrawWipeBar(static_cast<int>(done));
     return;
   }
-  app_.ProgressCount = done;
+  app_.progress().ProgressCount = done;
   app_.ProgressStep();
 }
 
-bool AppRunScreen::StopRequested() { return wiping_ ? EscapePressed() : app_.AbortFlag; }
+bool AppRunScreen::StopRequested() { return wiping_ ? EscapePressed() : app_.progress().AbortFlag; }
 
 void AppRunScreen::DrawWipeBar(int cells) {
   for (int i = 0; i < cells && bar_column_ + i <= kScreenColumns; ++i) {
-    app_.screen().At(bar_column_ + i, bar_row_) = Cell{' ', app_.ConsoleAttribute};
+    app_.screen().At(bar_column_ + i, bar_row_) = Cell{' ', app_.progress().ConsoleAttribute};
   }
   app_.ShowScreen();
 }
 
 bool AppRunScreen::EscapePressed() {
   while (app_.input().KeyWaiting()) {
-    app_.LastKey = app_.input().ReadKey().character;
-    if (app_.LastKey == kEscapeCharacter) return true;
+    if (app_.input().ReadKey().character == kEscapeCharacter) return true;
   }
   return false;
 }
 
 void AppRunScreen::ShowStoredTarget(const std::string& target) {
-  app_.DecipheredNameLine->SetText(target);
+  app_.views().DecipheredNameLine->SetText(target);
   app_.Redraw();
 }
 
 void AppRunScreen::Note(std::string line) {
-  if (app_.Settings.CommandCount != 0) app_.BatchNotes.push_back(std::move(line));
+  if (app_.options().Settings.CommandCount != 0) {
+    app_.session().BatchNotes.push_back(std::move(line));
+  }
 }
 
 void AppRunScreen::HideProgress() {

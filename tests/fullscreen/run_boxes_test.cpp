@@ -161,7 +161,7 @@ TEST_F(ProgressBarTest, CellsInTheDialogs) {
   EXPECT_EQ(Cells(ProgressDialogKind::kEncipher, 20, 35), 10);
   EXPECT_EQ(Cells(ProgressDialogKind::kDecipher, 1000, 37), 20);
   EXPECT_EQ(Cells(ProgressDialogKind::kEncipher, 0, 35), 0);
-  EXPECT_FALSE(app_->desktop().Contains(*app_->EncipherProgressDialog));
+  EXPECT_FALSE(app_->desktop().Contains(*app_->views().EncipherProgressDialog));
 }
 
 TEST_F(ProgressBarTest, EscapeStopsAtTheNextCell) {
@@ -186,11 +186,11 @@ class ViewFileTest : public AppTest {
 };
 
 TEST_F(ViewFileTest, MissingViewerOrFile) {
-  app_->Settings.ViewerName = "NOPE.COM";
+  app_->options().Settings.ViewerName = "NOPE.COM";
   EXPECT_THROW(ViewFile(*app_, "egal"), ScriptExhausted);
   EXPECT_TRUE(ScreenShows("Betrachterprogramm  \xAFNOPE.COM\xAE") || ScreenShows("\xAFNOPE.COM\xAE nicht gefunden"));
 
-  app_->Settings.ViewerName = dir_ + "/READOUT.COM";
+  app_->options().Settings.ViewerName = dir_ + "/READOUT.COM";
   std::ofstream(dir_ + "/READOUT.COM") << "";
   EXPECT_THROW(ViewFile(*app_, ""), ScriptExhausted);
   EXPECT_EQ(display_.screen().RowText(11, 24, 46), "Datei nicht gefunden : ");
@@ -202,7 +202,7 @@ TEST_F(ViewFileTest, TheViewerGetsTheFileAndTheScreenComesBack) {
   std::ofstream(viewer) << "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/seen\"\n";
   std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
   std::ofstream(dir_ + "/file one.txt") << "x";
-  app_->Settings.ViewerName = viewer;
+  app_->options().Settings.ViewerName = viewer;
   app_->Redraw();
   const CellScreen before = display_.screen();
   ViewFile(*app_, dir_ + "/file*.txt");
