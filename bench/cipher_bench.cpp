@@ -83,9 +83,8 @@ void BM_ContainerRoundTrip(benchmark::State& state, ArithmeticEnvironment enviro
     }
 
     const std::optional<CipherKey> read_key = CipherKey::Schedule(environment, PasswordBytes());
-    PlainHeader plain_header =
-        ParsePlainHeader(std::span<const uint8_t, layout::kPlainHeaderLength>(
-            header.data(), layout::kPlainHeaderLength));
+    const PlainHeader plain_header =
+        *ParsePlainHeader(std::span(header).first(layout::kPlainHeaderLength));
     ContainerReader reader(*read_key, plain_header);
     reader.CheckPassword(std::span(header).subspan(layout::kPlainHeaderLength));
     reader.Decipher(cipher, deciphered);

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "cipher/x87/x87_choice.h"
+#include "container/container_opening.h"
 #include "container/container_stream.h"
-#include "container/password_opening.h"
 #include "platform/os/memory_stream.h"
 #include "tests/container/other_processor_container.h"
 
@@ -28,7 +28,7 @@ void OpenSmallContainer(benchmark::State& state, X87Implementation x87, bool rig
   };
   std::array<uint8_t, layout::kPlainHeaderLength> header_bytes;
   std::copy_n(container.begin(), header_bytes.size(), header_bytes.begin());
-  const PlainHeader header = ParsePlainHeader(header_bytes);
+  const PlainHeader header = *ParsePlainHeader(header_bytes);
   const std::span<const uint8_t> check_bytes(container.data() + header_bytes.size(),
                                              header.CheckBytesLength());
   for (auto _ : state) {

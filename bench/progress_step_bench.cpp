@@ -17,13 +17,11 @@ void BM_ProgressStep(benchmark::State& state) {
   TCipherApp app(display, input, {}, BlockBuffer(new uint8_t[kBlockBufferSize]),
                  BlockBuffer(new uint8_t[kBlockBufferSize]));
   for (auto _ : state) {
-    app.RunLength = kRunLength;
-    app.ProgressNextMark = 0;
-    app.ProgressColumn = 35;
-    app.ProgressRow = 14;
-    for (app.ProgressCount = 1; app.ProgressCount <= kRunLength; ++app.ProgressCount)
+    RunProgress& progress = app.progress();
+    progress.Start(35, 14, kRunLength);
+    for (progress.ProgressCount = 1; progress.ProgressCount <= kRunLength; ++progress.ProgressCount)
       app.ProgressStep();
-    benchmark::DoNotOptimize(app.AbortFlag);
+    benchmark::DoNotOptimize(progress.AbortFlag);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kRunLength);
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/exit_codes.h"
-#include "container/dispose_source.h"
+#include "container/runs/dispose_source.h"
 
 namespace kelvo {
 

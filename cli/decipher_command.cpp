@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "cli/batch_run.h"
-#include "cli/container_opening.h"
+#include "cli/container_input.h"
 #include "cli/input_list.h"
 #include "cli/key_ring.h"
 #include "cli/option_checks.h"
@@ -21,8 +21,35 @@
 namespace kelvo {
 namespace {
 
+// At the run the container must still have the header it was planned with.
+class PlannedKeyChoice final : public KeyChoice {
+ public:
+  PlannedKeyChoice(const PlainHeader& planned, const CipherKey& key)
+      : planned_(planned), key_(key) {}
+  const CipherKey* ChooseKey(const HeaderBytes& header) override {
+    const Outcome<PlainHeader> now = ParsePlainHeader(header.held());
+    return now && *now == planned_ ? &key_ : nullptr;
+  }
+
+ private:
+  const PlainHeader& planned_;
+  const CipherKey& key_;
+};
+
+// The container as its run reads it: a file opened again, or standard input from its start.
+struct RunInput {
+  std::optional<InputFile> file;
+  ByteSource* standard_input = nullptr;
+
+  ByteSource& source() { return file ? *file : *standard_input; }
+  ContainerRereader Rereader() {
+    if (!file) return nullptr;
+    return [opened = &*file] { return opened->RereadFrom(0); };
+  }
+};
+
 struct DecipherRun {
-  std::shared_ptr<OpenedContainer> container;  // a file's is opened again when the run starts
+  std::shared_ptr<ContainerInput> container;
   std::string input;
   OutputKind kind;
   std::string output;
@@ -34,20 +61,15 @@ struct DecipherRun {
 
   CommandResult operator()(std::atomic<uint64_t>& progress) const {
     CommandResult failure;
-    const std::optional<OpenedContainer> reopened = Reopen(failure);
-    if (container->file && !reopened) return failure;
-    const OpenedContainer& file = reopened ? *reopened : *container;
-    CountingSource source(*file.source, progress);
-    std::array<uint8_t, layout::kCheckBytesLength> check_bytes{};
-    const std::span<uint8_t> checks(check_bytes.data(), file.header.CheckBytesLength());
-    const Outcome<size_t> read = source.Read(checks);
-    if (!read) return CommandResult::Fail(ExitCode::kFileError, read.failure().message);
+    std::optional<RunInput> run_input = Reopen(failure);
+    if (!run_input) return failure;
+    CountingSource source(run_input->source(), progress);
+    PlannedKeyChoice choice(container->header, *key);
+    Outcome<OpenedContainer, OpeningFailure> opened =
+        OpenContainer(source, choice, run_input->Rereader());
     const std::string changed = "changed container: '" + input + "' ";
-    if (*read < checks.size()) {
-      return CommandResult::Fail(ExitCode::kChangedContainer, changed + "ends inside its header");
-    }
-    OpenedContainerKey opened = OpenWithPassword(*key, file.header, checks, file.reread);
-    ContainerReader& reader = opened.reader;
+    if (!opened) return OpeningFailed(opened.failure(), changed);
+    ContainerReader& reader = opened->key.reader;
     const CommandResult wrong_password =
         CommandResult::Fail(ExitCode::kWrongPassword, "wrong password for '" + input + "'");
     if (!reader.verdict().password_ok) return wrong_password;
@@ -65,38 +87,62 @@ struct DecipherRun {
     }
     if (!reader.verdict().sum_ok) {
       // A key for other last bits that only its check bytes chose proves nothing.
-      if (opened.sum_unconfirmed) return wrong_password;
+      if (opened->key.sum_unconfirmed) return wrong_password;
       return CommandResult::Fail(ExitCode::kChangedContainer,
                                  changed + "fails its checksum" + nothing);
     }
     if (Status committed = (*out)->Commit(); !committed) {
       return CommandResult::Fail(ExitCode::kFileError, committed.failure().message);
     }
+    CommandResult done = Notes(opened->key);
+    return run_input->file
+               ? disposal.Apply(std::move(done), output, SourceFileOf(*run_input->file), progress)
+               : done;
+  }
+
+  CommandResult OpeningFailed(const OpeningFailure& failure, const std::string& changed) const {
+    switch (failure.fault) {
+      case OpeningFault::kUnreadable:
+        return CommandResult::Fail(ExitCode::kFileError, failure.read_failure.message);
+      case OpeningFault::kEndsInHeader:
+        return CommandResult::Fail(ExitCode::kChangedContainer, changed + "ends inside its header");
+      case OpeningFault::kDeclined:
+        break;
+    }
+    return CommandResult::Fail(ExitCode::kFileError,
+                               Quoted(input) + " has another header than when the call began");
+  }
+
+  CommandResult Notes(const OpenedContainerKey& opened) const {
     CommandResult done;
     if (opened.other_last_bits) {
       done.notes.push_back("'" + input +
                            "' was written on another processor family: opened with its last "
                            "bits of the x87's partial tangent or logarithm");
     }
-    if (reader.hisec()) {
+    if (opened.reader.hisec()) {
       done.notes.push_back("'" + input +
                            "' is a HiSec container: nothing could confirm the password");
     }
-    return reopened ? disposal.Apply(std::move(done), output, *reopened->file, progress) : done;
+    return done;
   }
 
-  // The planned file again, with the header it had; none for standard input.
-  std::optional<OpenedContainer> Reopen(CommandResult& failure) const {
-    if (!container->file) return std::nullopt;
-    std::optional<OpenedContainer> again = OpenContainer(input, failure);
-    if (!again) return std::nullopt;
-    Status same = CheckStillPlanned(*container->file, *again->file);
-    if (same && again->header != container->header) {
-      same = Failure{Quoted(input) + " has another header than when the call began"};
+  // The planned file opened again, the very one planned; standard input as it stands.
+  std::optional<RunInput> Reopen(CommandResult& failure) const {
+    RunInput run_input;
+    if (!container->file) {
+      run_input.standard_input = container->source.get();
+      return run_input;
     }
-    if (same) return again;
-    failure = CommandResult::Fail(ExitCode::kFileError, same.failure().message);
-    return std::nullopt;
+    Outcome<InputFile> again = InputFile::Open(input);
+    Status same =
+        again ? CheckStillPlanned(*container->file, SourceFileOf(*again)) : Status(again.failure());
+    if (!same) {
+      failure = CommandResult::Fail(ExitCode::kFileError, same.failure().message);
+      return std::nullopt;
+    }
+    run_input.file.emplace(std::move(*again));
+    return run_input;
   }
 };
 
@@ -107,7 +153,7 @@ class DecipherPlanner {
 
   PlannedFile Plan(const std::string& input) {
     CommandResult failure;
-    std::optional<OpenedContainer> container = OpenContainer(input, failure);
+    std::optional<ContainerInput> container = ReadContainerInput(input, failure);
     if (!container) return failure;
     const std::optional<ArithmeticEnvironment> environment =
         ChooseEnvironment(input, container->header, options_.environment, failure);
@@ -134,12 +180,7 @@ class DecipherPlanner {
               " could destroy it for a wrong one",
           "decipher it without " + option + ", check the output, then remove the container");
     }
-    if (container->file) {
-      // Closed until the run starts, which opens it again.
-      container->reread = nullptr;
-      container->source.reset();
-      container->file->directory.reset();
-    }
+    if (container->file) container->file->directory.reset();  // held again by the run
     const uint64_t size = container->size.value_or(0);
     std::optional<PlannedDisposal> disposal =
         disposals_.Plan(input, container->file, size, kind == OutputKind::kFile, failure);
@@ -153,7 +194,7 @@ class DecipherPlanner {
                                  ? input + ": read to its end (HiSec: nothing to match)"
                                  : input + ": check bytes and checksum match";
     const uint64_t work = size + disposal->work;
-    DecipherRun run{std::make_shared<OpenedContainer>(std::move(*container)),
+    DecipherRun run{std::make_shared<ContainerInput>(std::move(*container)),
                     input,
                     kind,
                     output,

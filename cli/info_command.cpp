@@ -5,7 +5,7 @@
 
 #include "cipher/environment_code.h"
 #include "cli/batch_run.h"
-#include "cli/container_opening.h"
+#include "cli/container_input.h"
 #include "cli/environment_option.h"
 #include "cli/input_list.h"
 #include "platform/os/code_page.h"
@@ -23,15 +23,14 @@ struct ContainerFacts {
 };
 
 std::optional<ContainerFacts> ReadFacts(const std::string& path, CommandResult& failure) {
-  std::optional<OpenedContainer> container = OpenContainer(path, failure);
+  std::optional<ContainerInput> container = ReadContainerInput(path, failure);
   if (!container) return std::nullopt;
   const PlainHeader& header = container->header;
   std::string stored_name(header.stored_name.begin(), header.stored_name.end());
   stored_name.erase(stored_name.find_last_not_of(' ') + 1);
 
   uint64_t size = container->size.value_or(0);
-  if (!container->size) {  // standard input: count what follows the plain header
-    size = layout::kPlainHeaderLength;
+  if (!container->size) {  // standard input: count it to its end
     std::vector<uint8_t> block(size_t{1} << 16);
     for (;;) {
       const Outcome<size_t> read = container->source->Read(block);

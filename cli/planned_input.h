@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "container/dispose_source.h"
+#include "container/runs/dispose_source.h"
 #include "platform/os/input_file.h"
 #include "platform/os/outcome.h"
 

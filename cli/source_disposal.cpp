@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "container/block_buffer.h"
-#include "container/run_screen.h"
+#include "container/runs/work_progress.h"
 #include "platform/os/file_identity.h"
 #include "platform/os/paths.h"
 #include "platform/os/system_failure.h"
@@ -43,29 +43,23 @@ const Choice& ChoiceOf(WipeMode mode) {
 }
 
 // The deletion bar of the full-screen edition, turned into bytes on kelvo's progress bar.
-// Nothing is drawn, and ESC never comes: a disposal once begun runs to its end.
-class WipeProgress final : public RunScreen {
+// ESC never comes: a disposal once begun runs to its end.
+class WipeProgress final : public WorkProgress {
  public:
   // `progress` must outlive this object; `work` is what the passes write in all.
   WipeProgress(std::atomic<uint64_t>& progress, uint64_t work)
       : progress_(progress), work_(work) {}
 
-  // A disposal shows no message and creates no file; should one ask, it is refused.
-  uint16_t Message(const RunMessage&) override { return kAnswerCancel; }
-  void OpenErrorMessage(const std::string&) override {}
-  bool ConfirmOverwrite(const std::string&) override { return false; }
-  bool SameNameCheck(const std::string&, const std::string&) override { return true; }
-  void ShowProgress(ProgressDialogKind, int64_t) override {}
-  bool ProgressStep(int64_t) override { return false; }
-  void ShowStoredTarget(const std::string&) override {}
-
+  void ShowProgress(ProgressDialogKind, int64_t cells) override {
+    cells_ = std::max<int64_t>(cells, 1);
+  }
   // Each pass draws the bar from its start again up to that pass's share of the whole, so the
   // furthest cell yet drawn never runs ahead of the work done.
-  void DrawWipeBar(int cells) override {
-    CreditUpTo(work_ * static_cast<uint64_t>(std::clamp(cells, 0, kWipeBarCells)) /
-               kWipeBarCells);
+  void ProgressTo(int64_t cells) override {
+    CreditUpTo(work_ * static_cast<uint64_t>(std::clamp<int64_t>(cells, 0, cells_)) /
+               static_cast<uint64_t>(cells_));
   }
-  bool EscapePressed() override { return false; }
+  bool StopRequested() override { return false; }
   // The last pass leaves the bar a cell short of full; the work is done all the same.
   void HideProgress() override { CreditUpTo(work_); }
 
@@ -78,6 +72,7 @@ class WipeProgress final : public RunScreen {
 
   std::atomic<uint64_t>& progress_;
   const uint64_t work_;
+  int64_t cells_ = kWipeBarCells;  // the bar's width
   uint64_t credited_ = 0;
 };
 
@@ -117,9 +112,9 @@ std::optional<std::string> Dispose(const PlannedDisposal& plan, const SourceFile
   if (faccessat(directory.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
     return SystemFailure(cannot + ": its directory", errno).message;
   }
-  WipeProgress screen(progress, plan.work);
+  WipeProgress wipe_progress(progress, plan.work);
   const BlockBuffer buffer(new uint8_t[kBlockBufferSize]);
-  const DisposalEnd end = DisposeSource(source, plan.mode, SpanOf(buffer), screen);
+  const DisposalEnd end = DisposeSource(source, plan.mode, SpanOf(buffer), wipe_progress);
   struct stat after;
   const bool removed = fstat(fd.get(), &after) == 0 && after.st_nlink < before.st_nlink;
   if (end.refused != DisposalRefusal::kNone) return cannot + ": " + RefusalReason(end.refused);

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "cli/exit_codes.h"
-#include "container/dispose_source.h"
+#include "container/runs/dispose_source.h"
 
 namespace kelvo {
 

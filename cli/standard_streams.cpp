@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/os/ending_signals.h"
 #include "platform/os/system_failure.h"
 
@@ -45,6 +47,16 @@ Status FdSink::Write(std::span<const uint8_t> bytes) {
     bytes = bytes.subspan(static_cast<size_t>(written));
   }
   return {};
+}
+
+Outcome<size_t> ReplayedStart::Read(std::span<uint8_t> buffer) {
+  const size_t replayed = std::min(buffer.size(), start_.size() - replayed_);
+  std::copy_n(start_.begin() + static_cast<ptrdiff_t>(replayed_), replayed, buffer.begin());
+  replayed_ += replayed;
+  if (replayed == buffer.size()) return replayed;
+  const Outcome<size_t> rest = rest_->Read(buffer.subspan(replayed));
+  if (!rest) return rest;
+  return replayed + *rest;
 }
 
 }  // namespace kelvo

@@ -1,11 +1,13 @@
 #pragma once
 // Byte streams over descriptors (standard input and output in filter mode), a sink that keeps
-// nothing (verify), and a source that counts what passes for the progress meter.
+// nothing (verify), a source that counts what passes for the progress meter, and one that
+// gives again what was read ahead.
 
 #include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/os/byte_stream.h"
 
@@ -53,6 +55,20 @@ class CountingSource final : public ByteSource {
  private:
   ByteSource& inner_;
   std::atomic<uint64_t>& count_;
+};
+
+// A stream that can be read once, whose first bytes were read to plan the run: they come
+// again, then the rest.
+class ReplayedStart final : public ByteSource {
+ public:
+  ReplayedStart(std::vector<uint8_t> start, std::unique_ptr<ByteSource> rest)
+      : start_(std::move(start)), rest_(std::move(rest)) {}
+  Outcome<size_t> Read(std::span<uint8_t> buffer) override;
+
+ private:
+  std::vector<uint8_t> start_;
+  size_t replayed_ = 0;
+  std::unique_ptr<ByteSource> rest_;
 };
 
 }  // namespace kelvo

@@ -1,11 +1,11 @@
 #include "container/block_writer.h"
 
-#include "container/run_messages.h"
+#include <utility>
 
 namespace kelvo {
 
-BlockWriter::BlockWriter(ByteSink& file, BlockSpan buffer, RunScreen& screen)
-    : file_(file), buffer_(buffer), screen_(screen) {}
+BlockWriter::BlockWriter(ByteSink& file, BlockSpan buffer, std::function<void()> on_failure)
+    : file_(file), buffer_(buffer), on_failure_(std::move(on_failure)) {}
 
 void BlockWriter::WriteByte(uint8_t byte) {
   buffer_[write_position_++] = byte;
@@ -22,7 +22,7 @@ void BlockWriter::WriteBlock(size_t length) {
   if (failed_ || length == 0) return;
   if (!file_.Write(buffer_.first(length))) {
     failed_ = true;
-    screen_.Message(WriteErrorMessage());
+    on_failure_();
   }
 }
 

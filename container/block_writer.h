@@ -3,20 +3,21 @@
 // time.
 
 #include <cstdint>
+#include <functional>
 
 #include "container/block_buffer.h"
-#include "container/run_screen.h"
 #include "platform/os/byte_stream.h"
 
 namespace kelvo {
 
 class BlockWriter {
  public:
-  // The file, buffer and screen must outlive the writer.
-  BlockWriter(ByteSink& file, BlockSpan buffer, RunScreen& screen);
+  // The file and buffer must outlive the writer. `on_failure` is called once, as soon as a
+  // block could not be written (the runs say so while their dialog still shows).
+  BlockWriter(ByteSink& file, BlockSpan buffer, std::function<void()> on_failure);
 
-  // Writes the buffer whenever it is full. A failed write shows "Fehler beim Schreiben" once
-  // and turns the run into an aborted one: the output is gone, later bytes are dropped.
+  // Writes the buffer whenever it is full. A failed write turns the run into an aborted one:
+  // the output is gone, later bytes are dropped.
   void WriteByte(uint8_t byte);
   // Writes the bytes still waiting, unless the run was aborted.
   void FinishWrite(bool aborted);
@@ -28,7 +29,7 @@ class BlockWriter {
 
   ByteSink& file_;
   BlockSpan buffer_;
-  RunScreen& screen_;
+  std::function<void()> on_failure_;
   size_t write_position_ = 0;  // bytes waiting in the buffer
   bool failed_ = false;
 };

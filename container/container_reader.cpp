@@ -8,17 +8,6 @@
 
 namespace kelvo {
 
-PlainHeader ParsePlainHeader(std::span<const uint8_t, layout::kPlainHeaderLength> bytes) {
-  PlainHeader header;
-  header.environment_code = bytes[layout::kEnvironmentCodeOffset];
-  std::copy_n(bytes.begin() + layout::kSignatureOffset, header.signature.size(),
-              header.signature.begin());
-  header.hisec_flag = bytes[layout::kHiSecFlagOffset];
-  std::copy_n(bytes.begin() + layout::kStoredNameOffset, header.stored_name.size(),
-              header.stored_name.begin());
-  return header;
-}
-
 ContainerReader::ContainerReader(const CipherKey& key, const PlainHeader& header)
     : key_(key), hisec_(header.HiSec()), offsets_(key.NewOffsetStream()) {
   verdict_.environment_matches = header.environment_code == key.environment_code();

@@ -2,32 +2,14 @@
 // Reads a container as a stream: the plain header first (it says which arithmetic and mode),
 // then, with a key, the check bytes, the payload and the trailer.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 
 #include "cipher/cipher_key.h"
-#include "container/stored_name.h"
+#include "container/plain_header.h"
 
 namespace kelvo {
-
-// Offsets 0..16 as found in the file.
-struct PlainHeader {
-  uint8_t environment_code = 0;
-  std::array<uint8_t, 3> signature{};
-  uint8_t hisec_flag = 0;
-  StoredNameField stored_name{};
-
-  bool operator==(const PlainHeader&) const = default;
-  bool SignatureOk() const { return signature == layout::kSignature; }
-  // Only the value 1 means HiSec; every other value is read as a normal container.
-  bool HiSec() const { return hisec_flag == layout::kHiSecFlagHiSec; }
-  // The check bytes that follow: 2, or none for HiSec.
-  size_t CheckBytesLength() const { return HiSec() ? 0 : layout::kCheckBytesLength; }
-};
-
-PlainHeader ParsePlainHeader(std::span<const uint8_t, layout::kPlainHeaderLength> bytes);
 
 // What the reader found. A wrong password wins over a checksum difference: sum_ok is only
 // meaningful when password_ok.

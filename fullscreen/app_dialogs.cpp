@@ -1,4 +1,4 @@
-#include "fullscreen/cipher_app.h"
+#include "fullscreen/app_views.h"
 
 namespace kelvo {
 namespace {
@@ -21,7 +21,7 @@ std::unique_ptr<Dialog> ProgressDialog(const Rect& bounds, const char* title, co
 
 }  // namespace
 
-void TCipherApp::BuildDialogs() {
+void AppViews::BuildDialogs() {
   PasswordDialog = PasswordFrame(Rect(14, 7, 57, 16), "  Pa\xE1worteingabe  ", Rect(12, 2, 30, 3),
                                  "Pa\xE1wort eingeben :");
   EncipherProgressDialog = ProgressDialog(Rect(19, 10, 57, 17), "  Verschl\x81sselung  ", "Codiere ...");

@@ -35,61 +35,63 @@ bool AppRunScreen::SameNameCheck(const std::string& source, const std::string& t
   return same;
 }
 
-void AppRunScreen::ShowProgress(ProgressDialogKind kind, int64_t run_length) {
+void AppRunScreen::ShowProgress(ProgressDialogKind kind, int64_t length) {
   // Each bar starts behind the dialog's first text, on screen row 14.
   bar_row_ = 14;
+  wiping_ = kind == ProgressDialogKind::kDelete;
   switch (kind) {
     case ProgressDialogKind::kEncipher:
-      progress_ = app_.EncipherProgressDialog.get();
+      progress_ = app_.views().EncipherProgressDialog.get();
       bar_column_ = 35;
       break;
     case ProgressDialogKind::kDecipher:
-      progress_ = app_.DecipherProgressDialog.get();
+      progress_ = app_.views().DecipherProgressDialog.get();
       bar_column_ = 37;
       break;
     case ProgressDialogKind::kDelete:
-      progress_ = app_.DeleteProgressDialog.get();
+      progress_ = app_.views().DeleteProgressDialog.get();
       bar_column_ = 35;
       break;
   }
-  app_.ProgressColumn = static_cast<uint8_t>(bar_column_);
-  app_.ProgressRow = static_cast<uint8_t>(bar_row_);
-  app_.ProgressNextMark = 0;
-  app_.RunLength = run_length;
-  app_.AbortFlag = false;
-  app_.EscapePoll.Restart();
+  app_.progress().Start(bar_column_, bar_row_, length);
   app_.desktop().Insert(*progress_);
   app_.Redraw();
 }
 
-bool AppRunScreen::ProgressStep(int64_t count) {
-  app_.ProgressCount = count;
+void AppRunScreen::ProgressTo(int64_t done) {
+  if (wiping_) {
+    DrawWipeBar(static_cast<int>(done));
+    return;
+  }
+  app_.progress().ProgressCount = done;
   app_.ProgressStep();
-  return app_.AbortFlag;
 }
+
+bool AppRunScreen::StopRequested() { return wiping_ ? EscapePressed() : app_.progress().AbortFlag; }
 
 void AppRunScreen::DrawWipeBar(int cells) {
   for (int i = 0; i < cells && bar_column_ + i <= kScreenColumns; ++i) {
-    app_.screen().At(bar_column_ + i, bar_row_) = Cell{' ', app_.ConsoleAttribute};
+    app_.screen().At(bar_column_ + i, bar_row_) = Cell{' ', app_.progress().ConsoleAttribute};
   }
   app_.ShowScreen();
 }
 
 bool AppRunScreen::EscapePressed() {
   while (app_.input().KeyWaiting()) {
-    app_.LastKey = app_.input().ReadKey().character;
-    if (app_.LastKey == kEscapeCharacter) return true;
+    if (app_.input().ReadKey().character == kEscapeCharacter) return true;
   }
   return false;
 }
 
 void AppRunScreen::ShowStoredTarget(const std::string& target) {
-  app_.DecipheredNameLine->SetText(target);
+  app_.views().DecipheredNameLine->SetText(target);
   app_.Redraw();
 }
 
 void AppRunScreen::Note(std::string line) {
-  if (app_.Settings.CommandCount != 0) app_.BatchNotes.push_back(std::move(line));
+  if (app_.options().Settings.CommandCount != 0) {
+    app_.session().BatchNotes.push_back(std::move(line));
+  }
 }
 
 void AppRunScreen::HideProgress() {

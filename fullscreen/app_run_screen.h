@@ -3,12 +3,13 @@
 // the progress dialogs with their bar, and ESC from the keyboard. In batch mode what the boxes
 // say is also kept for standard error.
 
-#include "container/run_screen.h"
+#include "container/runs/run_dialogue.h"
+#include "container/runs/work_progress.h"
 #include "fullscreen/cipher_app.h"
 
 namespace kelvo {
 
-class AppRunScreen : public RunScreen {
+class AppRunScreen : public RunDialogue, public WorkProgress {
  public:
   // The application must outlive this screen.
   explicit AppRunScreen(TCipherApp& app) : app_(app) {}
@@ -17,19 +18,26 @@ class AppRunScreen : public RunScreen {
   void OpenErrorMessage(const std::string& name) override;
   bool ConfirmOverwrite(const std::string& target) override;
   bool SameNameCheck(const std::string& source, const std::string& target) override;
-  void ShowProgress(ProgressDialogKind kind, int64_t run_length) override;
-  bool ProgressStep(int64_t count) override;
-  void DrawWipeBar(int cells) override;
-  bool EscapePressed() override;
-  void HideProgress() override;
   void ShowStoredTarget(const std::string& target) override;
+
+  // The runs' bar gains a cell every twentieth of the payload and looks for ESC by time
+  // (TCipherApp::ProgressStep); the wipe's bar is drawn as far as each block and looks for ESC
+  // whenever asked.
+  void ShowProgress(ProgressDialogKind kind, int64_t length) override;
+  void ProgressTo(int64_t done) override;
+  bool StopRequested() override;
+  void HideProgress() override;
 
  private:
   // Keeps one line (CP437) for standard error, in batch mode.
   void Note(std::string line);
+  void DrawWipeBar(int cells);
+  // True when ESC is waiting (other keys are read and dropped).
+  bool EscapePressed();
 
   TCipherApp& app_;
   Dialog* progress_ = nullptr;  // the dialog on the desktop
+  bool wiping_ = false;         // the bar is the wipe's
   int bar_column_ = 0, bar_row_ = 0;
 };
 

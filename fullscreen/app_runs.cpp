@@ -1,4 +1,4 @@
-#include "container/runs.h"
+#include "container/runs/runs.h"
 #include "fullscreen/app_run_screen.h"
 #include "fullscreen/cipher_app.h"
 
@@ -6,9 +6,9 @@ namespace kelvo {
 namespace {
 
 // DeleteBox and WipeModeButtons as the disposal's mode.
-WipeMode WipeModeOf(const TCipherApp& app) {
-  if ((app.DeleteBox->value & 1) == 0) return WipeMode::kKeep;
-  switch (app.WipeModeButtons->value) {
+WipeMode WipeModeOf(const AppViews& views) {
+  if ((views.DeleteBox->value & 1) == 0) return WipeMode::kKeep;
+  switch (views.WipeModeButtons->value) {
     case 0:
       return WipeMode::kDeleteOnly;
     case 1:
@@ -23,22 +23,25 @@ WipeMode WipeModeOf(const TCipherApp& app) {
 
 EncipherEnd TCipherApp::EncipherCommand() {
   AppRunScreen screen(*this);
-  const EncipherRequest request{OriginalNameLine->text(), EncipheredNameLine->text(),
-                                (HiSecBox->value & 1) != 0, WipeModeOf(*this),
-                                Settings.CommandCount != 0};
-  const EncipherEnd end = EncipherRun(Key ? &*Key : nullptr, request,
-                                      {SpanOf(ReadBuffer), SpanOf(WriteBuffer)}, screen);
-  AbortFlag = false;
+  const EncipherRequest request{views_.OriginalNameLine->text(), views_.EncipheredNameLine->text(),
+                                (views_.HiSecBox->value & 1) != 0, WipeModeOf(views_),
+                                options_.Settings.CommandCount != 0};
+  const EncipherEnd end =
+      EncipherRun(session_.KeyOrNull(), request,
+                  {SpanOf(session_.ReadBuffer), SpanOf(session_.WriteBuffer)}, {screen, screen});
+  progress_.AbortFlag = false;
   return end;
 }
 
 std::optional<int> TCipherApp::DecipherCommand() {
   AppRunScreen screen(*this);
-  const DecipherRequest request{EncipheredNameLine->text(), DecipheredNameLine->text(),
-                                WipeModeOf(*this), Settings.CommandCount != 0};
-  const std::optional<int> result = DecipherRun(Key ? &*Key : nullptr, request,
-                                                {SpanOf(ReadBuffer), SpanOf(WriteBuffer)}, screen);
-  AbortFlag = false;
+  const DecipherRequest request{views_.EncipheredNameLine->text(),
+                                views_.DecipheredNameLine->text(), WipeModeOf(views_),
+                                options_.Settings.CommandCount != 0};
+  const std::optional<int> result =
+      DecipherRun(session_.KeyOrNull(), request,
+                  {SpanOf(session_.ReadBuffer), SpanOf(session_.WriteBuffer)}, {screen, screen});
+  progress_.AbortFlag = false;
   return result;
 }
 

@@ -20,9 +20,10 @@ int ExitCodeOf(std::optional<int> run_result) {
 }  // namespace
 
 int TCipherApp::RunToEnd() {
-  const bool refused = !Settings.CommandLinePassword.empty() &&
-                       !SchedulePassword(*this, Settings.CommandLinePassword);
-  if (Settings.BatchCommand == 0) {
+  Options& settings = options_.Settings;
+  const bool refused = !settings.CommandLinePassword.empty() &&
+                       !SchedulePassword(*this, settings.CommandLinePassword);
+  if (settings.BatchCommand == 0) {
     Run();
     return 0;
   }
@@ -32,11 +33,11 @@ int TCipherApp::RunToEnd() {
 
 int TCipherApp::BatchRun() {
   // An empty entry or a mismatch just asks again; only ESC gives up.
-  while (!Key) {
-    PasswordEntry(*this);
-    if (!Key && LastKey == kEscapeCharacter) return kNoPasswordExitCode;
+  while (!session_.Key) {
+    if (PasswordEntry(*this) == kEscapeCharacter) return kNoPasswordExitCode;
   }
-  return Settings.BatchCommand == 1 ? ExitCodeOf(EncipherCommand()) : ExitCodeOf(DecipherCommand());
+  return options_.Settings.BatchCommand == 1 ? ExitCodeOf(EncipherCommand())
+                                             : ExitCodeOf(DecipherCommand());
 }
 
 std::string BatchEndLine(int exit_code) {

@@ -13,8 +13,6 @@
 namespace kelvo {
 namespace {
 
-// With the terminal's escape delay of 25 ms, ESC ends a run within 35 ms.
-constexpr std::chrono::milliseconds kEscapePollInterval{10};
 // The clock is read once per this many payload bytes, keeping the per-byte path cheap.
 constexpr int64_t kBytesPerClockReading = 1024;
 
@@ -23,19 +21,16 @@ constexpr int64_t kBytesPerClockReading = 1024;
 TCipherApp::TCipherApp(DisplayAdapter& display, InputAdapter& input, const Options& options,
                        BlockBuffer read_buffer, BlockBuffer write_buffer)
     : Program(display, input),
-      ReadBuffer(std::move(read_buffer)),
-      WriteBuffer(std::move(write_buffer)),
-      Settings(options),
-      EscapePoll(kEscapePollInterval, [this] { return Now(); }),
-      HelpFilePaths(HelpFilePathsFor(ExecutableDirectory())) {
+      options_{.Settings = options, .HelpFilePaths = HelpFilePathsFor(ExecutableDirectory())},
+      session_(std::move(read_buffer), std::move(write_buffer)) {
   Init();
-  BuildMainWindow();
-  BuildDialogs();
-  HelpOpen = false;
-  PresetControls();
-  desktop().Insert(*MainWindow);
-  StartupDone = true;
-  WipeModeButtons->selected = WipeModeButtons->value;
+  views_.BuildMainWindow();
+  views_.BuildDialogs();
+  views_.HelpOpen = false;
+  views_.PresetControls(options_.Settings);
+  desktop().Insert(*views_.MainWindow);
+  options_.StartupDone = true;
+  views_.WipeModeButtons->selected = views_.WipeModeButtons->value;
 }
 
 TCipherApp::~TCipherApp() = default;
@@ -47,7 +42,7 @@ std::string_view TCipherApp::GetPalette() const {
 
 void TCipherApp::GetEvent(Event& event) {
   Program::GetEvent(event);
-  if (event.what == Event::Kind::kCommand && event.command == cmHelp && !HelpOpen) {
+  if (event.what == Event::Kind::kCommand && event.command == cmHelp && !views_.HelpOpen) {
     if (ShowHelp(CurrentHelpCtx())) event.Clear();
   } else if (event.what == Event::Kind::kMouseDown && event.buttons != kLeftButton) {
     event.Clear();
@@ -57,7 +52,7 @@ void TCipherApp::GetEvent(Event& event) {
 void TCipherApp::HandleEvent(Event& event) {
   Program::HandleEvent(event);
   // On every event, so the wipe-mode buttons follow the check box at once.
-  FollowDeleteBox();
+  if (options_.StartupDone) views_.FollowDeleteBox();
   if (event.what != Event::Kind::kCommand) return;
   DoCommand(event.command);
   event.Clear();
@@ -71,7 +66,7 @@ void TCipherApp::DoCommand(uint16_t command) {
   };
   switch (command) {
     case cmAbout:
-      ExecView(*this, *AboutDialog);
+      ExecView(*this, *views_.AboutDialog);
       break;
     case cmHelpIntro:
       ShowHelp(hcNoContext);
@@ -80,16 +75,16 @@ void TCipherApp::DoCommand(uint16_t command) {
       ShowHelp(hcCommandLine);
       break;
     case cmChooseOriginal:
-      choose_into(*OriginalNameLine, false);
+      choose_into(*views_.OriginalNameLine, false);
       break;
     case cmChooseEnciphered:
-      choose_into(*EncipheredNameLine, true);
+      choose_into(*views_.EncipheredNameLine, true);
       break;
     case cmChooseDeciphered:
-      choose_into(*DecipheredNameLine, false);
+      choose_into(*views_.DecipheredNameLine, false);
       break;
     case cmChooseViewer:
-      ChooseFile(Settings.ViewerName, true);
+      ChooseFile(options_.Settings.ViewerName, true);
       break;
     case cmEncipher:
       EncipherCommand();
@@ -101,13 +96,13 @@ void TCipherApp::DoCommand(uint16_t command) {
       PasswordEntry(*this);
       break;
     case cmViewOriginal:
-      ViewFile(*this, OriginalNameLine->text());
+      ViewFile(*this, views_.OriginalNameLine->text());
       break;
     case cmViewEnciphered:
-      ViewFile(*this, EncipheredNameLine->text());
+      ViewFile(*this, views_.EncipheredNameLine->text());
       break;
     case cmViewDeciphered:
-      ViewFile(*this, DecipheredNameLine->text());
+      ViewFile(*this, views_.DecipheredNameLine->text());
       break;
     case cmViewOther:
       ViewFile(*this, "*.*");
@@ -116,9 +111,9 @@ void TCipherApp::DoCommand(uint16_t command) {
 }
 
 bool TCipherApp::ShowHelp(uint16_t context) {
-  HelpOpen = true;
+  views_.HelpOpen = true;
   std::optional<HelpFile> file;
-  for (const std::string& path : HelpFilePaths) {
+  for (const std::string& path : options_.HelpFilePaths) {
     if ((file = HelpFile::Open(path))) break;
   }
   if (!file) {
@@ -127,35 +122,32 @@ bool TCipherApp::ShowHelp(uint16_t context) {
     HelpWindow window(*file, context);
     ExecView(*this, window);
   }
-  HelpOpen = false;
+  views_.HelpOpen = false;
   return file.has_value();
 }
 
-void TCipherApp::ProgressStep() {
-  while (ProgressCount > ProgressNextMark) {
-    ProgressNextMark = RunLength / 20 + ProgressCount;
-    if (ProgressColumn >= 1 && ProgressColumn <= kScreenColumns && ProgressRow >= 1 &&
-        ProgressRow <= kScreenRows) {
-      screen().At(ProgressColumn, ProgressRow) = Cell{' ', ConsoleAttribute};
+bool TCipherApp::ProgressStep() {
+  RunProgress& run = progress_;
+  while (run.ProgressCount > run.ProgressNextMark) {
+    run.ProgressNextMark = run.RunLength / 20 + run.ProgressCount;
+    if (run.ProgressColumn >= 1 && run.ProgressColumn <= kScreenColumns && run.ProgressRow >= 1 &&
+        run.ProgressRow <= kScreenRows) {
+      screen().At(run.ProgressColumn, run.ProgressRow) = Cell{' ', run.ConsoleAttribute};
     }
-    ++ProgressColumn;
+    ++run.ProgressColumn;
     ShowScreen();
     ReadWaitingKey();
   }
-  if (ProgressCount % kBytesPerClockReading == 0 && EscapePoll.Due()) ReadWaitingKey();
+  if (run.ProgressCount % kBytesPerClockReading == 0 && run.EscapePoll.Due()) ReadWaitingKey();
+  return run.AbortFlag;
 }
 
 void TCipherApp::ReadWaitingKey() {
-  if (!input().KeyWaiting()) return;
-  LastKey = input().ReadKey().character;
-  if (LastKey == kEscapeCharacter) {
-    AbortFlag = true;
-    ProgressCount = RunLength;
-  }
+  if (input().KeyWaiting() && input().ReadKey().character == kEscapeCharacter) progress_.Abort();
 }
 
 void TCipherApp::ClearForExit() {
-  ConsoleAttribute = 0x07;
+  progress_.ConsoleAttribute = 0x07;
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) screen().At(column, row) = Cell{' ', 0x07};
   }

@@ -5,17 +5,16 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "cipher/cipher_key.h"
 #include "container/block_buffer.h"
-#include "container/runs.h"
+#include "container/runs/runs.h"
+#include "fullscreen/app_options.h"
+#include "fullscreen/app_session.h"
+#include "fullscreen/app_views.h"
 #include "fullscreen/options.h"
-#include "platform/console/poll_pacer.h"
+#include "fullscreen/run_progress.h"
 #include "platform/views/app.h"
-#include "platform/views/dialogs.h"
 
 namespace kelvo {
 
@@ -35,66 +34,26 @@ class TCipherApp : public Program {
   bool ShowHelp(uint16_t context);
   // One step of a run's progress, after ProgressCount grew by one: a blue cell every
   // twentieth of RunLength. A key waiting at a cell, or found by EscapePoll between cells, is
-  // read; ESC ends the run.
-  void ProgressStep();
+  // read; ESC ends the run. True once it has (AbortFlag).
+  bool ProgressStep();
   // The screen as the program leaves it: light grey on black, empty.
   void ClearForExit();
   // The end of the start-up: the key schedule on the password of -p, then with -c or -d the
   // batch run, else the event loop until the quit command. The exit code.
   int RunToEnd();
 
-  bool HelpOpen = false;
-  std::unique_ptr<Dialog> MainWindow;
-  std::unique_ptr<Dialog> PasswordDialog;
-  std::unique_ptr<Dialog> EncipherProgressDialog;
-  std::unique_ptr<Dialog> DecipherProgressDialog;
-  std::unique_ptr<Dialog> VerifyDialog;
-  std::unique_ptr<Dialog> AboutDialog;
-  std::unique_ptr<Dialog> DeleteProgressDialog;
-  CheckBoxes* DeleteBox = nullptr;  // the controls are MainWindow's
-  CheckBoxes* HiSecBox = nullptr;
-  std::unique_ptr<RadioButtons> WipeModeButtons;  // on MainWindow only while DeleteBox is ticked
-  InputLine* OriginalNameLine = nullptr;
-  InputLine* EncipheredNameLine = nullptr;
-  InputLine* DecipheredNameLine = nullptr;
-  Button* EncipherButton = nullptr;
-  Button* DecipherButton = nullptr;
-  Button* PasswordButton = nullptr;
-
-  bool StartupDone = false;
-  uint8_t LastDeleteState = 0;
-  BlockBuffer ReadBuffer, WriteBuffer;
-  Options Settings;
-
-  // Direct screen writes (progress bar, password field) use this attribute: white on blue.
-  uint8_t ConsoleAttribute = 0x1F;
-  uint8_t ProgressColumn = 0, ProgressRow = 0;  // screen position of the next cell, 1-based
-  int64_t ProgressCount = 0, ProgressNextMark = 0, RunLength = 0;
-  bool AbortFlag = false;
-  uint8_t LastKey = 0;
-  // The clock the runs' keyboard polling goes by; tests give a fake one.
-  SteadyClock Now = std::chrono::steady_clock::now;
-  // Between cells ESC is looked for by time: a twentieth of a large run lasts seconds.
-  PollPacer EscapePoll;
-  // The accepted password's cipher state; none until one was accepted (Ready false).
-  std::optional<CipherKey> Key;
-
-  // Batch mode: what the run's boxes said, one CP437 line each, for standard error once the
-  // screen has gone.
-  std::vector<std::string> BatchNotes;
-
-  // Where ShowHelp looks for the help file, in order.
-  std::vector<std::string> HelpFilePaths;
+  // The application's state by owner: what the command line set, the key and buffers of the
+  // work at hand, the desktop's views, and the progress of the run under way.
+  AppOptions& options() { return options_; }
+  AppSession& session() { return session_; }
+  AppViews& views() { return views_; }
+  RunProgress& progress() { return progress_; }
 
  protected:
   std::unique_ptr<MenuBar> InitMenuBar(const Rect& bounds) override;
   std::unique_ptr<StatusLine> InitStatusLine(const Rect& bounds) override;
 
  private:
-  void BuildMainWindow();
-  void BuildDialogs();
-  void PresetControls();
-  void FollowDeleteBox();
   void DoCommand(uint16_t command);
   // Reads a key if one is waiting; ESC ends the run.
   void ReadWaitingKey();
@@ -102,6 +61,11 @@ class TCipherApp : public Program {
   EncipherEnd EncipherCommand();
   std::optional<int> DecipherCommand();  // DecipherRun's RunResult
   int BatchRun();
+
+  AppOptions options_;
+  AppSession session_;
+  AppViews views_;
+  RunProgress progress_;
 };
 
 }  // namespace kelvo

@@ -37,7 +37,7 @@ int RunOnTerminal(NcursesTerminal& terminal, Options& options, BlockBuffer read_
     lost = gone.what();
     return kNoTerminalExitCode;
   }
-  notes = std::move(app.BatchNotes);
+  notes = std::move(app.session().BatchNotes);
   app.ClearForExit();
   return exit_code;
 }

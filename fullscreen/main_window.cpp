@@ -1,4 +1,4 @@
-#include "fullscreen/cipher_app.h"
+#include "fullscreen/app_views.h"
 #include "fullscreen/commands.h"
 #include "platform/os/paths.h"
 
@@ -9,7 +9,7 @@ constexpr char kDownArrows[] = "\x19\x19\x19\x19";  // one per row of a one-colu
 
 }  // namespace
 
-void TCipherApp::BuildMainWindow() {
+void AppViews::BuildMainWindow() {
   MainWindow = std::make_unique<Dialog>(Rect(1, 1, 77, 21), "  Kelvo! 2.1  ");
   Dialog& window = *MainWindow;
   window.closable = false;
@@ -65,17 +65,17 @@ void TCipherApp::BuildMainWindow() {
   WipeModeButtons->help_ctx = hcWipeMode;
 }
 
-void TCipherApp::PresetControls() {
-  OriginalNameLine->SetText(Settings.OriginalName);
-  EncipheredNameLine->SetText(Settings.EncipheredName);
-  DecipheredNameLine->SetText(Settings.DecipheredName);
-  WipeModeButtons->value = Settings.DeleteOption ? Settings.WipeModeOption : 1;
-  if (Settings.DeleteOption) DeleteBox->value = 1;
-  HiSecBox->value = Settings.HiSecOption ? 1 : 0;
+void AppViews::PresetControls(const Options& settings) {
+  OriginalNameLine->SetText(settings.OriginalName);
+  EncipheredNameLine->SetText(settings.EncipheredName);
+  DecipheredNameLine->SetText(settings.DecipheredName);
+  WipeModeButtons->value = settings.DeleteOption ? settings.WipeModeOption : 1;
+  if (settings.DeleteOption) DeleteBox->value = 1;
+  HiSecBox->value = settings.HiSecOption ? 1 : 0;
 }
 
-void TCipherApp::FollowDeleteBox() {
-  if (!StartupDone || DeleteBox->value == LastDeleteState) return;
+void AppViews::FollowDeleteBox() {
+  if (DeleteBox->value == LastDeleteState) return;
   if ((DeleteBox->value & 1) != 0) {
     MainWindow->Insert(*WipeModeButtons);
   } else {

@@ -8,7 +8,7 @@ constexpr int kFieldWidth = 32;
 
 }  // namespace
 
-std::string MaskedLineEditor(TCipherApp& app, Dialog& dialog, int column, int row) {
+MaskedLine MaskedLineEditor(TCipherApp& app, Dialog& dialog, int column, int row) {
   // Also when the keyboard goes away: the dialog leaves the screen and the focus comes back.
   struct Shown {
     Group& owner;
@@ -23,34 +23,35 @@ std::string MaskedLineEditor(TCipherApp& app, Dialog& dialog, int column, int ro
   app.Redraw();
 
   CellScreen& screen = app.screen();
+  const uint8_t attribute = app.progress().ConsoleAttribute;
   const auto put = [&](int x, uint8_t character) {
-    if (x >= 1 && x <= kScreenColumns) screen.At(x, row) = Cell{character, app.ConsoleAttribute};
+    if (x >= 1 && x <= kScreenColumns) screen.At(x, row) = Cell{character, attribute};
   };
   for (int x = column - 1; x < column - 1 + kFieldWidth; ++x) put(x, ' ');
   app.ShowScreen();
 
-  std::string text;
-  text.reserve(kLongestPassword);  // never reallocated, so no copy is left behind
+  MaskedLine line;
+  line.text.reserve(kLongestPassword);  // never reallocated, so no copy is left behind
   int x = column;
   do {
     const Key key = app.input().ReadKey();
-    app.LastKey = key.character;
+    line.ended_by = key.character;
     if (key.IsExtended()) {
       app.display().Bell();
-    } else if (key.IsPrintable() && text.size() < kLongestPassword) {
+    } else if (key.IsPrintable() && line.text.size() < kLongestPassword) {
       put(x++, '*');
-      text.push_back(static_cast<char>(key.character));
+      line.text.push_back(static_cast<char>(key.character));
     } else if (key.character != kBackspaceCharacter && key.character != kEnterCharacter &&
                key.character != kEscapeCharacter) {
       app.display().Bell();
-    } else if (key.character == kBackspaceCharacter && !text.empty()) {
+    } else if (key.character == kBackspaceCharacter && !line.text.empty()) {
       put(--x, ' ');
-      text.back() = 0;
-      text.pop_back();
+      line.text.back() = 0;
+      line.text.pop_back();
     }
     app.ShowScreen();
-  } while (app.LastKey != kEnterCharacter && app.LastKey != kEscapeCharacter);
-  return text;
+  } while (line.ended_by != kEnterCharacter && line.ended_by != kEscapeCharacter);
+  return line;
 }
 
 }  // namespace kelvo

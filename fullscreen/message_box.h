@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "container/run_screen.h"  // the flags
+#include "container/runs/run_dialogue.h"  // the flags
 #include "platform/views/views.h"
 
 namespace kelvo {

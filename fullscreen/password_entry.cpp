@@ -25,27 +25,28 @@ bool SchedulePassword(TCipherApp& app, std::string& password) {
     MessageBox(kUnusable, mfError | mfOKButton);
     return false;
   }
-  app.Key = std::move(key);
+  app.session().Key = std::move(key);
   return true;
 }
 
-void PasswordEntry(TCipherApp& app) {
+uint8_t PasswordEntry(TCipherApp& app) {
   DisableCoreDumps();
-  std::string first = MaskedLineEditor(app, *app.PasswordDialog, 21, 13);
-  if (app.LastKey != kEnterCharacter || first.empty()) {
-    Scrub(first);
-    return;
+  MaskedLine first = MaskedLineEditor(app, *app.views().PasswordDialog, 21, 13);
+  if (first.ended_by != kEnterCharacter || first.text.empty()) {
+    Scrub(first.text);
+    return first.ended_by;
   }
-  std::string repeat = MaskedLineEditor(app, *app.VerifyDialog, 22, 14);
-  const bool cancelled = app.LastKey == kEscapeCharacter;
-  const bool equal = first == repeat;
-  Scrub(repeat);
+  MaskedLine repeat = MaskedLineEditor(app, *app.views().VerifyDialog, 22, 14);
+  const bool cancelled = repeat.ended_by == kEscapeCharacter;
+  const bool equal = first.text == repeat.text;
+  Scrub(repeat.text);
   if (cancelled || !equal) {
-    Scrub(first);
+    Scrub(first.text);
     if (!cancelled) MessageBox(kMismatch, mfError | mfOKButton);
-    return;
+    return repeat.ended_by;
   }
-  SchedulePassword(app, first);
+  SchedulePassword(app, first.text);
+  return repeat.ended_by;
 }
 
 }  // namespace kelvo

@@ -29,7 +29,7 @@ void ViewFile(TCipherApp& app, std::string name) {
     ChooseFile(name, true);
     if (name == kChooseFirst) return;
   }
-  const std::string& viewer = app.Settings.ViewerName;
+  const std::string& viewer = app.options().Settings.ViewerName;
   if (!EntryExists(Cp437ToUtf8(viewer))) {
     MessageBox("Betrachterprogramm  \xAF" + viewer + "\xAE nicht gefunden", mfError | mfOKButton);
     return;
@@ -41,7 +41,7 @@ void ViewFile(TCipherApp& app, std::string name) {
   const CellScreen saved = app.screen();
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      app.screen().At(column, row) = Cell{' ', app.ConsoleAttribute};
+      app.screen().At(column, row) = Cell{' ', app.progress().ConsoleAttribute};
     }
   }
   app.ShowScreen();

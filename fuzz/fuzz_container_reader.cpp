@@ -2,6 +2,7 @@
 // environments. The payload is deciphered whatever the password check says, so a wrong
 // password does not hide the rest of the reader.
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -25,9 +26,10 @@ kelvo::CipherKey Key(kelvo::ArithmeticEnvironment environment) {
 
 void Read(const kelvo::CipherKey& key, std::span<const uint8_t> container) {
   using namespace kelvo;
-  if (container.size() < layout::kPlainHeaderLength) return;
-  const PlainHeader header =
-      ParsePlainHeader(container.first<layout::kPlainHeaderLength>());
+  const Outcome<PlainHeader> parsed =
+      ParsePlainHeader(container.first(std::min(container.size(), layout::kPlainHeaderLength)));
+  if (!parsed) return;
+  const PlainHeader& header = *parsed;
   (void)StoredNameToCreate(header.stored_name);
   ContainerReader reader(key, header);
   const std::span<const uint8_t> rest = container.subspan(layout::kPlainHeaderLength);

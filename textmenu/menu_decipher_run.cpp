@@ -1,9 +1,8 @@
 #include <algorithm>
-#include <array>
 
 #include "cipher/environment_code.h"
+#include "container/container_opening.h"
 #include "container/container_stream.h"
-#include "container/password_opening.h"
 #include "platform/os/code_page.h"
 #include "platform/os/input_file.h"
 #include "platform/os/output_file.h"
@@ -59,6 +58,20 @@ bool NotContainerWarningContinues(MenuContext& menu) {
   return AbortOrContinue(menu);
 }
 
+// The warnings are asked below the heading; only the continue key reads on.
+class MenuKeyChoice final : public WarnedKeyChoice {
+ public:
+  MenuKeyChoice(const CipherKey& key, MenuContext& menu) : WarnedKeyChoice(key), menu_(menu) {}
+
+ private:
+  bool ReadOtherEnvironment(uint8_t stored_code, uint8_t own_code) override {
+    return EnvironmentWarningContinues(menu_, stored_code, own_code);
+  }
+  bool ReadWithoutSignature() override { return NotContainerWarningContinues(menu_); }
+
+  MenuContext& menu_;
+};
+
 // The stored name beside the container, padding and all, as DecipheredName keeps it.
 std::string OutputName(const std::string& enciphered_name, const StoredNameField& stored_name) {
   std::string name = JoinDirectoryPart(
@@ -66,6 +79,20 @@ std::string OutputName(const std::string& enciphered_name, const StoredNameField
       std::string_view(reinterpret_cast<const char*>(stored_name.data()), stored_name.size()));
   name.resize(std::min(name.size(), kMaxNameLength));
   return name;
+}
+
+// The failure an opening ended in, shown; a warning answered no ends it silently. A header
+// read whole names the output even so.
+void ShowOpeningFailure(MenuContext& menu, const OpeningFailure& failure) {
+  if (failure.header) {
+    menu.names.DecipheredName = OutputName(menu.names.EncipheredName, failure.header->stored_name);
+  }
+  const MessageSet& msg = menu.messages();
+  if (failure.fault == OpeningFault::kUnreadable) {
+    ShowRunFailure(menu.console, kOwnFailureColumn, msg.MsgFileError);
+  } else if (failure.fault == OpeningFault::kEndsInHeader) {
+    ShowRunFailure(menu.console, kOwnFailureColumn, msg.MsgTruncated);
+  }
 }
 
 // Creates DecipheredName and fills it; nullopt when a failure was shown instead. The output
@@ -140,47 +167,20 @@ void MenuDecipherRun(MenuContext& menu) {
     ShowRunFailure(console, menu.edition().dec_source_error_column, msg.MsgDecSourceError);
     return;
   }
-  std::array<uint8_t, layout::kPlainHeaderLength> plain_header{};
-  const Outcome<size_t> got = container->Read(plain_header);
-  if (!got) {
-    ShowRunFailure(console, kOwnFailureColumn, msg.MsgFileError);
+  MenuKeyChoice choice(*key, menu);
+  Outcome<OpenedContainer, OpeningFailure> opened =
+      OpenContainer(*container, choice, [&container] { return container->RereadFrom(0); });
+  if (!opened) {
+    ShowOpeningFailure(menu, opened.failure());
     return;
   }
-  const uint8_t own_code = key->environment_code();
-  if (plain_header[layout::kEnvironmentCodeOffset] != own_code &&
-      !EnvironmentWarningContinues(menu, plain_header[layout::kEnvironmentCodeOffset], own_code)) {
-    return;
-  }
-  // A signature byte beyond the end of the file differs as well as a wrong one.
-  const bool signature_ok = *got >= layout::kSignatureOffset + layout::kSignature.size() &&
-                            std::equal(layout::kSignature.begin(), layout::kSignature.end(),
-                                       plain_header.begin() + layout::kSignatureOffset);
-  if (!signature_ok && !NotContainerWarningContinues(menu)) return;
-  if (*got < plain_header.size()) {
-    ShowRunFailure(console, kOwnFailureColumn, msg.MsgTruncated);
-    return;
-  }
-  const PlainHeader header = ParsePlainHeader(plain_header);
+  const PlainHeader& header = opened->header;
   menu.names.DecipheredName = OutputName(menu.names.EncipheredName, header.stored_name);
-
-  std::array<uint8_t, layout::kCheckBytesLength> check_bytes{};
-  const std::span<uint8_t> checks(check_bytes.data(), header.CheckBytesLength());
-  const Outcome<size_t> checks_got = container->Read(checks);
-  if (!checks_got) {
-    ShowRunFailure(console, kOwnFailureColumn, msg.MsgFileError);
-    return;
-  }
-  if (*checks_got < checks.size()) {
-    ShowRunFailure(console, kOwnFailureColumn, msg.MsgTruncated);
-    return;
-  }
   // A wrong password deciphers nothing and creates nothing.
-  OpenedContainerKey opened =
-      OpenWithPassword(*key, header, checks, [&container] { return container->RereadFrom(0); });
   RunResult result = RunResult::kPasswordWrong;
-  if (opened.reader.verdict().password_ok) {
+  if (opened->key.reader.verdict().password_ok) {
     const std::optional<RunResult> written =
-        DecipherIntoFile(menu, opened.reader, *container, header);
+        DecipherIntoFile(menu, opened->key.reader, *container, header);
     if (!written) return;
     result = *written;
   }

@@ -13,11 +13,12 @@ struct Failure {
   int error_number = 0;  // errno when the operating system gave one
 };
 
-template <class T>
+// `E` says why there is no value; most operations give a Failure.
+template <class T, class E = Failure>
 class Outcome {
  public:
   Outcome(T value) : state_(std::move(value)) {}
-  Outcome(Failure failure) : state_(std::move(failure)) {}
+  Outcome(E failure) : state_(std::move(failure)) {}
 
   bool ok() const { return state_.index() == 0; }
   explicit operator bool() const { return ok(); }
@@ -26,10 +27,10 @@ class Outcome {
   const T& operator*() const { return std::get<0>(state_); }
   T* operator->() { return &std::get<0>(state_); }
   const T* operator->() const { return &std::get<0>(state_); }
-  const Failure& failure() const { return std::get<1>(state_); }
+  const E& failure() const { return std::get<1>(state_); }
 
  private:
-  std::variant<T, Failure> state_;
+  std::variant<T, E> state_;
 };
 
 // For operations with no value: ok, or the failure.

@@ -22,11 +22,14 @@ struct IncludeRule {
   std::string_view why;
 };
 
-// The one table. The longest folder that holds a file gives its rule.
+// The one table. The longest folder that holds a file gives its rule, and is the layer an
+// include of that file reaches: a folder below another is a layer of its own.
 const std::vector<IncludeRule> kIncludeRules = {
     {"cipher/six_byte", {"cipher/six_byte"}, "an arithmetic stands alone below the engine"},
     {"cipher/x87", {"cipher/x87"}, "an arithmetic stands alone below the engine"},
-    {"cipher", {"cipher"}, "the engine computes; it knows no file and no terminal"},
+    {"cipher",
+     {"cipher", "cipher/six_byte", "cipher/x87"},
+     "the engine computes in either arithmetic; it knows no file and no terminal"},
     {"platform/os", {"platform/os"}, "the operating system's services know no screen"},
     {"platform/console",
      {"platform/console", "platform/os"},
@@ -36,17 +39,21 @@ const std::vector<IncludeRule> kIncludeRules = {
      "views draw into the console; they know no cipher and no run"},
     {"container",
      {"container", "cipher", "platform/os"},
-     "the format and the runs need files, never a screen (the editions ask and show)"},
+     "the format and block access need files, never a screen, and know no run"},
+    {"container/runs",
+     {"container/runs", "container", "cipher", "platform/os"},
+     "the runs need files, never a screen: the editions ask and show through interfaces"},
     {"cli",
-     {"cli", "container", "cipher", "platform/os"},
+     {"cli", "container", "container/runs", "cipher", "cipher/x87", "platform/os"},
      "kelvo is a command line: no console, no views"},
     {"textmenu",
-     {"textmenu", "container", "cipher", "platform/os", "platform/console"},
-     "the text menu draws on the console without views"},
+     {"textmenu", "container", "cipher", "cipher/x87", "platform/os", "platform/console"},
+     "the text menu draws on the console without views; its runs are its own"},
     {"fullscreen",
-     {"fullscreen", "container", "cipher", "platform/os", "platform/console", "platform/views"},
+     {"fullscreen", "container", "container/runs", "cipher", "cipher/x87", "platform/os",
+      "platform/console", "platform/views"},
      "the full-screen edition stands on everything below it"},
-    {"tools", {"tools", "cipher"}, "the table generator runs the engine only"},
+    {"tools", {"tools", "cipher", "cipher/x87"}, "the table generator runs the engine only"},
     {"bench", {""}, "benchmarks measure every layer from outside"},
     {"fuzz", {""}, "fuzz targets attack every layer from outside"},
     {"tests", {""}, "tests reach every layer from outside"},
@@ -57,7 +64,7 @@ bool InFolder(std::string_view path, std::string_view folder) {
          (path.starts_with(folder) && path.size() > folder.size() && path[folder.size()] == '/');
 }
 
-const IncludeRule& RuleOf(std::string_view file) {
+const IncludeRule* DeepestRule(std::string_view file) {
   const IncludeRule* best = nullptr;
   for (const IncludeRule& rule : kIncludeRules) {
     if (InFolder(file, rule.folder) &&
@@ -65,7 +72,17 @@ const IncludeRule& RuleOf(std::string_view file) {
       best = &rule;
     }
   }
-  return *best;  // every file comes from a rule's folder
+  return best;
+}
+
+const IncludeRule& RuleOf(std::string_view file) {
+  return *DeepestRule(file);  // every file comes from a rule's folder
+}
+
+// An include outside the table's folders has no layer, and only "" (anything) allows it.
+std::string_view LayerOf(std::string_view included) {
+  const IncludeRule* rule = DeepestRule(included);
+  return rule != nullptr ? rule->folder : std::string_view("(no layer)");
 }
 
 std::string Joined(const std::vector<std::string_view>& folders) {
@@ -90,9 +107,10 @@ TEST(IncludeRules, EveryQuotedIncludeNamesAFolderItsFileMayUse) {
       while (std::getline(in, line)) {
         if (!std::regex_search(line, match, quoted_include)) continue;
         const std::string included = match[1];
+        const std::string_view layer = LayerOf(included);
         const bool allowed =
             std::any_of(rule.may_include.begin(), rule.may_include.end(),
-                        [&](std::string_view folder) { return InFolder(included, folder); });
+                        [&](std::string_view folder) { return folder.empty() || folder == layer; });
         if (!allowed) {
           ADD_FAILURE() << file << " includes \"" << included << "\", but " << rule.folder
                         << "/ may include only " << Joined(rule.may_include) << ": " << rule.why;

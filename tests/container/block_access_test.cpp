@@ -2,6 +2,7 @@
 
 #include "container/block_reader.h"
 #include "container/block_writer.h"
+#include "container/runs/run_steps.h"
 #include "platform/os/input_file.h"
 #include "tests/container/run_test_support.h"
 
@@ -101,7 +102,7 @@ TEST_F(BlockAccessTest, WriterWritesFullBuffersAndTheRestAtTheEnd) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.length << (c.aborted ? " aborted" : ""));
     BlockSink sink;
-    BlockWriter writer(sink, SpanOf(write_buffer_), screen_);
+    BlockWriter writer(sink, SpanOf(write_buffer_), WriteErrorNotice(screen_));
     const std::vector<uint8_t> bytes = Pattern(c.length);
     for (uint8_t b : bytes) writer.WriteByte(b);
     writer.FinishWrite(c.aborted);
@@ -116,7 +117,7 @@ TEST_F(BlockAccessTest, WriterWritesFullBuffersAndTheRestAtTheEnd) {
 TEST_F(BlockAccessTest, AFailedBlockIsReportedOnceAndFailsTheWriter) {
   BlockSink sink;
   sink.fail = true;
-  BlockWriter writer(sink, SpanOf(write_buffer_), screen_);
+  BlockWriter writer(sink, SpanOf(write_buffer_), WriteErrorNotice(screen_));
   for (size_t i = 0; i < 3 * 65535; ++i) writer.WriteByte(0x41);
   writer.FinishWrite(false);
   EXPECT_TRUE(writer.failed());

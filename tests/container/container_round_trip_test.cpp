@@ -22,7 +22,7 @@ Decoded ReadBack(const CipherKey& key, const std::vector<uint8_t>& file) {
   MemorySource source(file);
   std::array<uint8_t, layout::kPlainHeaderLength> plain_header{};
   EXPECT_EQ(*source.Read(plain_header), plain_header.size());
-  ContainerReader reader(key, ParsePlainHeader(plain_header));
+  ContainerReader reader(key, *ParsePlainHeader(plain_header));
   std::vector<uint8_t> checks(reader.CheckBytesLength());
   EXPECT_EQ(*source.Read(checks), checks.size());
   Decoded decoded;
@@ -147,7 +147,7 @@ TEST(ContainerHeader, HiSecOnlyForFlagOne) {
   for (int flag = 0; flag < 256; ++flag) {
     std::array<uint8_t, layout::kPlainHeaderLength> bytes{};
     bytes[layout::kHiSecFlagOffset] = static_cast<uint8_t>(flag);
-    EXPECT_EQ(ParsePlainHeader(bytes).HiSec(), flag == 1) << flag;
+    EXPECT_EQ(ParsePlainHeader(bytes)->HiSec(), flag == 1) << flag;
   }
 }
 

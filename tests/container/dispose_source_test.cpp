@@ -1,4 +1,4 @@
-#include "container/dispose_source.h"
+#include "container/runs/dispose_source.h"
 
 #include <fcntl.h>
 

@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "container/container_stream.h"
-#include "container/run_messages.h"
-#include "container/runs.h"
+#include "container/runs/run_messages.h"
+#include "container/runs/runs.h"
 #include "platform/os/memory_stream.h"
 #include "tests/container/container_test_support.h"
 #include "tests/support/scratch_directory.h"
 
 namespace kelvo::testing {
 
-class ScriptedRunScreen : public RunScreen {
+class ScriptedRunScreen : public RunDialogue, public WorkProgress {
  public:
   // What was shown, in order: each message's text, "open error NAME", "overwrite NAME",
   // "same NAME", "progress N" (the dialog kind), "hide", "bar N".
@@ -33,8 +33,8 @@ class ScriptedRunScreen : public RunScreen {
   std::vector<std::string> stored_targets;  // each ShowStoredTarget, in order
   std::deque<uint16_t> answers;  // for the boxes; kAnswerOk when none is left
   bool overwrite = true;
-  int64_t escape_at = -1;          // ProgressStep reports ESC at this count
-  int escape_after_bars = -1;      // EscapePressed turns true after this many bars
+  int64_t escape_at = -1;          // the runs' progress reports ESC at this count
+  int escape_after_bars = -1;      // the wipe's asks to stop after this many bars
   std::function<void(int64_t)> on_step;  // a hook at each progress step
   std::function<void(int)> on_bar;
   int64_t last_run_length = -1, steps = 0;
@@ -58,30 +58,40 @@ class ScriptedRunScreen : public RunScreen {
     if (same) shown.push_back("same " + target);
     return same;
   }
-  void ShowProgress(ProgressDialogKind kind, int64_t run_length) override {
-    shown.push_back("progress " + std::to_string(static_cast<int>(kind)));
-    last_run_length = run_length;
-  }
-  bool ProgressStep(int64_t count) override {
-    ++steps;
-    if (on_step) on_step(count);
-    return count == escape_at;
-  }
-  void DrawWipeBar(int cells) override {
-    shown.push_back("bar " + std::to_string(cells));
-    ++bars_;
-    if (on_bar) on_bar(cells);
-  }
   void ShowStoredTarget(const std::string& target) override { stored_targets.push_back(target); }
-  bool EscapePressed() override { return escape_after_bars >= 0 && bars_ > escape_after_bars; }
+
+  void ShowProgress(ProgressDialogKind kind, int64_t length) override {
+    shown.push_back("progress " + std::to_string(static_cast<int>(kind)));
+    wiping_ = kind == ProgressDialogKind::kDelete;
+    if (!wiping_) last_run_length = length;
+  }
+  void ProgressTo(int64_t done) override {
+    if (wiping_) {
+      shown.push_back("bar " + std::to_string(done));
+      ++bars_;
+      if (on_bar) on_bar(static_cast<int>(done));
+      return;
+    }
+    ++steps;
+    last_count_ = done;
+    if (on_step) on_step(done);
+  }
+  bool StopRequested() override {
+    return wiping_ ? escape_after_bars >= 0 && bars_ > escape_after_bars : last_count_ == escape_at;
+  }
   void HideProgress() override { shown.push_back("hide"); }
+
+  // The runs take both sides of this screen.
+  operator RunUser() { return {*this, *this}; }
 
   bool Showed(const std::string& text) const {
     return std::find(shown.begin(), shown.end(), text) != shown.end();
   }
 
  private:
+  bool wiping_ = false;
   int bars_ = 0;
+  int64_t last_count_ = -1;
 };
 
 // A test in a scratch directory of its own.

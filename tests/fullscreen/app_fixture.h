@@ -22,7 +22,7 @@ class AppTest : public ::testing::Test {
     app_ = std::make_unique<TCipherApp>(display_, input_, options,
                                         BlockBuffer(new uint8_t[kBlockBufferSize]),
                                         BlockBuffer(new uint8_t[kBlockBufferSize]));
-    app_->HelpFilePaths = {KELVO_HELP_FILE};
+    app_->options().HelpFilePaths = {KELVO_HELP_FILE};
   }
 
   // Runs the event loop until the script is used up; true when the program quit instead.

@@ -39,7 +39,7 @@ TEST_F(AppHostileInputTest, TheViewerNameIsAPathNeverACommand) {
   for (const char* viewer :
        {"a; touch pwned", "$(touch pwned)", "`touch pwned`", "v w|touch pwned"}) {
     SCOPED_TRACE(viewer);
-    app_->Settings.ViewerName = viewer;
+    app_->options().Settings.ViewerName = viewer;
     const int suspends = display_.suspends();
     EXPECT_THROW(ViewFile(*app_, "file.txt"), ScriptExhausted);
     EXPECT_TRUE(ScreenShows("nicht gefunden"));
@@ -58,7 +58,7 @@ TEST_F(AppHostileInputTest, TheViewerNameIsAPathNeverACommand) {
 // option. Others go as they are.
 TEST_F(AppHostileInputTest, FileNamesReachTheViewerAsOneArgument) {
   MakeViewer("VIEW");
-  app_->Settings.ViewerName = "VIEW";
+  app_->options().Settings.ViewerName = "VIEW";
   fs::create_directory("dir");
   const struct {
     const char* file;  // created, then viewed by this name
@@ -92,7 +92,7 @@ TEST_F(AppHostileInputTest, FileNamesReachTheViewerAsOneArgument) {
 TEST_F(AppHostileInputTest, AChosenFileTheLineCannotHoldIsRefused) {
   std::ofstream("\xE2\x82\xACuro.txt") << "x";  // "€uro.txt"
   std::ofstream("_uro.txt") << "x";
-  const std::string before = app_->OriginalNameLine->text();
+  const std::string before = app_->views().OriginalNameLine->text();
   Press(kbCtrlO);
   Press(kbTab);   // to the list: "..", "_uro.txt", then "€uro.txt"
   Press(kbDown);
@@ -100,7 +100,7 @@ TEST_F(AppHostileInputTest, AChosenFileTheLineCannotHoldIsRefused) {
   Press(kbEnter);
   EXPECT_FALSE(Run());
   EXPECT_TRUE(ScreenShows("Codepage 437"));
-  EXPECT_EQ(app_->OriginalNameLine->text(), before);
+  EXPECT_EQ(app_->views().OriginalNameLine->text(), before);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@ class AppRunsTest : public AppTest, protected testing::ScratchDirectory {
   AppRunsTest() : ScratchDirectory("kelvo-app") {}
 
   void Names(const std::string& original, const std::string& enciphered, const std::string& deciphered) {
-    app_->OriginalNameLine->SetText(Path(original));
-    app_->EncipheredNameLine->SetText(Path(enciphered));
-    app_->DecipheredNameLine->SetText(deciphered.empty() ? "" : Path(deciphered));
+    app_->views().OriginalNameLine->SetText(Path(original));
+    app_->views().EncipheredNameLine->SetText(Path(enciphered));
+    app_->views().DecipheredNameLine->SetText(deciphered.empty() ? "" : Path(deciphered));
   }
   void SetPassword(const std::string& password) {
     Press(kbAltP);
@@ -48,9 +48,9 @@ TEST_F(AppRunsTest, EncipherAndDecipherFromTheMainWindow) {
 TEST_F(AppRunsTest, TheDeleteBoxDisposesOfTheOriginal) {
   Write("A.TXT", {1, 2, 3});
   Names("A.TXT", "A.KLV", "");
-  app_->DeleteBox->value = 1;
-  app_->WipeModeButtons->value = 2;
-  app_->HiSecBox->value = 1;
+  app_->views().DeleteBox->value = 1;
+  app_->views().WipeModeButtons->value = 2;
+  app_->views().HiSecBox->value = 1;
   SetPassword("x");
   Press(kbAltV);
   EXPECT_FALSE(Run());

@@ -1,7 +1,7 @@
 // The start-up's last steps: the command line's presets in the main window, the password of -p,
 // and the batch run's exit codes.
 
-#include "container/run_messages.h"
+#include "container/runs/run_messages.h"
 #include "fullscreen/batch_run.h"
 #include "fullscreen/app_run_screen.h"
 #include "fullscreen/command_line.h"
@@ -52,14 +52,14 @@ class BatchRunTest : public AppTest, protected testing::ScratchDirectory {
 TEST_F(BatchRunTest, CommandLinePresetsTheMainWindow) {
   StartWith({"-ubrief.txt", "-v*.klv", "-e*.txt", "-xs", "-hs", "-p" + std::string(200, 'p'),
              "-b/usr/bin/less"});
-  EXPECT_EQ(app_->OriginalNameLine->text(), "brief.txt");
-  EXPECT_EQ(app_->EncipheredNameLine->text(), "brief.klv");
-  EXPECT_EQ(app_->DecipheredNameLine->text(), "brief.txt");
-  EXPECT_EQ(app_->DeleteBox->value, 1);
-  EXPECT_EQ(app_->WipeModeButtons->value, 2);
-  EXPECT_EQ(app_->HiSecBox->value, 1);
-  EXPECT_EQ(app_->Settings.ViewerName, "/usr/bin/less");
-  EXPECT_FALSE(app_->Key) << "the key schedule comes with the end of the start-up";
+  EXPECT_EQ(app_->views().OriginalNameLine->text(), "brief.txt");
+  EXPECT_EQ(app_->views().EncipheredNameLine->text(), "brief.klv");
+  EXPECT_EQ(app_->views().DecipheredNameLine->text(), "brief.txt");
+  EXPECT_EQ(app_->views().DeleteBox->value, 1);
+  EXPECT_EQ(app_->views().WipeModeButtons->value, 2);
+  EXPECT_EQ(app_->views().HiSecBox->value, 1);
+  EXPECT_EQ(app_->options().Settings.ViewerName, "/usr/bin/less");
+  EXPECT_FALSE(app_->session().Key) << "the key schedule comes with the end of the start-up";
   EXPECT_FALSE(Run());
   EXPECT_TRUE(ScreenShows("brief.klv"));
 }
@@ -67,7 +67,7 @@ TEST_F(BatchRunTest, CommandLinePresetsTheMainWindow) {
 TEST_F(BatchRunTest, LongNamesFillTheLinesWhole) {
   const std::string name = std::string(100, 'a') + "/" + std::string(100, 'b');
   StartWith({"-u" + name});
-  EXPECT_EQ(app_->OriginalNameLine->text(), name);
+  EXPECT_EQ(app_->views().OriginalNameLine->text(), name);
 }
 
 TEST_F(BatchRunTest, CommandLinePasswordKeysInteractiveMode) {
@@ -75,8 +75,9 @@ TEST_F(BatchRunTest, CommandLinePasswordKeysInteractiveMode) {
   StartBatch("A.TXT", "A.KLV", {"-pGeheim 1"});
   Press(kbAltV);
   EXPECT_THROW(app_->RunToEnd(), ScriptExhausted);
-  ASSERT_TRUE(app_->Key);
-  EXPECT_TRUE(app_->Settings.CommandLinePassword.empty()) << "the password is cleared once used";
+  ASSERT_TRUE(app_->session().Key);
+  EXPECT_TRUE(app_->options().Settings.CommandLinePassword.empty())
+      << "the password is cleared once used";
   EXPECT_TRUE(ScreenShows("         Codierung beendet."));
   EXPECT_TRUE(ReadBytes("A.KLV") ==
               testing::ModelContainer<X87Arithmetic>("Geheim 1", false, "A.TXT", plain_));
@@ -86,7 +87,7 @@ TEST_F(BatchRunTest, RefusedCommandLinePasswordIsSaidInInteractiveMode) {
   StartWith({"-p" + std::string(256, 'x')});
   EXPECT_THROW(app_->RunToEnd(), ScriptExhausted);
   EXPECT_TRUE(ScreenShows("   verwendbar !"));
-  EXPECT_FALSE(app_->Key);
+  EXPECT_FALSE(app_->session().Key);
 }
 
 TEST_F(BatchRunTest, EncipheringSucceedsSilently) {
@@ -224,7 +225,7 @@ TEST_F(BatchRunTest, TheBoxesOfABatchRunAreKeptForStandardError) {
     input.Type("\r");
     StartWith(c.words, &input);
     EXPECT_EQ(app_->RunToEnd(), c.exit_code);
-    EXPECT_EQ(app_->BatchNotes, c.notes);
+    EXPECT_EQ(app_->session().BatchNotes, c.notes);
     app_.reset();  // before its input goes
   }
   EXPECT_TRUE(Exists("H.KLV"));
@@ -234,7 +235,7 @@ TEST_F(BatchRunTest, TheBoxesOfABatchRunAreKeptForStandardError) {
   Start({});
   input_.Type("\r");
   AppRunScreen(*app_).OpenErrorMessage("X");
-  EXPECT_TRUE(app_->BatchNotes.empty());
+  EXPECT_TRUE(app_->session().BatchNotes.empty());
 }
 
 TEST(BoxTextLineTest, BreaksAndBlanksBecomeOneBlank) {

@@ -54,7 +54,7 @@ TEST_F(ChooseFileTest, ChosenFileFillsTheLineWithItsWholePath) {
     Press(kbEnter);
     Run();
     EXPECT_FALSE(ScreenShows("Datei ausw\x84hlen")) << c.typed;
-    EXPECT_EQ(app_->OriginalNameLine->text(), c.path) << c.typed;
+    EXPECT_EQ(app_->views().OriginalNameLine->text(), c.path) << c.typed;
     // Drawn anew, scrolled to the cursor behind its end, and marked as cut at its left.
     ASSERT_GT(c.path.size(), 30u);
     EXPECT_EQ(MainText(3, 2, 32), "\x11" + c.path.substr(c.path.size() - 29) + "  ") << c.typed;
@@ -66,13 +66,13 @@ TEST_F(ChooseFileTest, CancelLeavesTheNameAndAViewerCanBeChosen) {
   input_.Type("x.klv");
   Press(kbEsc);
   Run();
-  EXPECT_EQ(app_->EncipheredNameLine->text(), "KELVOED!.KLV");
+  EXPECT_EQ(app_->views().EncipheredNameLine->text(), "KELVOED!.KLV");
 
   app_->PutEvent(Event::Command(cmChooseViewer));
   input_.Type("less");
   Press(kbEnter);
   Run();
-  EXPECT_EQ(app_->Settings.ViewerName, dir_.Path("less"));
+  EXPECT_EQ(app_->options().Settings.ViewerName, dir_.Path("less"));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST_F(HelpTest, F1InsideTheHelpWindowOpensNoSecond) {
   Press(kbEsc);
   Run();
   EXPECT_EQ(Row(4).find(" Hilfe "), std::string::npos) << "one ESC closed the only help window";
-  EXPECT_FALSE(app_->HelpOpen);
+  EXPECT_FALSE(app_->views().HelpOpen);
 }
 
 TEST_F(HelpTest, HelpContextFollowsTheFocusAndTheMenu) {
@@ -58,7 +58,7 @@ TEST_F(HelpTest, HelpContextFollowsTheFocusAndTheMenu) {
 }
 
 TEST_F(HelpTest, MissingHelpFileIsReported) {
-  app_->HelpFilePaths = {"/nonexistent/kelvo21d.hlp"};
+  app_->options().HelpFilePaths = {"/nonexistent/kelvo21d.hlp"};
   Press(kbF1);
   Run();
   EXPECT_TRUE(ScreenShows(" Fehler "));

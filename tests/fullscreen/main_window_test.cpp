@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, WipeModeButtonsFollowTheDeleteBox) {
 
   input_.Click(click_column, click_row);
   Run();
-  EXPECT_EQ(app_->WipeModeButtons->value, 2);
+  EXPECT_EQ(app_->views().WipeModeButtons->value, 2);
   EXPECT_EQ(Main(47, 18).character, 0x07) << "the choice was kept while hidden";
 }
 
@@ -103,9 +103,9 @@ TEST(MainWindowPresets, WipeModeFromTheOptions) {
     options.WipeModeOption = c.wipe_mode;
     TCipherApp app(display, input, options, nullptr, nullptr);
     EXPECT_THROW(app.Run(), ScriptExhausted);
-    EXPECT_EQ(app.DeleteBox->value, c.delete_box);
-    EXPECT_EQ(app.WipeModeButtons->value, c.wipe_buttons);
-    EXPECT_EQ(app.MainWindow->Contains(*app.WipeModeButtons), c.buttons_shown);
+    EXPECT_EQ(app.views().DeleteBox->value, c.delete_box);
+    EXPECT_EQ(app.views().WipeModeButtons->value, c.wipe_buttons);
+    EXPECT_EQ(app.views().MainWindow->Contains(*app.views().WipeModeButtons), c.buttons_shown);
   }
 }
 
@@ -114,10 +114,10 @@ TEST_F(MainWindowTest, RightAndMiddleClicksDoNothing) {
   input_.Click(19, 20, kMiddleButton);
   input_.Click(19, 20, kLeftButton | kRightButton);
   Run();
-  EXPECT_EQ(app_->DeleteBox->value, 0);
+  EXPECT_EQ(app_->views().DeleteBox->value, 0);
   input_.Click(19, 20, kLeftButton);
   Run();
-  EXPECT_EQ(app_->DeleteBox->value, 1);
+  EXPECT_EQ(app_->views().DeleteBox->value, 1);
 }
 
 TEST_F(MainWindowTest, EscapeDoesNothing) {
@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, EscapeDoesNothing) {
   const CellScreen before = display_.screen();
   Press(kbEsc);
   EXPECT_FALSE(Run());
-  EXPECT_TRUE(app_->desktop().Contains(*app_->MainWindow));
+  EXPECT_TRUE(app_->desktop().Contains(*app_->views().MainWindow));
   for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(Row(row), before.RowText(row));
   EXPECT_EQ(Main(0, 0), (Cell{0xC9, 0x7F}));
 }
@@ -146,7 +146,8 @@ TEST_F(MainWindowTest, LabelHotKeyFocusesItsLine) {
   Press(AltCode('S'));
   input_.Type("x.klv");
   Run();
-  EXPECT_EQ(app_->EncipheredNameLine->text(), "x.klv") << "typing replaced the selected name";
+  EXPECT_EQ(app_->views().EncipheredNameLine->text(), "x.klv")
+      << "typing replaced the selected name";
   EXPECT_EQ(Main(40, 7).attribute, 0x7F) << "the label of the focused line is bright";
 }
 

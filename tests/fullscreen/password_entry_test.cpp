@@ -16,7 +16,8 @@ class PasswordEntryTest : public AppTest {
     return {key->table(), key->table() + 512};
   }
   std::vector<uint8_t> Table() const {
-    return app_->Key ? std::vector<uint8_t>(app_->Key->table(), app_->Key->table() + 512) : std::vector<uint8_t>{};
+    const std::optional<CipherKey>& key = app_->session().Key;
+    return key ? std::vector<uint8_t>(key->table(), key->table() + 512) : std::vector<uint8_t>{};
   }
   // Runs the entry until the script runs out (the screen then shows where it stopped).
   void EntryUntilExhausted() { EXPECT_THROW(PasswordEntry(*app_), ScriptExhausted); }
@@ -24,11 +25,10 @@ class PasswordEntryTest : public AppTest {
 
 TEST_F(PasswordEntryTest, TwoMatchingEntriesSetTheKey) {
   input_.Type("M\x81ller 1\r" "M\x81ller 1\r");
-  PasswordEntry(*app_);
+  EXPECT_EQ(PasswordEntry(*app_), kEnterCharacter);
   EXPECT_EQ(Table(), TableOf("M\x81ller 1"));
-  EXPECT_EQ(app_->LastKey, kEnterCharacter);
-  EXPECT_FALSE(app_->desktop().Contains(*app_->VerifyDialog));
-  EXPECT_TRUE(app_->MainWindow->IsFocused());
+  EXPECT_FALSE(app_->desktop().Contains(*app_->views().VerifyDialog));
+  EXPECT_TRUE(app_->views().MainWindow->IsFocused());
 }
 
 TEST_F(PasswordEntryTest, TheFieldShowsStarsOnABlueBar) {
@@ -93,12 +93,12 @@ TEST_F(PasswordEntryTest, CancelledEmptyOrDifferentEntriesKeepTheKey) {
   ASSERT_EQ(Table(), old);
 
   input_.Type("\r");  // empty: no verification
-  PasswordEntry(*app_);
+  EXPECT_EQ(PasswordEntry(*app_), kEnterCharacter);
   EXPECT_FALSE(ScreenShows(" Pa\xE1wortverifikation "));
   input_.Type("neu\x1B");
-  PasswordEntry(*app_);
+  EXPECT_EQ(PasswordEntry(*app_), kEscapeCharacter);
   input_.Type("neu\rneu\x1B");
-  PasswordEntry(*app_);
+  EXPECT_EQ(PasswordEntry(*app_), kEscapeCharacter);
   EXPECT_EQ(Table(), old);
 
   input_.Type("neu1\rneu2\r");

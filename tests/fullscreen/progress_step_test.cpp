@@ -9,18 +9,18 @@ class ProgressStepTest : public AppTest {
  protected:
   // Runs a byte loop of `length` bytes as the runs do; the number of cells drawn.
   int RunLoop(int32_t length) {
-    app_->RunLength = length;
-    app_->ProgressNextMark = 0;
-    app_->ProgressColumn = 35;
-    app_->ProgressRow = 14;
-    for (app_->ProgressCount = 1; app_->ProgressCount <= app_->RunLength; ++app_->ProgressCount) {
+    RunProgress& progress = app_->progress();
+    progress.Start(35, 14, length);
+    for (progress.ProgressCount = 1; progress.ProgressCount <= progress.RunLength;
+         ++progress.ProgressCount) {
       ++bytes_;
-      app_->ProgressStep();
-      if (app_->ProgressCount == app_->RunLength) break;
+      aborted_ = app_->ProgressStep();
+      if (progress.ProgressCount == progress.RunLength) break;
     }
-    return app_->ProgressColumn - 35;
+    return progress.ProgressColumn - 35;
   }
   int bytes_ = 0;
+  bool aborted_ = false;  // what the last step said
 };
 
 TEST_F(ProgressStepTest, CellsPerRunLength) {
@@ -43,8 +43,8 @@ TEST_F(ProgressStepTest, EscapeEndsTheRunAtTheNextCell) {
   input_.Type("a");    // read and dropped at the first cell
   input_.Press(Key{kEscapeCharacter, 0});
   const int cells = RunLoop(10000);
-  EXPECT_TRUE(app_->AbortFlag);
-  EXPECT_EQ(app_->LastKey, kEscapeCharacter);
+  EXPECT_TRUE(aborted_);
+  EXPECT_TRUE(app_->progress().AbortFlag);
   // Cell 1 reads "a", cell 2 reads ESC at byte 502 and jumps to the end: one more cell at most.
   EXPECT_EQ(cells, 3);
   EXPECT_EQ(bytes_, 502);
@@ -77,17 +77,17 @@ TEST(ProgressStepByTimeTest, EscapeEndsALongRunWithinFiftyMilliseconds) {
   EscapeAtTime input(now, arrival);
   TCipherApp app(display, input, {}, BlockBuffer(new uint8_t[kBlockBufferSize]),
                  BlockBuffer(new uint8_t[kBlockBufferSize]));
-  app.Now = [&now] { return now += milliseconds(2); };
-  app.EscapePoll.Restart();
-  app.RunLength = 4'000'000;
-  app.ProgressNextMark = app.RunLength / 20 + 1;  // the first cell is drawn: between cells now
-  app.ProgressColumn = 36;
-  app.ProgressRow = 14;
-  for (app.ProgressCount = 2; app.ProgressCount < app.RunLength; ++app.ProgressCount)
+  RunProgress& progress = app.progress();
+  progress.Now = [&now] { return now += milliseconds(2); };
+  progress.Start(36, 14, 4'000'000);
+  progress.ProgressNextMark = progress.RunLength / 20 + 1;  // after the first cell, before the next
+  for (progress.ProgressCount = 2; progress.ProgressCount < progress.RunLength;
+       ++progress.ProgressCount) {
     app.ProgressStep();
-  EXPECT_TRUE(app.AbortFlag);
+  }
+  EXPECT_TRUE(progress.AbortFlag);
   EXPECT_LE(now - arrival, milliseconds(50));
-  EXPECT_EQ(app.ProgressColumn, 36) << "ended before the next cell";
+  EXPECT_EQ(progress.ProgressColumn, 36) << "ended before the next cell";
 }
 
 }  // namespace

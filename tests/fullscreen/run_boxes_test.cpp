@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "container/run_messages.h"
+#include "container/runs/run_messages.h"
 #include "fullscreen/app_run_screen.h"
 #include "fullscreen/run_guards.h"
 #include "fullscreen/view_file.h"
@@ -136,12 +136,18 @@ TEST_F(RunBoxesTest, SameNameRefusal) {
 
 class ProgressBarTest : public AppTest {
  protected:
+  // One payload byte as the runs take it; true when the run stops there.
+  static bool Step(AppRunScreen& screen, int64_t count) {
+    screen.ProgressTo(count);
+    return screen.StopRequested();
+  }
+
   // Runs a byte loop as the runs do; the blue cells on row 14 from `column` on.
   int Cells(ProgressDialogKind kind, int64_t length, int column) {
     AppRunScreen screen(*app_);
     screen.ShowProgress(kind, length);
     for (int64_t count = 1; count <= length; ++count) {
-      if (screen.ProgressStep(count)) break;
+      if (Step(screen, count)) break;
     }
     int cells = 0;
     while (At(column + cells, 14) == (Cell{' ', 0x1F})) ++cells;
@@ -155,16 +161,16 @@ TEST_F(ProgressBarTest, CellsInTheDialogs) {
   EXPECT_EQ(Cells(ProgressDialogKind::kEncipher, 20, 35), 10);
   EXPECT_EQ(Cells(ProgressDialogKind::kDecipher, 1000, 37), 20);
   EXPECT_EQ(Cells(ProgressDialogKind::kEncipher, 0, 35), 0);
-  EXPECT_FALSE(app_->desktop().Contains(*app_->EncipherProgressDialog));
+  EXPECT_FALSE(app_->desktop().Contains(*app_->views().EncipherProgressDialog));
 }
 
 TEST_F(ProgressBarTest, EscapeStopsAtTheNextCell) {
   AppRunScreen screen(*app_);
   screen.ShowProgress(ProgressDialogKind::kDecipher, 2000);
   int64_t count = 1;
-  EXPECT_FALSE(screen.ProgressStep(count));  // the first cell: no key yet
+  EXPECT_FALSE(Step(screen, count));  // the first cell: no key yet
   input_.Press(Key{kEscapeCharacter, 0});
-  while (!screen.ProgressStep(++count)) {
+  while (!Step(screen, ++count)) {
   }
   EXPECT_EQ(count, 102);  // the second cell, a twentieth further
 }
@@ -175,11 +181,11 @@ class ViewFileTest : public AppTest, protected testing::ScratchDirectory {
 };
 
 TEST_F(ViewFileTest, MissingViewerOrFile) {
-  app_->Settings.ViewerName = "NOPE.COM";
+  app_->options().Settings.ViewerName = "NOPE.COM";
   EXPECT_THROW(ViewFile(*app_, "egal"), ScriptExhausted);
   EXPECT_TRUE(ScreenShows("Betrachterprogramm  \xAFNOPE.COM\xAE") || ScreenShows("\xAFNOPE.COM\xAE nicht gefunden"));
 
-  app_->Settings.ViewerName = Path("READOUT.COM");
+  app_->options().Settings.ViewerName = Path("READOUT.COM");
   Write("READOUT.COM", "");
   EXPECT_THROW(ViewFile(*app_, ""), ScriptExhausted);
   EXPECT_EQ(display_.screen().RowText(11, 24, 46), "Datei nicht gefunden : ");
@@ -191,7 +197,7 @@ TEST_F(ViewFileTest, TheViewerGetsTheFileAndTheScreenComesBack) {
   Write("view.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/seen\"\n");
   std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
   Write("file one.txt", "x");
-  app_->Settings.ViewerName = viewer;
+  app_->options().Settings.ViewerName = viewer;
   app_->Redraw();
   const CellScreen before = display_.screen();
   ViewFile(*app_, Path("file*.txt"));

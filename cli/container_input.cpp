@@ -1,4 +1,4 @@
-#include "cli/container_opening.h"
+#include "cli/container_input.h"
 
 #include <unistd.h>
 
@@ -20,8 +20,8 @@ std::string Hex(uint8_t byte) {
 
 }  // namespace
 
-std::optional<OpenedContainer> OpenContainer(const std::string& path, CommandResult& failure) {
-  OpenedContainer container;
+std::optional<ContainerInput> ReadContainerInput(const std::string& path, CommandResult& failure) {
+  ContainerInput container;
   if (path == kStandardStream) {
     container.source = std::make_unique<FdSource>(STDIN_FILENO);
   } else {
@@ -32,28 +32,33 @@ std::optional<OpenedContainer> OpenContainer(const std::string& path, CommandRes
     }
     container.size = file->Size();
     container.file = SourceFileOf(*file);
-    auto opened = std::make_unique<InputFile>(std::move(*file));
-    container.reread = [file = opened.get()] { return file->RereadFrom(0); };
-    container.source = std::move(opened);
+    container.source = std::make_unique<InputFile>(std::move(*file));
   }
-  std::array<uint8_t, layout::kPlainHeaderLength> bytes{};
-  const Outcome<size_t> read = container.source->Read(bytes);
-  if (!read) {
-    failure = CommandResult::Fail(ExitCode::kFileError, read.failure().message);
+  const Outcome<HeaderBytes> start = ReadHeaderBytes(*container.source);
+  if (!start) {
+    failure = CommandResult::Fail(ExitCode::kFileError, start.failure().message);
     return std::nullopt;
   }
-  if (*read < bytes.size()) {
-    failure = CommandResult::Fail(ExitCode::kNotAContainer,
-                                  "'" + path + "' is not a container: " + std::to_string(*read) +
-                                      (*read == 1 ? " byte" : " bytes") +
-                                      ", shorter than a container header");
+  const Outcome<PlainHeader> header = ParsePlainHeader(start->held());
+  if (!header) {
+    failure = CommandResult::Fail(
+        ExitCode::kNotAContainer,
+        "'" + path + "' is not a container: " + std::to_string(start->length) +
+            (start->length == 1 ? " byte" : " bytes") + ", shorter than a container header");
     return std::nullopt;
   }
-  container.header = ParsePlainHeader(bytes);
-  if (!container.header.SignatureOk()) {
+  if (!header->SignatureOk()) {
     failure = CommandResult::Fail(ExitCode::kNotAContainer,
                                   "'" + path + "' is not a container (no \"Klv\" signature)");
     return std::nullopt;
+  }
+  container.header = *header;
+  if (container.file) {
+    container.source.reset();  // closed until the run, which opens the file again
+  } else {
+    container.source = std::make_unique<ReplayedStart>(
+        std::vector<uint8_t>(start->bytes.begin(), start->bytes.end()),
+        std::move(container.source));
   }
   return container;
 }

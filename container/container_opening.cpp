@@ -1,4 +1,4 @@
-#include "container/password_opening.h"
+#include "container/container_opening.h"
 
 #include <array>
 
@@ -26,6 +26,33 @@ bool SumConfirms(const CipherKey& key, const PlainHeader& header,
 }
 
 }  // namespace
+
+const CipherKey* WarnedKeyChoice::ChooseKey(const HeaderBytes& header) {
+  const uint8_t own_code = key_.environment_code();
+  if (header.environment_code() != own_code &&
+      !ReadOtherEnvironment(header.environment_code(), own_code)) {
+    return nullptr;
+  }
+  if (!header.SignatureOk() && !ReadWithoutSignature()) return nullptr;
+  return &key_;
+}
+
+Outcome<OpenedContainer, OpeningFailure> OpenContainer(ByteSource& container, KeyChoice& choice,
+                                                       const ContainerRereader& reread) {
+  const Outcome<HeaderBytes> start = ReadHeaderBytes(container);
+  if (!start) return OpeningFailure{OpeningFault::kUnreadable, start.failure()};
+  const CipherKey* key = choice.ChooseKey(*start);
+  if (key == nullptr) return OpeningFailure{OpeningFault::kDeclined};
+  const Outcome<PlainHeader> header = ParsePlainHeader(start->held());
+  if (!header) return OpeningFailure{OpeningFault::kEndsInHeader};
+
+  std::array<uint8_t, layout::kCheckBytesLength> check_bytes{};
+  const std::span<uint8_t> checks(check_bytes.data(), header->CheckBytesLength());
+  const Outcome<size_t> read = container.Read(checks);
+  if (!read) return OpeningFailure{OpeningFault::kUnreadable, read.failure(), *header};
+  if (*read < checks.size()) return OpeningFailure{OpeningFault::kEndsInHeader, {}, *header};
+  return OpenedContainer{*header, OpenWithPassword(*key, *header, checks, reread)};
+}
 
 OpenedContainerKey OpenWithPassword(const CipherKey& key, const PlainHeader& header,
                                     std::span<const uint8_t> check_bytes,

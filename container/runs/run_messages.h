@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "container/dispose_source.h"
-#include "container/run_screen.h"
+#include "container/runs/dispose_source.h"
+#include "container/runs/run_dialogue.h"
 
 namespace kelvo {
 

@@ -1,4 +1,4 @@
-#include "container/disposal_blocker.h"
+#include "container/runs/disposal_blocker.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "container/block_buffer.h"
-#include "container/run_screen.h"
+#include "container/runs/run_dialogue.h"
+#include "container/runs/work_progress.h"
 #include "platform/os/file_identity.h"
 #include "platform/os/held_directory.h"
 #include "platform/os/input_file.h"
@@ -28,7 +29,7 @@ struct SourceFile {
 // The file as the run opened it.
 SourceFile SourceFileOf(const InputFile& file);
 
-// The wipe bar's width in cells: DrawWipeBar draws up to this many.
+// The wipe bar's width in cells: a wipe's progress counts up to this many.
 inline constexpr int kWipeBarCells = 20;
 
 // The length rounded up to a multiple of 16384; 16384 for an empty file.
@@ -45,7 +46,7 @@ struct WipeState {
 
 // Overwrites the first WipeLength bytes with `fill` in place, flushed to disk, drawing the bar.
 // A file that cannot be written is left as far as the pass got, the error in the state.
-void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, RunScreen& screen,
+void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, WorkProgress& progress,
               WipeState& state);
 // Truncates the file (unless other names share its data), renames it to a free one-character
 // name in its own directory (never replacing another file; without one it keeps its name) and
@@ -74,9 +75,9 @@ struct DisposalEnd {
 // as the run read it, or one with other hard links that a pass would overwrite, is kept
 // untouched. Plain deletion of a linked file only removes this name.
 DisposalEnd DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
-                          RunScreen& screen);
+                          WorkProgress& progress);
 // The same for the editions' runs, which say in a box what fell short.
 DisposalEnd DisposeSourceAndSay(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
-                                RunScreen& screen);
+                                WorkProgress& progress, RunDialogue& dialogue);
 
 }  // namespace kelvo

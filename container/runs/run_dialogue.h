@@ -1,7 +1,7 @@
 #pragma once
-// What the full-screen runs need of the screen: message boxes, the guards before a target is
-// created, the progress dialogs and their bar, and the ESC key. The full-screen edition draws
-// them; tests answer them from a script.
+// What the full-screen runs ask and tell the user: message boxes, the guards before a target
+// is created, and the name a deciphering run took. The full-screen edition shows them; tests
+// answer them from a script.
 
 #include <cstdint>
 #include <optional>
@@ -38,11 +38,9 @@ inline constexpr uint16_t kAnswerCancel = 11;
 inline constexpr uint16_t kAnswerYes = 12;
 inline constexpr uint16_t kAnswerNo = 13;
 
-enum class ProgressDialogKind { kEncipher, kDecipher, kDelete };
-
-class RunScreen {
+class RunDialogue {
  public:
-  virtual ~RunScreen() = default;
+  virtual ~RunDialogue() = default;
 
   // Shows the box modally; the command of the button pressed.
   virtual uint16_t Message(const RunMessage& message) = 0;
@@ -53,17 +51,6 @@ class RunScreen {
   // True when both name the same file; the refusal has then been shown.
   virtual bool SameNameCheck(const std::string& source, const std::string& target) = 0;
 
-  // Puts the dialog on the desktop. For the two runs the bar starts afresh, for `run_length`
-  // payload bytes.
-  virtual void ShowProgress(ProgressDialogKind kind, int64_t run_length) = 0;
-  // After payload byte `count` (1-based): draws a cell when one is due and then polls the
-  // keyboard; true when that was ESC, so the run stops.
-  virtual bool ProgressStep(int64_t count) = 0;
-  // The wipe's bar: `cells` blanks from its start.
-  virtual void DrawWipeBar(int cells) = 0;
-  // True when ESC is waiting (other keys are read and dropped).
-  virtual bool EscapePressed() = 0;
-  virtual void HideProgress() = 0;
   // The name a deciphering run took from the container, while that run lasts, and "" again
   // at its end, however it ends: the window shows it in place of the empty line.
   virtual void ShowStoredTarget(const std::string& target) = 0;

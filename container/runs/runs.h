@@ -1,7 +1,8 @@
 #pragma once
 // The full-screen edition's enciphering and deciphering runs. They read the main window's
-// values from a request, talk to the user only through a RunScreen, and write their output
-// through a temporary file that replaces the target only when the run has succeeded.
+// values from a request, ask and tell the user through a RunDialogue, show their progress
+// through WorkProgress, and write their output through a temporary file that replaces the
+// target only when the run has succeeded.
 
 #include <cstdint>
 #include <optional>
@@ -9,14 +10,21 @@
 
 #include "cipher/cipher_key.h"
 #include "container/block_buffer.h"
-#include "container/dispose_source.h"
-#include "container/run_screen.h"
+#include "container/runs/dispose_source.h"
+#include "container/runs/run_dialogue.h"
+#include "container/runs/work_progress.h"
 
 namespace kelvo {
 
 struct RunBuffers {
   BlockSpan read;   // ReadBuffer
   BlockSpan write;  // WriteBuffer, also the wipe's fill bytes
+};
+
+// Whom a run asks and tells, and where its progress goes.
+struct RunUser {
+  RunDialogue& dialogue;
+  WorkProgress& progress;
 };
 
 // Names are CP437, as the main window's lines hold them.
@@ -41,7 +49,7 @@ enum class EncipherEnd { kNotStarted, kDone, kAborted, kDisposalCut };
 
 // `key` is null until a password was accepted (Ready false).
 EncipherEnd EncipherRun(const CipherKey* key, const EncipherRequest& request, RunBuffers buffers,
-                        RunScreen& screen);
+                        RunUser user);
 
 // RunResult bits: 4 aborted (ESC, a write or read error), 2 wrong password, 1 checksum differs;
 // and ours, 8: the output is written, but the container stays (ESC cut the wipe, or it was not
@@ -54,6 +62,6 @@ inline constexpr int kRunSumDiffers = 1;
 // RunResult, or nullopt when the run ended before it deciphered (no password, open error, a
 // warning or a guard said no, a container too short to be whole).
 std::optional<int> DecipherRun(const CipherKey* key, const DecipherRequest& request,
-                               RunBuffers buffers, RunScreen& screen);
+                               RunBuffers buffers, RunUser user);
 
 }  // namespace kelvo

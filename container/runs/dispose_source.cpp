@@ -1,4 +1,4 @@
-#include "container/dispose_source.h"
+#include "container/runs/dispose_source.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "container/run_messages.h"
+#include "container/runs/run_messages.h"
 #include "platform/os/code_page.h"
 #include "platform/os/ending_signals.h"
 #include "platform/os/unique_fd.h"
@@ -95,14 +95,14 @@ uint64_t WipeWork(WipeMode mode, uint64_t length) {
   return 0;
 }
 
-void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, RunScreen& screen,
+void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, WorkProgress& progress,
               WipeState& state) {
   std::fill(buffer.begin(), buffer.end(), fill);
   const long double scale = state.bar_scale;
   state.bar_scale += 1.0L / 7;
   // ESC stops the passes; it is looked for between them too, as a small file's pass has no
   // whole block to look after.
-  state.aborted = state.aborted || screen.EscapePressed();
+  state.aborted = state.aborted || progress.StopRequested();
   if (state.aborted) return;
   struct stat info;
   const UniqueFd fd = OpenSource(source, info);
@@ -118,12 +118,12 @@ void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, RunScree
     error = WriteAt(fd.get(), buffer.data(), kBlockBufferSize, offset);
     offset += kBlockBufferSize;
     const long double cells = i * scale * kBlockBufferSize / length * kWipeBarCells;
-    screen.DrawWipeBar(static_cast<int>(std::min<long double>(cells, kWipeBarCells)));
-    state.aborted = screen.EscapePressed();
+    progress.ProgressTo(static_cast<int>(std::min<long double>(cells, kWipeBarCells)));
+    state.aborted = progress.StopRequested();
   }
   if (error == 0 && !state.aborted) {
     error = WriteAt(fd.get(), buffer.data(), wipe_length % kBlockBufferSize, offset);
-    screen.DrawWipeBar(static_cast<int>(scale * kWipeBarCells));
+    progress.ProgressTo(static_cast<int>(scale * kWipeBarCells));
   }
   if (fdatasync(fd.get()) != 0 && error == 0) error = errno;
   if (state.write_error == 0) state.write_error = error;
@@ -153,7 +153,7 @@ SourceFile SourceFileOf(const InputFile& file) {
 }
 
 DisposalEnd DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
-                          RunScreen& screen) {
+                          WorkProgress& progress) {
   if (mode == WipeMode::kKeep) return {};
   if (const DisposalRefusal refused = Refusal(source, mode); refused != DisposalRefusal::kNone) {
     return {.refused = refused};
@@ -163,24 +163,24 @@ DisposalEnd DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan wri
     return {};
   }
   WipeState state;
-  screen.ShowProgress(ProgressDialogKind::kDelete, 0);
+  progress.ShowProgress(ProgressDialogKind::kDelete, kWipeBarCells);
   if (mode == WipeMode::kZeroFill) {
-    WipePass(source, 0x00, write_buffer, screen, state);
+    WipePass(source, 0x00, write_buffer, progress, state);
   } else {
     state.bar_scale = 1.0L / 7;
-    for (uint8_t fill : kSecurityWipeFills) WipePass(source, fill, write_buffer, screen, state);
+    for (uint8_t fill : kSecurityWipeFills) WipePass(source, fill, write_buffer, progress, state);
   }
   // A cut wipe leaves the file for the user to see to: deleting it would pass for a wipe.
   if (!state.aborted) TruncateRenameErase(source);
-  screen.HideProgress();
+  progress.HideProgress();
   return {state.aborted, state.write_error};
 }
 
 DisposalEnd DisposeSourceAndSay(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
-                                RunScreen& screen) {
-  const DisposalEnd disposed = DisposeSource(source, mode, write_buffer, screen);
+                                WorkProgress& progress, RunDialogue& dialogue) {
+  const DisposalEnd disposed = DisposeSource(source, mode, write_buffer, progress);
   if (const std::optional<RunMessage> shortfall = DisposalEndMessage(disposed))
-    screen.Message(*shortfall);
+    dialogue.Message(*shortfall);
   return disposed;
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "container/dispose_source.h"
+#include "container/runs/dispose_source.h"
 
 namespace kelvo {
 

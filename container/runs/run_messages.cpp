@@ -1,4 +1,4 @@
-#include "container/run_messages.h"
+#include "container/runs/run_messages.h"
 
 #include "cipher/environment_code.h"
 
