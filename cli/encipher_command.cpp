@@ -108,19 +108,11 @@ class EncipherPlanner {
 
   PlannedFile Plan(const std::string& input) {
     const bool from_stdin = input == kStandardStream;
-    if (from_stdin && !options_.stored_name) {
-      return CommandResult::Fail(ExitCode::kUsage, "enciphering standard input needs --name",
-                                 "give the name to store: --name NAME");
-    }
-    const std::string& given = options_.batch.output;
-    const std::string output = !given.empty() ? given
-                               : from_stdin   ? kStandardStream
-                                              : input + kContainerExtension;
+    CommandResult failure;
+    const std::optional<std::string> chosen = ChooseOutput(input, failure);
+    if (!chosen) return failure;
+    const std::string& output = *chosen;
     const bool to_stdout = output == kStandardStream;
-    if (to_stdout && isatty(STDOUT_FILENO)) {
-      return CommandResult::Fail(ExitCode::kUsage, "will not write a container to a terminal",
-                                 "redirect standard output to a file, or give an output name");
-    }
 
     std::shared_ptr<ByteSource> standard_input;
     std::optional<SourceFile> opened;
@@ -137,7 +129,6 @@ class EncipherPlanner {
     if (!to_stdout) {
       if (CommandResult refused = CheckOutput(input, output); !refused.ok()) return refused;
     }
-    CommandResult failure;
     bool cut = false;
     const std::optional<StoredNameField> stored_name =
         ChooseStoredName(options_, input, failure, cut);
@@ -146,16 +137,7 @@ class EncipherPlanner {
     if (std::optional<std::string> warning = keys_.TakeWarning()) status_.Warn(*warning);
     if (!key) return failure;
 
-    CommandResult done;
-    if (std::optional<std::string> warning = ConstantOffsetWarning(*key, options_.hisec)) {
-      done.notes.push_back(*warning);
-    }
-    if (cut) {
-      done.notes.push_back(
-          "the container holds only 12 bytes of the name: '" +
-          Cp437ToUtf8({reinterpret_cast<const char*>(stored_name->data()), stored_name->size()}) +
-          "'");
-    }
+    CommandResult done = Notes(*key, *stored_name, cut);
     std::optional<PlannedDisposal> disposal =
         disposals_.Plan(input, opened, size, !to_stdout, failure);
     if (!disposal) return failure;
@@ -181,6 +163,42 @@ class EncipherPlanner {
   void Done() { keys_.ForgetPassword(); }
 
  private:
+  // The output path: the one given, standard output for standard input, or the input's name
+  // with ".klv"; never a terminal.
+  std::optional<std::string> ChooseOutput(const std::string& input, CommandResult& failure) {
+    const bool from_stdin = input == kStandardStream;
+    if (from_stdin && !options_.stored_name) {
+      failure = CommandResult::Fail(ExitCode::kUsage, "enciphering standard input needs --name",
+                                    "give the name to store: --name NAME");
+      return std::nullopt;
+    }
+    const std::string& given = options_.batch.output;
+    std::string output = !given.empty() ? given
+                         : from_stdin   ? kStandardStream
+                                        : input + kContainerExtension;
+    if (output == kStandardStream && isatty(STDOUT_FILENO)) {
+      failure = CommandResult::Fail(ExitCode::kUsage, "will not write a container to a terminal",
+                                    "redirect standard output to a file, or give an output name");
+      return std::nullopt;
+    }
+    return output;
+  }
+
+  // What the run will say besides its line: a weak password, a name cut to fit.
+  CommandResult Notes(const CipherKey& key, const StoredNameField& stored_name, bool cut) const {
+    CommandResult done;
+    if (std::optional<std::string> warning = ConstantOffsetWarning(key, options_.hisec)) {
+      done.notes.push_back(*warning);
+    }
+    if (cut) {
+      done.notes.push_back(
+          "the container holds only 12 bytes of the name: '" +
+          Cp437ToUtf8({reinterpret_cast<const char*>(stored_name.data()), stored_name.size()}) +
+          "'");
+    }
+    return done;
+  }
+
   CommandResult CheckOutput(const std::string& input, const std::string& output) {
     if (IsSameFile(input, output)) {
       return CommandResult::Fail(ExitCode::kUsage,
