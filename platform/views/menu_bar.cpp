@@ -135,31 +135,38 @@ uint16_t MenuBar::CommandForKey(uint16_t key_code) const {
 }
 
 bool MenuBar::LoopEvent(Event& event, uint16_t& chosen) {
-  const int count = static_cast<int>(menus_.size());
   if (event.what == Event::Kind::kCommand) {
     // A status-line key while the menu runs: the menu closes and the command goes on.
     if (event.command != cmMenu) Program::application->PutEvent(event);
     return true;
   }
-  if (event.what == Event::Kind::kMouseDown) {
-    if (box_ && box_->ContainsMouse(event)) {
-      const int item = box_->ItemAt(box_->MakeLocal(event.where));
-      if (item < 0) return false;
-      chosen = menus_[selected_].items[item].command;
-      return true;
-    }
-    if (!ContainsMouse(event)) return true;
-    const int title = TitleAt(MakeLocal(event.where).x);
-    if (title < 0) return true;
-    selected_ = title;
-    Open(true);
-    return false;
-  }
+  if (event.what == Event::Kind::kMouseDown) return LoopMouseDown(event, chosen);
   if (event.what != Event::Kind::kKeyDown) return false;
-  switch (event.key_code) {
+  if (const std::optional<bool> ends = LoopMovementKey(event.key_code, chosen)) return *ends;
+  return LoopHotKey(event, chosen);
+}
+
+bool MenuBar::LoopMouseDown(const Event& event, uint16_t& chosen) {
+  if (box_ && box_->ContainsMouse(event)) {
+    const int item = box_->ItemAt(box_->MakeLocal(event.where));
+    if (item < 0) return false;
+    chosen = menus_[selected_].items[item].command;
+    return true;
+  }
+  if (!ContainsMouse(event)) return true;
+  const int title = TitleAt(MakeLocal(event.where).x);
+  if (title < 0) return true;
+  selected_ = title;
+  Open(true);
+  return false;
+}
+
+std::optional<bool> MenuBar::LoopMovementKey(uint16_t key_code, uint16_t& chosen) {
+  const int count = static_cast<int>(menus_.size());
+  switch (key_code) {
     case kbLeft:
     case kbRight:
-      selected_ = (selected_ + (event.key_code == kbRight ? 1 : count - 1)) % count;
+      selected_ = (selected_ + (key_code == kbRight ? 1 : count - 1)) % count;
       Open(box_ != nullptr);
       return false;
     case kbDown:
@@ -167,15 +174,15 @@ bool MenuBar::LoopEvent(Event& event, uint16_t& chosen) {
       if (!box_) {
         Open(true);
       } else {
-        Step(event.key_code == kbDown ? 1 : -1);
+        Step(key_code == kbDown ? 1 : -1);
       }
       return false;
     case kbHome:
     case kbEnd:
       if (box_) {
         // One step on from just before the first item, or back from the first to the last.
-        box_->highlighted = event.key_code == kbHome ? -1 : 0;
-        Step(event.key_code == kbHome ? 1 : -1);
+        box_->highlighted = key_code == kbHome ? -1 : 0;
+        Step(key_code == kbHome ? 1 : -1);
       }
       return false;
     case kbEnter:
@@ -190,9 +197,13 @@ bool MenuBar::LoopEvent(Event& event, uint16_t& chosen) {
       Open(false);
       return false;
   }
-  for (int i = 0; i < count; ++i) {
+  return std::nullopt;
+}
+
+bool MenuBar::LoopHotKey(const Event& event, uint16_t& chosen) {
+  for (size_t i = 0; i < menus_.size(); ++i) {
     if (event.key_code == AltCode(HotKeyOf(menus_[i].name))) {
-      selected_ = i;
+      selected_ = static_cast<int>(i);
       Open(true);
       return false;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,11 @@ class MenuBar : public View {
   uint16_t CommandForKey(uint16_t key_code) const;
   // Handles one event of the loop; true when the loop ends, with `chosen` set.
   bool LoopEvent(Event& event, uint16_t& chosen);
+  bool LoopMouseDown(const Event& event, uint16_t& chosen);
+  // The arrows, Home, End, Enter and ESC; nullopt for any other key.
+  std::optional<bool> LoopMovementKey(uint16_t key_code, uint16_t& chosen);
+  // A title's Alt key, an item's key code, or a hot key letter.
+  bool LoopHotKey(const Event& event, uint16_t& chosen);
 
   std::vector<SubMenu> menus_;
   int selected_ = -1;  // highlighted title while running, else -1
