@@ -23,7 +23,7 @@ run_typing() {
   local arguments=$1
   shift
   rm -f exit-code
-  tmux_ kill-session -t prompt 2>/dev/null || true
+  end_session prompt
   tmux_ new-session -d -s prompt -x 80 -y 25 -c "$directory" \
     "sh -c '\"\$0\" $arguments; echo \$? > exit-code; sleep 60' '$kelvo'"
   for prompt in "$@"; do
@@ -55,7 +55,7 @@ wait_for "no file given"
 
 # Stopped at the prompt and brought back by an interactive shell, which turns echo on for
 # itself: the prompt comes back with echo off, and the password typed then stays unseen.
-tmux_ kill-session -t prompt
+end_session prompt
 tmux_ new-session -d -s prompt -x 80 -y 25 -c "$directory" "env PS1='ready> ' bash --norc --noprofile -i"
 wait_for "ready>"
 keys -l "'$kelvo' encipher --once -o stopped.klv plain.txt"

@@ -46,7 +46,7 @@ run() {
     printf '%q ' "$@"
     printf '2> err; echo $? > exit-code; sleep 60\n'
   } > run.sh
-  tmux_ kill-session -t menu 2>/dev/null || true
+  end_session menu
   tmux_ new-session -d -s menu -x 80 -y 25 -c "$directory" "bash run.sh"
 }
 exit_code() {

@@ -21,7 +21,7 @@ start() {
     printf '%q ' "$program" "$@"
     printf '2> err; echo $? > status; sleep 30\n'
   } > "$directory/run.sh"
-  tmux_ kill-session -t batch 2>/dev/null || true
+  end_session batch
   tmux_ new-session -d -s batch -x 80 -y 25 -c "$directory" "bash run.sh"
 }
 exit_code() {

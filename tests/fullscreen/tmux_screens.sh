@@ -19,7 +19,7 @@ chmod +x READOUT.COM
 # Runs a command in a fresh 80 x 25 pane, after the shell has written a line there.
 start() {
   rm -f status
-  tmux_ kill-session -t screen 2>/dev/null || true
+  end_session screen
   tmux_ new-session -d -s screen -x 80 -y 25 -c "$directory" \
     "echo 'what the shell left'; $1; echo \$? > status; sleep 60"
 }

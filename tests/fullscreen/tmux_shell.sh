@@ -84,7 +84,7 @@ status=$(wait_dead)
 expect_restored
 
 for signal in TERM QUIT ALRM; do
-  tmux_ kill-session -t shell
+  end_session shell
   start
   kill -"$signal" "$(cat "$directory/pid")"
   status=$(wait_dead)

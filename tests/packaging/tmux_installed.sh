@@ -26,7 +26,7 @@ done
 # to the file status.
 start() {
   rm -f status
-  tmux_ kill-session -t program 2>/dev/null || true
+  end_session program
   tmux_ new-session -d -s program -x 80 -y 25 -c "$directory" "$1; echo \$? > status; sleep 60"
 }
 wait_status() {

@@ -11,7 +11,24 @@ socket="kelvo-$1-$$"
 target=$2
 directory=$(mktemp -d)
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() { tmux_ kill-server 2>/dev/null || true; rm -rf "$directory"; }
+# Kills everything the panes started (each pane is a session of its own), then the panes: a
+# program left behind when its terminal goes would run on after the test, and one whose exit
+# hangs (a sanitizer's leak check can) would spin on a core for the rest of CI.
+kill_panes() {
+  local pid
+  for pid in $(tmux_ list-panes "$@" -F '#{pane_pid}' 2>/dev/null); do
+    pkill -KILL -s "$pid" 2>/dev/null || true
+  done
+}
+end_session() {
+  kill_panes -s -t "$1"
+  tmux_ kill-session -t "$1" 2>/dev/null || true
+}
+cleanup() {
+  kill_panes -a
+  tmux_ kill-server 2>/dev/null || true
+  rm -rf "$directory"
+}
 trap cleanup EXIT
 # Keeps the server up while a test replaces the session it talks to: killing the last session
 # ends the server, and a new session asked for meanwhile fails ("server exited unexpectedly").
@@ -71,7 +88,7 @@ start_faulty() {
     printf '%q ' "${variables[@]}" "$@"
     printf '2> err; echo $? > status; sleep 60\n'
   } > "$directory/run.sh"
-  tmux_ kill-session -t "$target" 2>/dev/null || true
+  end_session "$target"
   tmux_ new-session -d -s "$target" -x 80 -y 25 -c "$directory" "bash run.sh"
 }
 # The variables that stall the program in a write once N bytes are written.

@@ -23,7 +23,7 @@ printf 'what the keypad protects\n' > "KELVOED!.TXT"
 # Starts PROGRAM under the given TERM in a fresh 80 x 25 pane.
 start() {
   local term=$1 program=$2
-  tmux_ kill-session -t keys 2>/dev/null || true
+  end_session keys
   tmux_ new-session -d -s keys -x 80 -y 25 -c "$directory" \
     "TERM=$term '$program'; echo \$? > status; sleep 60"
 }
@@ -90,7 +90,7 @@ done
 # The text menu's password prompt rings for a cursor key. tmux flags a bell only in a window
 # that is not the current one, so the program runs in a second one.
 IFS=: read -r program _ _ language <<< "$1"
-tmux_ kill-session -t keys 2>/dev/null || true
+end_session keys
 tmux_ new-session -d -s keys -x 80 -y 25 "sleep 60" \; set-option -g monitor-bell on \; \
   new-window -d -t keys:1 -c "$directory" "'$program'; sleep 60"
 target=keys:1

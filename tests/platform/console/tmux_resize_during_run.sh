@@ -14,7 +14,7 @@ truncate -s 64G "KELVOED!.TXT"
 
 start() {
   rm -f status pid
-  tmux_ kill-session -t grow 2>/dev/null || true
+  end_session grow
   tmux_ new-session -d -s grow -x 80 -y 25 -c "$directory" \
     "sh -c 'echo \$\$ > pid; exec $1'; echo \$? > status; sleep 60"
 }

@@ -16,7 +16,7 @@ printf 'plain text\n' > "KELVOED!.TXT"
 # Runs a command line in a fresh 80 x 25 pane; standard error goes to err, the exit to status.
 start() {
   rm -f status err
-  tmux_ kill-session -t shown 2>/dev/null || true
+  end_session shown
   tmux_ new-session -d -s shown -x 80 -y 25 -c "$directory" "$1 2> err; echo \$? > status; sleep 60"
 }
 
