@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
+#include <vector>
 
 #include "cli/environment_option.h"
 #include "cli/output_target.h"

@@ -1,5 +1,3 @@
-#include <array>
-
 #include "container/block_reader.h"
 #include "container/block_writer.h"
 #include "container/container_opening.h"
