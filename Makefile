@@ -1,4 +1,5 @@
 # make run: set up, build and start kelvopro; make test: set up, build and run every test;
+# make sweep: how many x87 keys of other processors opening finds (minutes, not for CI);
 # make fuzz: also installs clang, then fuzzes; make deb: a Debian package in $(BUILD)/;
 # make install: installs what is built (PREFIX=DIR, else cmake's); it never runs apt-get.
 # make cross-aarch64: the six programs for 64-bit ARM; make test-aarch64: the engine and
@@ -19,7 +20,7 @@ AARCH64_SKIPPED = X87ModelReplayEqualsSteppingAcrossTheCycle
 empty :=
 space := $(empty) $(empty)
 
-.PHONY: all deps configure compile build test run bench fuzz install deb clean
+.PHONY: all deps configure compile build test run bench sweep fuzz install deb clean
 .PHONY: deps-aarch64 configure-aarch64 cross-aarch64 native-kelvo test-aarch64
 
 all: build
@@ -46,6 +47,12 @@ run: build
 bench: build
 	cmake --build $(BUILD) -j$(JOBS) --target kelvo_bench
 	$(BUILD)/bin/kelvo_bench
+
+# Far longer than CI may run: how many other processors' x87 keys opening finds.
+SWEEP_PASSWORDS ?= 3000
+sweep: build
+	cmake --build $(BUILD) -j$(JOBS) --target kelvo_last_bits_sweep
+	$(BUILD)/bin/kelvo_last_bits_sweep $(SWEEP_PASSWORDS) 10
 
 fuzz:
 	scripts/fuzz

@@ -8,6 +8,7 @@
 #include "cipher/environment_code.h"
 #include "cipher/key_schedule.h"
 #include "cipher/last_bits_search.h"
+#include "cipher/raw_state.h"
 #include "cipher/six_byte/software_arithmetic.h"
 #include "cipher/x87/x87_arithmetic.h"
 #include "cipher/x87/x87_choice.h"
@@ -41,12 +42,6 @@ std::shared_ptr<const CipherKey::StreamFactory> ScheduleFrom(
   return std::make_shared<RecordedStreams<Arithmetic>>(state.OffsetStart);
 }
 
-template <class Arithmetic>
-std::shared_ptr<const CipherKey::StreamFactory> ScheduleIn(std::span<const uint8_t> password,
-                                                           std::array<uint8_t, 512>& table) {
-  return ScheduleFrom(MixPassword<Arithmetic>(password), table);
-}
-
 // Starts found in the model, scheduled in the x87 arithmetic in use: everything after the
 // password's mixing is exact, so the unit gives the model's bits, only faster.
 std::shared_ptr<const CipherKey::StreamFactory> ScheduleInUse(const ModelStarts& starts,
@@ -61,46 +56,94 @@ std::shared_ptr<const CipherKey::StreamFactory> ScheduleInUse(const ModelStarts&
   return ScheduleFrom(std::optional(starts), table);
 }
 
-// A wrong password tries every one of them.
-constexpr size_t kMostOtherKeys = 63;
+// The starts a key is written with. The correctly rounded run records its calls in `calls`,
+// for the search to meet again.
+std::optional<ModelStarts> WrittenX87Starts(std::span<const uint8_t> password,
+                                            x87::TranscendentalCalls& calls) {
+  if (X87LastBitsWritten() == X87LastBits::kCorrectlyRounded) {
+    return MixWithLastBits(password, calls, x87::LastBitsBase::kCorrectlyRounded, {});
+  }
+#if defined(__x86_64__) || defined(__i386__)
+  if (X87InUse() == X87Implementation::kNative) {
+    const auto native = MixPassword<X87Arithmetic>(password);
+    if (!native) return std::nullopt;
+    return ModelStarts{x87::FromNative(native->shuffle), x87::FromNative(native->offset)};
+  }
+#endif
+  return MixWithLastBits(password, calls, x87::LastBitsBase::kNative, {});
+}
+
+// A wrong password tries every one of them. The sweep finds every other processor it emulates
+// within the first 64.
+constexpr size_t kMostOtherKeys = 256;
+
+template <class T>
+void Wipe(std::vector<T>& values) {
+  explicit_bzero(values.data(), values.size() * sizeof(T));
+  values.clear();
+}
 
 }  // namespace
 
-// The password is kept only until the keys are worked out, then wiped.
+// What the search needs of the password is kept only until the keys are worked out, then wiped.
 class CipherKey::OtherKeys {
  public:
-  explicit OtherKeys(std::span<const uint8_t> password)
-      : password_(password.begin(), password.end()) {}
-  ~OtherKeys() { WipePassword(); }
+  OtherKeys(std::span<const uint8_t> password, x87::TranscendentalCalls calls,
+            const ModelStarts& written)
+      : password_(password.begin(), password.end()), calls_(std::move(calls)), written_(written) {}
+  ~OtherKeys() { WipeWhatWasKept(); }
   OtherKeys(const OtherKeys&) = delete;
   OtherKeys& operator=(const OtherKeys&) = delete;
 
   std::span<const CipherKey> Keys() {
     std::call_once(worked_out_, [this] {
       WorkOut();
-      WipePassword();
+      WipeWhatWasKept();
     });
     return keys_;
   }
 
  private:
   void WorkOut() {
-    const x87::LastBitsBase base = X87InUse() == X87Implementation::kNative
-                                       ? x87::LastBitsBase::kNative
-                                       : x87::LastBitsBase::kCorrectlyRounded;
-    for (const ModelStarts& starts : OtherLastBitsStarts(password_, base, kMostOtherKeys)) {
-      std::array<uint8_t, 512> table;
-      auto streams = ScheduleInUse(starts, table);
-      if (streams)
-        keys_.push_back(CipherKey(ArithmeticEnvironment::kX87, table, std::move(streams), nullptr));
+    std::vector<ModelStarts> tried = {written_};
+    // The other of the two bases: this unit's own where the rounded ones are written.
+    const bool rounded_written = X87LastBitsWritten() == X87LastBits::kCorrectlyRounded;
+    if (X87UnitPresent() || !rounded_written) {
+      const std::optional<ModelStarts> other_base = MixWithLastBits(
+          password_, calls_,
+          rounded_written ? x87::LastBitsBase::kNative : x87::LastBitsBase::kCorrectlyRounded, {});
+      if (other_base) {
+        Add(*other_base, false);
+        tried.push_back(*other_base);
+      }
+    }
+    for (const ModelStarts& starts :
+         OtherLastBitsStarts(password_, calls_, X87UnitPresent(), tried, kMostOtherKeys)) {
+      Add(starts, true);
     }
   }
-  void WipePassword() {
-    explicit_bzero(password_.data(), password_.size());
-    password_.clear();
+  void Add(const ModelStarts& starts, bool searched) {
+    if (RawStateOf<X87ModelArithmetic>(starts.shuffle) ==
+            RawStateOf<X87ModelArithmetic>(written_.shuffle) &&
+        RawStateOf<X87ModelArithmetic>(starts.offset) ==
+            RawStateOf<X87ModelArithmetic>(written_.offset)) {
+      return;
+    }
+    std::array<uint8_t, 512> table;
+    auto streams = ScheduleInUse(starts, table);
+    if (streams) {
+      keys_.push_back(
+          CipherKey(ArithmeticEnvironment::kX87, table, std::move(streams), nullptr, searched));
+    }
+  }
+  void WipeWhatWasKept() {
+    Wipe(password_);
+    Wipe(calls_);
   }
 
   std::vector<uint8_t> password_;
+  x87::TranscendentalCalls calls_;
+  ModelStarts written_;
   std::once_flag worked_out_;
   std::vector<CipherKey> keys_;
 };
@@ -120,14 +163,18 @@ std::optional<ArithmeticEnvironment> EnvironmentForCode(uint8_t code) {
 std::optional<CipherKey> CipherKey::Schedule(ArithmeticEnvironment environment,
                                              std::span<const uint8_t> password) {
   std::array<uint8_t, 512> table;
-  const bool x87 = environment == ArithmeticEnvironment::kX87;
-  std::shared_ptr<const StreamFactory> streams =
-      !x87                                      ? ScheduleIn<SoftwareArithmetic>(password, table)
-      : X87InUse() == X87Implementation::kModel ? ScheduleIn<X87ModelArithmetic>(password, table)
-                                                : ScheduleIn<X87Arithmetic>(password, table);
+  if (environment == ArithmeticEnvironment::kSoftware) {
+    auto streams = ScheduleFrom(MixPassword<SoftwareArithmetic>(password), table);
+    if (!streams) return std::nullopt;
+    return CipherKey(environment, table, std::move(streams), nullptr);
+  }
+  x87::TranscendentalCalls calls;
+  const std::optional<ModelStarts> written = WrittenX87Starts(password, calls);
+  if (!written) return std::nullopt;
+  auto streams = ScheduleInUse(*written, table);
   if (!streams) return std::nullopt;
   return CipherKey(environment, table, std::move(streams),
-                   x87 ? std::make_shared<OtherKeys>(password) : nullptr);
+                   std::make_shared<OtherKeys>(password, std::move(calls), *written));
 }
 
 std::span<const CipherKey> CipherKey::OtherLastBitsKeys() const {

@@ -41,12 +41,14 @@ class CipherKey {
   // Reads up to `max_offsets` offsets ahead, for the runs to replay later, to learn the cycle.
   OffsetCycle ProbeCycle(uint64_t max_offsets) const;
 
-  // An x87 container carries the last bits of the processor that wrote it, which this key may
-  // not share. These are the password's keys for other last bits: the correctly rounded
-  // model's, then partial tangents and logarithms moved to their other neighbour, closest to a
-  // rounding midpoint first; none equal to this key. Empty for the software arithmetic. Worked
-  // out on first use, once for all threads.
+  // An x87 container carries the last bits of the processor that wrote it. Keys are written
+  // with the correctly rounded ones (or, when asked, this unit's own: X87LastBitsWritten).
+  // These are the password's keys for other last bits: the other of those two where there is
+  // a unit, then the keys a search finds, likeliest first; none equal to this key. Empty for
+  // the software arithmetic. Worked out on first use, once for all threads.
   std::span<const CipherKey> OtherLastBitsKeys() const;
+  // A key the search found, as opposed to one of the two any key of this program writes.
+  bool searched() const { return searched_; }
 
   class StreamFactory {
    public:
@@ -59,16 +61,19 @@ class CipherKey {
   class OtherKeys;
 
   CipherKey(ArithmeticEnvironment environment, const std::array<uint8_t, 512>& table,
-            std::shared_ptr<const StreamFactory> streams, std::shared_ptr<OtherKeys> other_keys)
+            std::shared_ptr<const StreamFactory> streams, std::shared_ptr<OtherKeys> other_keys,
+            bool searched = false)
       : environment_(environment),
         table_(table),
         streams_(std::move(streams)),
-        other_keys_(std::move(other_keys)) {}
+        other_keys_(std::move(other_keys)),
+        searched_(searched) {}
 
   ArithmeticEnvironment environment_;
   std::array<uint8_t, 512> table_;
   std::shared_ptr<const StreamFactory> streams_;
   std::shared_ptr<OtherKeys> other_keys_;  // null for the software arithmetic and for those keys
+  bool searched_;
 };
 
 }  // namespace kelvo

@@ -35,38 +35,62 @@ struct GeneratorStarts {
   EnvReal<Arithmetic> offset;
 };
 
-// nullopt for an empty or over-long password and for one whose mixing meets an invalid
-// operation (a logarithm of zero).
+// The generators' values once the password's characters are added in, before the mixing.
+template <class Arithmetic>
+struct PasswordSums {
+  EnvReal<Arithmetic> shuffle;
+  EnvReal<Arithmetic> offset;
+};
+
+// The password's halves summed: only the partial tangents differ between processors here, and
+// a last bit moved there often vanishes in the rounded sum.
 template <class Arithmetic, class Functions = ArithmeticFunctions<Arithmetic>>
-std::optional<GeneratorStarts<Arithmetic>> MixPassword(std::span<const uint8_t> password,
-                                                       const Functions& functions = {}) {
+PasswordSums<Arithmetic> SumPassword(std::span<const uint8_t> password,
+                                     const Functions& functions = {}) {
   using A = Arithmetic;
   const size_t length = password.size();
-  if (length == 0 || length > kMaxPasswordLength) return std::nullopt;
-  A::ClearFaults();
-
-  EnvReal<A> shuffle = A::k2;
-  EnvReal<A> offset = A::k3;
+  PasswordSums<A> sums{A::k2, A::k3};
   // An odd length uses the middle character in both halves.
   const size_t first_half = length % 2 + length / 2;
   for (size_t i = 1; i <= first_half; ++i) {
     const int16_t k = PasswordProduct(password[i - 1], 20, static_cast<int>(i));
-    shuffle = A::Add(shuffle, functions.Cos(A::FromInt(k)));
+    sums.shuffle = A::Add(sums.shuffle, functions.Cos(A::FromInt(k)));
   }
   for (size_t j = length / 2 + 1; j <= length; ++j) {
     const int16_t k = PasswordProduct(password[j - 1], 10, static_cast<int>(j));
-    offset = A::Add(offset, functions.Sin(A::FromInt(k)));
+    sums.offset = A::Add(sums.offset, functions.Sin(A::FromInt(k)));
   }
+  return sums;
+}
 
-  const EnvReal<A> a = A::Frac(A::Mul(shuffle, A::k1000));
+// The mixing of the two sums, with the shuffle's logarithm taken first; nullopt where it meets
+// an invalid operation (a logarithm of zero).
+template <class Arithmetic, class Functions = ArithmeticFunctions<Arithmetic>>
+std::optional<GeneratorStarts<Arithmetic>> MixSums(const PasswordSums<Arithmetic>& sums,
+                                                   const Functions& functions = {}) {
+  using A = Arithmetic;
+  A::ClearFaults();
+  const EnvReal<A> a = A::Frac(A::Mul(sums.shuffle, A::k1000));
   const EnvReal<A> b = A::Mul(functions.Ln(A::Sqr(a)), A::k10);
-  const EnvReal<A> c = A::Frac(A::Mul(offset, A::k10000));
-  shuffle = A::Frac(A::Mul(b, c));
-  const EnvReal<A> d = A::Mul(functions.Ln(A::Abs(A::Frac(A::Mul(offset, A::k100)))), A::k10);
+  const EnvReal<A> c = A::Frac(A::Mul(sums.offset, A::k10000));
+  const EnvReal<A> shuffle = A::Frac(A::Mul(b, c));
+  const EnvReal<A> d = A::Mul(functions.Ln(A::Abs(A::Frac(A::Mul(sums.offset, A::k100)))), A::k10);
   const EnvReal<A> e = A::Frac(A::Mul(shuffle, A::k10000));
-  offset = A::Frac(A::Mul(d, e));
+  const EnvReal<A> offset = A::Frac(A::Mul(d, e));
   if (A::Faulted()) return std::nullopt;
   return GeneratorStarts<A>{A::Abs(shuffle), A::Abs(offset)};
+}
+
+// nullopt for an empty or over-long password and for one whose mixing meets an invalid
+// operation.
+template <class Arithmetic, class Functions = ArithmeticFunctions<Arithmetic>>
+std::optional<GeneratorStarts<Arithmetic>> MixPassword(std::span<const uint8_t> password,
+                                                       const Functions& functions = {}) {
+  if (password.empty() || password.size() > kMaxPasswordLength) return std::nullopt;
+  Arithmetic::ClearFaults();
+  const PasswordSums<Arithmetic> sums = SumPassword<Arithmetic>(password, functions);
+  if (Arithmetic::Faulted()) return std::nullopt;
+  return MixSums<Arithmetic>(sums, functions);
 }
 
 // The rest of the key schedule: the start values, the shuffle of the tables, Ready.

@@ -1,119 +1,200 @@
 #include "cipher/last_bits_search.h"
 
 #include <algorithm>
-#include <queue>
+#include <set>
 #include <utility>
 
-#include "cipher/offset_recording.h"
+#include "cipher/likely_sums.h"
+#include "cipher/raw_state.h"
 #include "cipher/x87/model_functions.h"
+#include "cipher/x87/model_ops.h"
 
 namespace kelvo {
 namespace {
 
-// Subsets of more plausible calls than this are never reached within the bounds.
-constexpr size_t kMostCallsMoved = 24;
+using x87::Extended;
+using x87::ModelOps;
+using x87::TranscendentalCall;
+using Sums = PasswordSums<X87ModelArithmetic>;
 
-// How likely a processor family's result differs from another's, by how close the exact value
-// lies to a rounding midpoint, in ulps. Measured on an AMD EPYC against the correctly rounded
-// partial tangent: 45 % differ below 0.01, a third up to 0.02, a sixth up to 0.05, 3 % up to
-// 0.1, none beyond 0.16; nothing past 0.2 is moved.
-double MoveOdds(double midpoint_distance) {
-  constexpr struct {
-    double below;
-    double probability;
-  } kMeasured[] = {{0.01, 0.45}, {0.02, 0.33}, {0.05, 0.17}, {0.1, 0.03}, {0.2, 0.001}};
-  for (const auto& band : kMeasured) {
-    if (midpoint_distance < band.below) return band.probability / (1 - band.probability);
-  }
-  return 0;
-}
-
-struct PlausibleCall {
-  size_t index;
-  double odds;
+// A partial tangent of the caller's choosing, for Sin or Cos with a moved last bit.
+struct GivenTangent {
+  Extended y;
+  x87::TangentPair<Extended> PartialTangent(Extended) const { return {y, x87::kOne}; }
 };
 
-std::vector<PlausibleCall> PlausibleCallsLikeliestFirst(const x87::TranscendentalCalls& calls) {
-  std::vector<PlausibleCall> plausible;
-  for (size_t i = 0; i < calls.size(); ++i) {
-    const double odds = MoveOdds(calls[i].rounded.midpoint_distance);
-    if (odds > 0) plausible.push_back({i, odds});
-  }
-  std::stable_sort(plausible.begin(), plausible.end(),
-                   [](const PlausibleCall& a, const PlausibleCall& b) { return a.odds > b.odds; });
-  if (plausible.size() > kMostCallsMoved) plausible.resize(kMostCallsMoved);
-  return plausible;
-}
-
-// The sets of calls to move, likeliest first (the product of their odds). With the calls in
-// falling odds, a set's successors are it with the next call added, and it with its last call
-// replaced by the next: each set is reached once, never before a likelier one.
-class LikeliestMoves {
+// Sin and Cos of the correctly rounded run, each recorded as a term with its moved twin.
+class TermRecorder {
  public:
-  explicit LikeliestMoves(std::vector<PlausibleCall> calls) : calls_(std::move(calls)) {
-    if (!calls_.empty()) queue_.push({calls_[0].odds, 1, 0});
+  TermRecorder(x87::TranscendentalCalls& calls, std::vector<SumTerm>& cosines,
+               std::vector<SumTerm>& sines)
+      : steered_(calls, x87::LastBitsBase::kCorrectlyRounded, kNoneMoved),
+        calls_(calls),
+        cosines_(cosines),
+        sines_(sines) {}
+
+  Extended Sin(Extended x) const { return Term(x, false); }
+  Extended Cos(Extended x) const { return Term(x, true); }
+
+ private:
+  Extended Term(Extended x, bool cosine) const {
+    const size_t index = steered_.next_call();
+    const Extended nearest = x87::SinCos<ModelOps>(x, cosine, steered_);
+    SumTerm term{nearest, nearest};
+    if (steered_.next_call() > index) {  // Sin(0) and Cos(0) take no tangent
+      const TranscendentalCall& call = calls_[index];
+      GivenTangent other{call.rounded.other_neighbour};
+      term.with_other = x87::SinCos<ModelOps>(x, cosine, other);
+      term.unit_gives_other = call.native == call.rounded.other_neighbour;
+      term.move_probability = MoveProbability(call.rounded.midpoint_distance);
+    }
+    (cosine ? cosines_ : sines_).push_back(term);
+    return nearest;
   }
 
-  // Empty once every set was given.
-  std::vector<size_t> Next() {
-    if (queue_.empty()) return {};
-    const Moves moves = queue_.top();
-    queue_.pop();
-    const size_t next = moves.last + 1;
-    if (next < calls_.size()) {
-      const double odds = calls_[next].odds;
-      queue_.push({moves.odds * odds, moves.members | 1u << next, next});
-      queue_.push({moves.odds / calls_[moves.last].odds * odds,
-                   (moves.members & ~(1u << moves.last)) | 1u << next, next});
-    }
-    std::vector<size_t> indices;
-    for (size_t i = 0; i < calls_.size(); ++i) {
-      if (moves.members >> i & 1) indices.push_back(calls_[i].index);
-    }
-    return indices;
+  static inline const std::vector<bool> kNoneMoved;
+  mutable x87::SteeredTranscendentals steered_;
+  const x87::TranscendentalCalls& calls_;
+  std::vector<SumTerm>& cosines_;
+  std::vector<SumTerm>& sines_;
+};
+
+// The logarithms MixSums takes, each as met (none for an argument it refuses).
+class LogarithmRecorder {
+ public:
+  explicit LogarithmRecorder(std::vector<std::optional<TranscendentalCall>>& met)
+      : steered_(calls_, x87::LastBitsBase::kCorrectlyRounded, kNoneMoved), met_(met) {}
+
+  Extended Ln(Extended x) const {
+    const size_t index = steered_.next_call();
+    const Extended nearest = x87::Ln<ModelOps>(x, steered_);
+    met_.push_back(steered_.next_call() > index ? std::optional(calls_[index]) : std::nullopt);
+    return nearest;
   }
 
  private:
-  struct Moves {
-    double odds;
-    uint32_t members;  // bit i: calls_[i]
-    size_t last;
-    bool operator<(const Moves& other) const { return odds < other.odds; }
-  };
-
-  std::vector<PlausibleCall> calls_;
-  std::priority_queue<Moves> queue_;
+  static inline const std::vector<bool> kNoneMoved;
+  mutable x87::TranscendentalCalls calls_;
+  mutable x87::SteeredTranscendentals steered_;
+  std::vector<std::optional<TranscendentalCall>>& met_;
 };
 
-// Starts in the order found, each once.
-class DistinctStarts {
+// MixSums with the logarithms' results given, in the order it takes them.
+class GivenLogarithms {
  public:
-  DistinctStarts(const ModelStarts& excluded, size_t capacity) : capacity_(capacity) {
-    seen_.push_back(Raw(excluded));
-  }
+  GivenLogarithms(Extended shuffle, Extended offset) : results_{shuffle, offset} {}
 
-  bool Full() const { return found_.size() >= capacity_; }
-  void Add(const std::optional<ModelStarts>& starts) {
-    if (!starts || Full()) return;
-    const auto raw = Raw(*starts);
-    if (std::find(seen_.begin(), seen_.end(), raw) != seen_.end()) return;
-    seen_.push_back(raw);
-    found_.push_back(*starts);
-  }
-  std::vector<ModelStarts> Take() { return std::move(found_); }
+  Extended Ln(Extended x) const { return x87::Ln<ModelOps>(x, *this); }
+  Extended YLog2X(Extended, Extended) const { return results_[next_++ % 2]; }
+  Extended YLog2XPlus1(Extended, Extended) const { return results_[next_++ % 2]; }
 
  private:
-  static std::pair<RawState, RawState> Raw(const ModelStarts& starts) {
-    return {RawStateOf<X87ModelArithmetic>(starts.shuffle),
-            RawStateOf<X87ModelArithmetic>(starts.offset)};
-  }
+  Extended results_[2];
+  mutable size_t next_ = 0;
+};
 
-  size_t capacity_;
-  std::vector<std::pair<RawState, RawState>> seen_;
-  std::vector<ModelStarts> found_;
+// One half of the password settled: its sum and its logarithm's result.
+struct HalfChoice {
+  Extended sum;
+  Extended logarithm;
+  double probability;
+};
+
+// A sum's likelihood from either base.
+struct SumFromBases {
+  Extended sum;
+  double from_rounded = 0;
+  double from_unit = 0;
+};
+
+std::vector<SumFromBases> MergedSums(Extended start, std::span<const SumTerm> terms,
+                                     bool from_unit) {
+  std::vector<SumFromBases> merged;
+  for (const LikelySum& s : LikelySums(start, terms, false))
+    merged.push_back({s.sum, s.probability});
+  if (!from_unit) return merged;
+  for (const LikelySum& s : LikelySums(start, terms, true)) {
+    const auto known = std::find_if(merged.begin(), merged.end(),
+                                    [&](const SumFromBases& m) { return m.sum == s.sum; });
+    if (known != merged.end()) {
+      known->from_unit = s.probability;
+    } else {
+      merged.push_back({s.sum, 0, s.probability});
+    }
+  }
+  return merged;
+}
+
+void AddChoice(std::vector<HalfChoice>& choices, Extended sum, Extended logarithm,
+               double probability) {
+  if (probability <= 0) return;
+  for (HalfChoice& known : choices) {
+    if (known.sum == sum && known.logarithm == logarithm) {
+      known.probability = std::max(known.probability, probability);
+      return;
+    }
+  }
+  choices.push_back({sum, logarithm, probability});
+}
+
+// Each sum with its logarithm as either base has it, or moved. `logarithm_of` gives the call
+// the sum's logarithm makes, if any.
+template <class LogarithmOf>
+std::vector<HalfChoice> HalfChoices(std::span<const SumFromBases> sums, LogarithmOf logarithm_of) {
+  std::vector<HalfChoice> choices;
+  for (const SumFromBases& s : sums) {
+    const std::optional<TranscendentalCall> call = logarithm_of(s.sum);
+    if (!call) continue;  // a logarithm of zero: no key
+    const x87::RoundedResult& rounded = call->rounded;
+    const double p = MoveProbability(rounded.midpoint_distance);
+    const auto from_unit = [&](Extended value) {
+      return s.from_unit * (call->native == value ? 1 - p : p);
+    };
+    AddChoice(choices, s.sum, rounded.nearest,
+              std::max(s.from_rounded * (1 - p), from_unit(rounded.nearest)));
+    AddChoice(choices, s.sum, rounded.other_neighbour,
+              std::max(s.from_rounded * p, from_unit(rounded.other_neighbour)));
+    if (!(call->native == rounded.nearest) && !(call->native == rounded.other_neighbour)) {
+      AddChoice(choices, s.sum, call->native, s.from_unit);
+    }
+  }
+  return choices;
+}
+
+std::vector<std::optional<TranscendentalCall>> LogarithmsOf(const Sums& sums) {
+  std::vector<std::optional<TranscendentalCall>> met;
+  MixSums<X87ModelArithmetic>(sums, LogarithmRecorder(met));
+  return met;
+}
+
+std::pair<RawState, RawState> Raw(const ModelStarts& starts) {
+  return {RawStateOf<X87ModelArithmetic>(starts.shuffle),
+          RawStateOf<X87ModelArithmetic>(starts.offset)};
+}
+
+struct Pairing {
+  size_t shuffle;
+  size_t offset;
+  double probability;
 };
 
 }  // namespace
+
+double MoveProbability(double midpoint_distance) {
+  // Measured on an AMD EPYC against the correctly rounded partial tangent: 45 % differ below
+  // 0.01 ulp, a third up to 0.02, a sixth up to 0.05, 3 % up to 0.1, none seen beyond 0.16. The
+  // last two bands are guesses, so that any single result within 0.2 ulp, and one worse unit's
+  // result anywhere, is reached too.
+  constexpr struct {
+    double below;
+    double probability;
+  } kMeasured[] = {{0.01, 0.45}, {0.02, 0.33}, {0.05, 0.17},
+                   {0.1, 0.03},  {0.2, 0.005}, {0.5, 0.0002}};
+  for (const auto& band : kMeasured) {
+    if (midpoint_distance < band.below) return band.probability;
+  }
+  return 0;
+}
 
 std::optional<ModelStarts> MixWithLastBits(std::span<const uint8_t> password,
                                            x87::TranscendentalCalls& calls, x87::LastBitsBase base,
@@ -124,29 +205,48 @@ std::optional<ModelStarts> MixWithLastBits(std::span<const uint8_t> password,
 }
 
 std::vector<ModelStarts> OtherLastBitsStarts(std::span<const uint8_t> password,
-                                             x87::LastBitsBase base, size_t max_starts) {
-  using x87::LastBitsBase;
-  x87::TranscendentalCalls calls;
-  const std::optional<ModelStarts> own = MixWithLastBits(password, calls, base, {});
-  if (!own) return {};
-  DistinctStarts found(*own, max_starts);
+                                             x87::TranscendentalCalls& calls, bool from_unit,
+                                             std::span<const ModelStarts> tried,
+                                             size_t max_starts) {
+  if (password.empty() || password.size() > kMaxPasswordLength) return {};
+  std::vector<SumTerm> cosines, sines;
+  const Sums rounded =
+      SumPassword<X87ModelArithmetic>(password, TermRecorder(calls, cosines, sines));
+  const std::vector<SumFromBases> shuffle_sums =
+      MergedSums(X87ModelArithmetic::k2, cosines, from_unit);
+  const std::vector<SumFromBases> offset_sums =
+      MergedSums(X87ModelArithmetic::k3, sines, from_unit);
+  // The shuffle's logarithm depends on its own sum only, the offset's on its own.
+  const std::vector<HalfChoice> shuffles = HalfChoices(shuffle_sums, [&](Extended sum) {
+    return LogarithmsOf({sum, rounded.offset})[0];
+  });
+  const std::vector<HalfChoice> offsets = HalfChoices(offset_sums, [&](Extended sum) {
+    return LogarithmsOf({rounded.shuffle, sum})[1];
+  });
 
-  std::vector<LastBitsBase> bases = {base};
-  if (base == LastBitsBase::kNative) {
-    found.Add(MixWithLastBits(password, calls, LastBitsBase::kCorrectlyRounded, {}));
-    bases.push_back(LastBitsBase::kCorrectlyRounded);
+  std::vector<Pairing> pairings;
+  for (size_t i = 0; i < shuffles.size(); ++i) {
+    for (size_t j = 0; j < offsets.size(); ++j) {
+      pairings.push_back({i, j, shuffles[i].probability * offsets[j].probability});
+    }
   }
-  // Moving a result often changes nothing the schedule keeps; the runs are bounded as well.
-  LikeliestMoves likeliest(PlausibleCallsLikeliestFirst(calls));
-  for (size_t runs_left = 4 * max_starts; runs_left >= bases.size() && !found.Full();
-       runs_left -= bases.size()) {
-    const std::vector<size_t> indices = likeliest.Next();
-    if (indices.empty()) break;
-    std::vector<bool> moved(calls.size());
-    for (const size_t index : indices) moved[index] = true;
-    for (const LastBitsBase from : bases) found.Add(MixWithLastBits(password, calls, from, moved));
+  std::stable_sort(pairings.begin(), pairings.end(), [](const Pairing& a, const Pairing& b) {
+    return a.probability > b.probability;
+  });
+
+  std::set<std::pair<RawState, RawState>> seen;
+  for (const ModelStarts& starts : tried) seen.insert(Raw(starts));
+  std::vector<ModelStarts> found;
+  for (const Pairing& pairing : pairings) {
+    if (found.size() >= max_starts) break;
+    const HalfChoice& shuffle = shuffles[pairing.shuffle];
+    const HalfChoice& offset = offsets[pairing.offset];
+    const std::optional<ModelStarts> starts = MixSums<X87ModelArithmetic>(
+        {shuffle.sum, offset.sum}, GivenLogarithms(shuffle.logarithm, offset.logarithm));
+    if (!starts) continue;
+    if (seen.insert(Raw(*starts)).second) found.push_back(*starts);
   }
-  return found.Take();
+  return found;
 }
 
 }  // namespace kelvo

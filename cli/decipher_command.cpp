@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "cipher/x87/x87_choice.h"
 #include "cli/batch_run.h"
 #include "cli/container_input.h"
 #include "cli/input_list.h"
@@ -123,8 +124,20 @@ struct DecipherRun {
     if (opened.reader.hisec()) {
       done.notes.push_back("'" + input +
                            "' is a HiSec container: nothing could confirm the password");
+      if (key->environment() == ArithmeticEnvironment::kX87) done.notes.push_back(LastBitsUsed());
     }
     return done;
+  }
+
+  // Nothing tells a HiSec container's last bits, so the user hears which were taken.
+  std::string LastBitsUsed() const {
+    const bool rounded = X87LastBitsWritten() == X87LastBits::kCorrectlyRounded;
+    std::string note = "'" + input + "' was deciphered with the " +
+                       (rounded ? "correctly rounded last bits" : "last bits of this x87 unit") +
+                       " in its key schedule";
+    if (!X87UnitPresent()) return note;
+    return note + (rounded ? "; for those of this unit, try --x87-bits unit"
+                           : "; for the correctly rounded ones, try --x87-bits rounded");
   }
 
   // The planned file opened again, the very one planned; standard input as it stands.

@@ -85,19 +85,27 @@ struct Commands {
   DecipherOptions decipher, verify;
   InfoOptions info;
   std::string x87;
+  std::string x87_bits;
   bool version = false;
 
   Commands() {
     UseKelvoHelp(app);
     app.footer(kFooter);
     // Our own flag, not CLI11's: the text depends on --x87, which is known only after parsing.
-    app.add_flag("--version", version, "show the version and the x87 arithmetic in use");
+    app.add_flag("--version", version,
+                 "show the version, the x87 arithmetic in use and the last bits it writes");
     app.require_subcommand(0, 1);
     app.add_option("--x87", x87,
-                   "x87 arithmetic: native (this processor's own unit) or model (software, "
-                   "correctly rounded); default: KELVO_X87, else native where there is one")
+                   "x87 arithmetic: native (this processor's own unit) or model (software); "
+                   "default: KELVO_X87, else native where there is one")
         ->type_name("KIND")
         ->check(OneOf({"native", "model"}));
+    app.add_option("--x87-bits", x87_bits,
+                   "last bits of the x87 key schedule written: rounded (correctly rounded, the "
+                   "same on every processor) or unit (this unit's own); default: "
+                   "KELVO_X87_BITS, else rounded; reading tries both")
+        ->type_name("BITS")
+        ->check(OneOf({"rounded", "unit"}));
     AddEncipherCommand(app, encipher);
     AddDecipherCommand(app, decipher);
     AddVerifyCommand(app, verify);
@@ -151,7 +159,7 @@ std::vector<std::string> CommandNames(const CLI::App& app) {
   return names;
 }
 
-// After kelvo's own options (--x87 KIND, --help, --version) comes a command.
+// After kelvo's own options (--x87 KIND, --x87-bits BITS, --help, --version) comes a command.
 std::optional<CommandResult> RefuseUnknownCommand(const CLI::App& app, int argc,
                                                   const char* const* argv) {
   int first = 1;
@@ -173,14 +181,30 @@ std::optional<CommandResult> RefuseUnknownCommand(const CLI::App& app, int argc,
                                      : "the commands are encipher, decipher, verify and info");
 }
 
-// --x87, else KELVO_X87; what is wrong with the choice, if anything.
-std::optional<std::string> ChooseX87(const std::string& option) {
-  if (option.empty()) return X87VariableProblem();
-  const X87Implementation asked = *ParseX87Implementation(option);
-  if (asked == X87Implementation::kNative && !NativeX87Available()) {
-    return "--x87 native: this processor has no x87 unit with fisttp; use --x87 model";
+// --x87 and --x87-bits, else KELVO_X87 and KELVO_X87_BITS; what is wrong with the choice, if
+// anything. An option overrules its variable, whatever the variable holds.
+std::optional<std::string> ChooseX87(const std::string& implementation, const std::string& bits) {
+  if (!implementation.empty()) {
+    const X87Implementation asked = *ParseX87Implementation(implementation);
+    if (asked == X87Implementation::kNative && !X87UnitPresent()) {
+      return "--x87 native: this processor has no x87 unit; use --x87 model";
+    }
+    if (asked == X87Implementation::kNative && !NativeX87Available()) {
+      return "--x87 native: this processor's x87 unit lacks fisttp; use --x87 model";
+    }
+    UseX87(asked);
   }
-  UseX87(asked);
+  if (!bits.empty()) {
+    const X87LastBits asked = *ParseX87LastBits(bits);
+    if (asked == X87LastBits::kUnit && !X87UnitPresent()) {
+      return "--x87-bits unit: this processor has no x87 unit; use --x87-bits rounded";
+    }
+    WriteX87LastBits(asked);
+  }
+  if (implementation.empty()) {
+    if (auto problem = X87VariableProblem(X87Variable::kImplementation)) return problem;
+  }
+  if (bits.empty()) return X87VariableProblem(X87Variable::kLastBits);
   return std::nullopt;
 }
 
@@ -190,8 +214,8 @@ int UsageError(const std::string& message, const std::string& hint, std::ostream
   return static_cast<int>(ExitCode::kUsage);
 }
 
-std::optional<int> Parse(Commands& commands, int argc, const char* const* argv,
-                         std::ostream& out, std::ostream& err) {
+std::optional<int> Parse(Commands& commands, int argc, const char* const* argv, std::ostream& out,
+                         std::ostream& err) {
   CLI::App& app = commands.app;
   if (argc <= 1) {
     err << app.help() << "\n";
@@ -211,7 +235,7 @@ std::optional<int> Parse(Commands& commands, int argc, const char* const* argv,
   } catch (const CLI::ParseError& error) {
     return UsageError(Printable(UsageMessage(error)), HintFor(app, argc, argv), err);
   }
-  if (const std::optional<std::string> refused = ChooseX87(commands.x87)) {
+  if (const std::optional<std::string> refused = ChooseX87(commands.x87, commands.x87_bits)) {
     err << "kelvo: " << *refused << "\n";
     return static_cast<int>(ExitCode::kUsage);
   }

@@ -10,7 +10,7 @@ namespace kelvo {
 
 std::string KelvoVersionText() {
   return std::string("kelvo ") + KELVO_VERSION + "\nx87 arithmetic: " + X87Description(X87InUse()) +
-         "\n";
+         "\nx87 last bits written: " + X87LastBitsDescription(X87LastBitsWritten()) + "\n";
 }
 
 }  // namespace kelvo

@@ -40,11 +40,11 @@ const CipherKey* WarnedKeyChoice::ChooseKey(const HeaderBytes& header) {
 Outcome<OpenedContainer, OpeningFailure> OpenContainer(ByteSource& container, KeyChoice& choice,
                                                        const ContainerRereader& reread) {
   const Outcome<HeaderBytes> start = ReadHeaderBytes(container);
-  if (!start) return OpeningFailure{OpeningFault::kUnreadable, start.failure()};
+  if (!start) return OpeningFailure{OpeningFault::kUnreadable, start.failure(), std::nullopt};
   const CipherKey* key = choice.ChooseKey(*start);
-  if (key == nullptr) return OpeningFailure{OpeningFault::kDeclined};
+  if (key == nullptr) return OpeningFailure{OpeningFault::kDeclined, {}, std::nullopt};
   const Outcome<PlainHeader> header = ParsePlainHeader(start->held());
-  if (!header) return OpeningFailure{OpeningFault::kEndsInHeader};
+  if (!header) return OpeningFailure{OpeningFault::kEndsInHeader, {}, std::nullopt};
 
   std::array<uint8_t, layout::kCheckBytesLength> check_bytes{};
   const std::span<uint8_t> checks(check_bytes.data(), header->CheckBytesLength());
@@ -62,8 +62,10 @@ OpenedContainerKey OpenWithPassword(const CipherKey& key, const PlainHeader& hea
   for (const CipherKey& other : key.OtherLastBitsKeys()) {
     ContainerReader candidate(other, header);
     if (!candidate.CheckPassword(check_bytes)) continue;
-    if (!reread) return {std::move(candidate), true, true};
-    if (SumConfirms(other, header, check_bytes, *reread())) return {std::move(candidate), true, false};
+    if (!reread) return {std::move(candidate), other.searched(), true};
+    if (SumConfirms(other, header, check_bytes, *reread())) {
+      return {std::move(candidate), other.searched(), false};
+    }
   }
   return first;
 }

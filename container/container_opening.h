@@ -1,9 +1,9 @@
 #pragma once
 // Opening a container: its plain header, the key the program chooses for it, the check bytes,
 // and which of the password's keys fits. Every program opens containers here. An x87 container
-// carries the last bits of the processor that wrote it, so the key of this processor may not
-// fit; the password's keys for other last bits are tried next, in order, and the first whose
-// check bytes fit is taken once its PlainSum confirms it.
+// carries the last bits of the processor that wrote it, so the key written here may not fit;
+// the password's keys for other last bits are tried next, in order, and the first whose check
+// bytes fit is taken once its PlainSum confirms it.
 
 #include <functional>
 #include <memory>
@@ -57,7 +57,7 @@ class WarnedKeyChoice : public KeyChoice {
 
 struct OpenedContainerKey {
   ContainerReader reader;        // past the check bytes; the verdict says PasswordOk
-  bool other_last_bits = false;  // a key for another processor's last bits fitted
+  bool other_last_bits = false;  // a key the search for another processor's last bits found
   // That key's PlainSum could not be checked ahead (no rereader): a sum that then differs
   // means a wrong password, not a changed container.
   bool sum_unconfirmed = false;
@@ -74,7 +74,7 @@ Outcome<OpenedContainer, OpeningFailure> OpenContainer(ByteSource& container, Ke
                                                        const ContainerRereader& reread);
 
 // The key that fits `check_bytes` as read (none for HiSec, whose containers hold nothing to
-// tell keys apart: the key of this processor it is). A key other than the first whose check
+// tell keys apart: the key as written here it is). A key other than the first whose check
 // bytes fit but whose PlainSum differs is passed over. With none fitting, the reader has the
 // first key and a wrong password.
 OpenedContainerKey OpenWithPassword(const CipherKey& key, const PlainHeader& header,

@@ -37,6 +37,9 @@ class SteeredTranscendentals {
   Extended YLog2X(Extended y, Extended x);
   Extended YLog2XPlus1(Extended y, Extended x);
 
+  // The index the next call will have in `calls`.
+  size_t next_call() const { return next_; }
+
  private:
   Extended Result(TranscendentalCall::Kind kind, Extended y, Extended x);
 

@@ -12,8 +12,10 @@ namespace kelvo {
 namespace {
 
 constexpr char kVariable[] = "KELVO_X87";
+constexpr char kBitsVariable[] = "KELVO_X87_BITS";
 
-std::atomic<int> chosen{-1};  // -1: not chosen, else an X87Implementation
+std::atomic<int> chosen{-1};   // -1: not chosen, else an X87Implementation
+std::atomic<int> written{-1};  // -1: not chosen, else an X87LastBits
 
 #if defined(__x86_64__) || defined(__i386__)
 std::string ProcessorFamily() {
@@ -30,16 +32,42 @@ std::string ProcessorFamily() {
 }
 #endif
 
-// KELVO_X87 and what is wrong with it, in the caller's words for each fault.
-std::optional<std::string> WordedFault(std::string_view unknown_name,
-                                       std::string_view no_native_unit) {
-  const std::optional<X87VariableFault> fault = X87VariableFaultFound();
+// Each fault after the variable's name, in the caller's words; in X87VariableFault's order.
+using FaultWords = std::string_view[5];
+
+std::optional<std::string> Worded(std::optional<X87VariableFault> fault, const FaultWords& words) {
   if (!fault) return std::nullopt;
-  return kVariable +
-         std::string(*fault == X87VariableFault::kUnknownName ? unknown_name : no_native_unit);
+  const bool bits =
+      *fault == X87VariableFault::kUnknownBits || *fault == X87VariableFault::kNoUnitForBits;
+  return (bits ? kBitsVariable : kVariable) + std::string(words[static_cast<int>(*fault)]);
+}
+
+constexpr FaultWords kEnglishWords = {
+    " must be 'native' or 'model'", "=native: this processor has no x87 unit",
+    "=native: this processor's x87 unit lacks fisttp", " must be 'rounded' or 'unit'",
+    "=unit: this processor has no x87 unit"};
+constexpr FaultWords kGermanWords = {
+    " muss 'native' oder 'model' sein", "=native: dieser Prozessor hat keine x87-Einheit",
+    "=native: der x87-Einheit dieses Prozessors fehlt fisttp", " muss 'rounded' oder 'unit' sein",
+    "=unit: dieser Prozessor hat keine x87-Einheit"};
+
+// A variable's value as `parse` reads it, or nothing when it is unset or no known name.
+template <class Parse>
+auto Asked(const char* variable, Parse parse) -> decltype(parse(std::string_view{})) {
+  const char* value = std::getenv(variable);
+  if (value == nullptr) return std::nullopt;
+  return parse(value);
 }
 
 }  // namespace
+
+bool X87UnitPresent() {
+#if defined(__x86_64__) || defined(__i386__)
+  return true;
+#else
+  return false;
+#endif
+}
 
 bool NativeX87Available() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -55,35 +83,56 @@ std::optional<X87Implementation> ParseX87Implementation(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<X87VariableFault> X87VariableFaultFound() {
-  const char* value = std::getenv(kVariable);
-  if (value == nullptr) return std::nullopt;
-  const std::optional<X87Implementation> asked = ParseX87Implementation(value);
-  if (!asked) return X87VariableFault::kUnknownName;
-  if (*asked == X87Implementation::kNative && !NativeX87Available()) {
-    return X87VariableFault::kNoNativeUnit;
-  }
+std::optional<X87LastBits> ParseX87LastBits(std::string_view name) {
+  if (name == "rounded") return X87LastBits::kCorrectlyRounded;
+  if (name == "unit") return X87LastBits::kUnit;
   return std::nullopt;
 }
 
+std::optional<X87VariableFault> X87VariableFaultFound(X87Variable variable) {
+  if (variable == X87Variable::kImplementation) {
+    if (std::getenv(kVariable) == nullptr) return std::nullopt;
+    const std::optional<X87Implementation> asked = Asked(kVariable, ParseX87Implementation);
+    if (!asked) return X87VariableFault::kUnknownName;
+    if (*asked == X87Implementation::kNative && !X87UnitPresent()) return X87VariableFault::kNoUnit;
+    if (*asked == X87Implementation::kNative && !NativeX87Available()) {
+      return X87VariableFault::kNoFisttp;
+    }
+    return std::nullopt;
+  }
+  if (std::getenv(kBitsVariable) == nullptr) return std::nullopt;
+  const std::optional<X87LastBits> asked = Asked(kBitsVariable, ParseX87LastBits);
+  if (!asked) return X87VariableFault::kUnknownBits;
+  if (*asked == X87LastBits::kUnit && !X87UnitPresent()) return X87VariableFault::kNoUnitForBits;
+  return std::nullopt;
+}
+
+std::optional<X87VariableFault> X87VariableFaultFound() {
+  if (const auto fault = X87VariableFaultFound(X87Variable::kImplementation)) return fault;
+  return X87VariableFaultFound(X87Variable::kLastBits);
+}
+
 std::optional<std::string> X87VariableProblem() {
-  return WordedFault(" must be 'native' or 'model'",
-                     "=native: this processor has no x87 unit with fisttp");
+  return Worded(X87VariableFaultFound(), kEnglishWords);
+}
+
+std::optional<std::string> X87VariableProblem(X87Variable variable) {
+  return Worded(X87VariableFaultFound(variable), kEnglishWords);
 }
 
 std::optional<std::string> X87VariableProblemInGerman() {
-  return WordedFault(" muss 'native' oder 'model' sein",
-                     "=native: dieser Prozessor hat keine x87-Einheit mit fisttp");
+  return Worded(X87VariableFaultFound(), kGermanWords);
 }
 
 X87Implementation X87InUse() {
   int in_use = chosen.load(std::memory_order_acquire);
   if (in_use < 0) {
-    const char* value = std::getenv(kVariable);
     std::optional<X87Implementation> asked;
-    if (value != nullptr && !X87VariableFaultFound()) asked = ParseX87Implementation(value);
-    const X87Implementation implementation =
-        asked.value_or(NativeX87Available() ? X87Implementation::kNative : X87Implementation::kModel);
+    if (!X87VariableFaultFound(X87Variable::kImplementation)) {
+      asked = Asked(kVariable, ParseX87Implementation);
+    }
+    const X87Implementation implementation = asked.value_or(
+        NativeX87Available() ? X87Implementation::kNative : X87Implementation::kModel);
     int expected = -1;
     chosen.compare_exchange_strong(expected, static_cast<int>(implementation));
     in_use = chosen.load(std::memory_order_acquire);
@@ -95,12 +144,35 @@ void UseX87(X87Implementation implementation) {
   chosen.store(static_cast<int>(implementation), std::memory_order_release);
 }
 
+X87LastBits X87LastBitsWritten() {
+  int last_bits = written.load(std::memory_order_acquire);
+  if (last_bits < 0) {
+    std::optional<X87LastBits> asked;
+    if (!X87VariableFaultFound(X87Variable::kLastBits))
+      asked = Asked(kBitsVariable, ParseX87LastBits);
+    int expected = -1;
+    written.compare_exchange_strong(
+        expected, static_cast<int>(asked.value_or(X87LastBits::kCorrectlyRounded)));
+    last_bits = written.load(std::memory_order_acquire);
+  }
+  return static_cast<X87LastBits>(last_bits);
+}
+
+void WriteX87LastBits(X87LastBits last_bits) {
+  written.store(static_cast<int>(last_bits), std::memory_order_release);
+}
+
 std::string X87Description(X87Implementation implementation) {
 #if defined(__x86_64__) || defined(__i386__)
   if (implementation == X87Implementation::kNative) return "native x87 (" + ProcessorFamily() + ")";
 #endif
   (void)implementation;
-  return "x87 model (exact operations, correctly rounded tangent and logarithm)";
+  return "x87 model (exact operations in software)";
+}
+
+std::string X87LastBitsDescription(X87LastBits last_bits) {
+  if (last_bits == X87LastBits::kUnit) return "this unit's own (as this processor family writes)";
+  return "correctly rounded (the same on every processor)";
 }
 
 }  // namespace kelvo

@@ -18,43 +18,63 @@ std::pair<RawState, RawState> Raw(const ModelStarts& starts) {
           RawStateOf<X87ModelArithmetic>(starts.offset)};
 }
 
-std::vector<LastBitsBase> BasesHere() {
-  if (!NativeX87Available()) return {LastBitsBase::kCorrectlyRounded};
-  return {LastBitsBase::kNative, LastBitsBase::kCorrectlyRounded};
+std::vector<ModelStarts> SearchedStarts(std::span<const uint8_t> password, bool from_unit,
+                                        std::span<const ModelStarts> tried, size_t max = 256) {
+  x87::TranscendentalCalls calls;
+  return OtherLastBitsStarts(password, calls, from_unit, tried, max);
 }
 
-TEST(LastBitsSearchTest, FindsTheStartsOfAnotherProcessorsTangentFromEitherBase) {
+TEST(LastBitsSearchTest, FindsAnotherProcessorsTangentWithAndWithoutAUnit) {
   const auto password = Bytes(testing::kIntelTangentPassword);
   const auto intel = testing::IntelTangentStarts();
-  ASSERT_TRUE(intel);
-  for (const LastBitsBase base : BasesHere()) {
-    SCOPED_TRACE(base == LastBitsBase::kNative ? "native" : "correctly rounded");
-    x87::TranscendentalCalls calls;
-    const auto own = MixWithLastBits(password, calls, base, {});
-    ASSERT_TRUE(own);
-    const std::vector<ModelStarts> others = OtherLastBitsStarts(password, base, 63);
-    ASSERT_LE(others.size(), 63u);
-
-    std::vector<std::pair<RawState, RawState>> seen = {Raw(*own)};
-    for (const ModelStarts& starts : others) {
-      EXPECT_EQ(std::count(seen.begin(), seen.end(), Raw(starts)), 0) << "repeated or own";
+  x87::TranscendentalCalls calls;
+  const auto rounded = MixWithLastBits(password, calls, LastBitsBase::kCorrectlyRounded, {});
+  ASSERT_TRUE(intel && rounded);
+  for (const bool from_unit : {false, true}) {
+    if (from_unit && !NativeX87Available()) continue;
+    SCOPED_TRACE(from_unit ? "with this unit" : "without a unit");
+    const std::vector<ModelStarts> tried = {*rounded};
+    const std::vector<ModelStarts> found = SearchedStarts(password, from_unit, tried, 256);
+    ASSERT_LE(found.size(), 256u);
+    std::vector<std::pair<RawState, RawState>> seen = {Raw(*rounded)};
+    for (const ModelStarts& starts : found) {
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), Raw(starts)), 0) << "repeated or tried";
       seen.push_back(Raw(starts));
     }
     EXPECT_NE(std::find(seen.begin() + 1, seen.end(), Raw(*intel)), seen.end());
   }
 }
 
-TEST(LastBitsSearchTest, TheCorrectlyRoundedStartsComeRightAfterTheUnitsOwn) {
-  if (!NativeX87Available()) GTEST_SKIP() << "no x87 unit here";
+TEST(LastBitsSearchTest, TheLikeliestComeFirst) {
   const auto password = Bytes(testing::kIntelTangentPassword);
+  const auto intel = testing::IntelTangentStarts();
+  ASSERT_TRUE(intel);
+  const std::vector<ModelStarts> found = SearchedStarts(password, false, {}, 256);
+  ASSERT_FALSE(found.empty());
   x87::TranscendentalCalls calls;
-  const auto native = MixWithLastBits(password, calls, LastBitsBase::kNative, {});
-  const auto rounded = MixWithLastBits(password, calls, LastBitsBase::kCorrectlyRounded, {});
-  ASSERT_TRUE(native && rounded);
-  const std::vector<ModelStarts> others = OtherLastBitsStarts(password, LastBitsBase::kNative, 63);
-  if (Raw(*native) == Raw(*rounded)) GTEST_SKIP() << "this unit rounds this password correctly";
-  ASSERT_FALSE(others.empty());
-  EXPECT_EQ(Raw(others.front()), Raw(*rounded));
+  EXPECT_EQ(Raw(found.front()),
+            Raw(*MixWithLastBits(password, calls, LastBitsBase::kCorrectlyRounded, {})))
+      << "with nothing tried, the correctly rounded starts are the likeliest";
+  const auto position = std::find_if(found.begin(), found.end(),
+                                     [&](const ModelStarts& s) { return Raw(s) == Raw(*intel); });
+  EXPECT_LT(position - found.begin(), 64);
+}
+
+TEST(LastBitsSearchTest, MoveProbabilityFallsWithTheDistanceFromTheMidpoint) {
+  double previous = 1;
+  for (const double distance : {0.005, 0.015, 0.03, 0.07, 0.15, 0.3}) {
+    const double p = MoveProbability(distance);
+    EXPECT_GT(p, 0) << distance;
+    EXPECT_LT(p, previous) << distance;
+    previous = p;
+  }
+  EXPECT_EQ(MoveProbability(0.5), 0) << "a representable result is the same everywhere";
+}
+
+TEST(LastBitsSearchTest, RefusedPasswordsHaveNoOtherStarts) {
+  EXPECT_TRUE(SearchedStarts({}, false, {}).empty());
+  const std::vector<uint8_t> too_long(256, 'a');
+  EXPECT_TRUE(SearchedStarts(too_long, false, {}).empty());
 }
 
 #if defined(__x86_64__) || defined(__i386__)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <regex>
 
+#include "cipher/x87/x87_choice.h"
 #include "tests/cli/kelvo_cli_fixture.h"
 
 namespace kelvo {
@@ -16,31 +17,73 @@ using testing::KelvoCli;
 using testing::ProcessOptions;
 using testing::ProcessResult;
 
-TEST_F(KelvoCli, VersionNamesTheX87ArithmeticInUse) {
+TEST_F(KelvoCli, VersionNamesTheX87ArithmeticAndTheLastBitsWritten) {
   const std::string version = "kelvo [0-9]+\\.[0-9]+\\.[0-9]+\n";
-  const std::string model =
-      "x87 arithmetic: x87 model \\(exact operations, correctly rounded tangent and logarithm\\)\n";
-  ProcessOptions model_variable;
-  model_variable.environment = {"KELVO_X87=model"};
+  const std::string model = "x87 arithmetic: x87 model \\(exact operations in software\\)\n";
+  const std::string any =
+      "x87 arithmetic: (native x87 \\([A-Za-z ]+ family [0-9]+\\)|x87 model .*)\n";
+  const std::string rounded = "x87 last bits written: correctly rounded \\(.*\\)\n";
+  const std::string unit = "x87 last bits written: this unit's own \\(.*\\)\n";
+  const auto with = [](std::vector<std::string> environment) {
+    ProcessOptions options;
+    options.environment = std::move(environment);
+    return options;
+  };
   struct Case {
     std::vector<std::string> args;
     ProcessOptions options;
     std::string expected;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       // The processor is whatever runs the test: any vendor, or the model where there is no x87.
-      {{"--version"},
-       {},
-       version + "x87 arithmetic: (native x87 \\([A-Za-z ]+ family [0-9]+\\)|x87 model .*)\n"},
-      {{"--x87", "model", "--version"}, {}, version + model},
-      {{"--version", "--x87", "model"}, {}, version + model},
-      {{"--version"}, model_variable, version + model},
+      {{"--version"}, {}, version + any + rounded},
+      {{"--x87", "model", "--version"}, {}, version + model + rounded},
+      {{"--version", "--x87", "model"}, {}, version + model + rounded},
+      {{"--version"}, with({"KELVO_X87=model"}), version + model + rounded},
+      // An option overrules a bad variable.
+      {{"--version", "--x87-bits", "rounded"},
+       with({"KELVO_X87_BITS=exact"}),
+       version + any + rounded},
   };
+  if (X87UnitPresent()) {
+    cases.push_back({{"--x87-bits", "unit", "--version"}, {}, version + any + unit});
+    cases.push_back({{"--version"}, with({"KELVO_X87_BITS=unit"}), version + any + unit});
+    cases.push_back(
+        {{"--version", "--x87", "model"}, with({"KELVO_X87_BITS=unit"}), version + model + unit});
+  }
   for (const Case& c : cases) {
     const ProcessResult result = Kelvo(c.args, c.options);
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(std::regex_match(result.out, std::regex(c.expected))) << result.out;
+  }
+}
+
+TEST_F(KelvoCli, ABadX87VariableIsRefusedWhereNoOptionStandsInForIt) {
+  const auto with = [](std::string environment) {
+    ProcessOptions options;
+    options.environment = {std::move(environment)};
+    return options;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    ProcessOptions options;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--version"}, with("KELVO_X87=fpu"), "kelvo: KELVO_X87 must be 'native' or 'model'\n"},
+      {{"--version"},
+       with("KELVO_X87_BITS=exact"),
+       "kelvo: KELVO_X87_BITS must be 'rounded' or 'unit'\n"},
+      {{"--x87", "model", "--version"},
+       with("KELVO_X87_BITS=exact"),
+       "kelvo: KELVO_X87_BITS must be 'rounded' or 'unit'\n"},
+  };
+  for (const Case& c : cases) {
+    const ProcessResult result = Kelvo(c.args, c.options);
+    EXPECT_EQ(result.exit_code, 1) << c.message;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.message);
   }
 }
 
@@ -62,6 +105,7 @@ TEST_F(KelvoCli, MistakesAreSaidInPlainWords) {
       {{"-x", "decipher"}, "unknown option '-x'", "a command comes first"},
       {{"--x87", "model"}, "no command given", "the commands are encipher, decipher"},
       {{"--x87", "fpu", "info"}, "--x87 must be native or model, not 'fpu'", ""},
+      {{"--x87-bits", "exact", "info"}, "--x87-bits must be rounded or unit, not 'exact'", ""},
       {{"decipher", "--jobs", "0"}, "--jobs must be at least 1", ""},
       {{"decipher", "-j", "-3"}, "--jobs must be at least 1", "see 'kelvo --help'"},
       {{"--version", "extra"}, "unknown command 'extra'", "the commands are"},

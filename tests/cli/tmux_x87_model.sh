@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The coprocessor programs on the x87 model in a real terminal (tmux). For a password whose
-# key the model computes as this processor does (kelvo writes the same container both ways),
-# kelvoen87 and kelvopro -d open kelvo's model container natively and with KELVO_X87=model,
-# and kelvoen87 on the model writes the native container. For a password whose key differs,
-# both open the model's container on the model.
+# key this unit's own last bits change, kelvo writes one container natively and on the model;
+# kelvoen87 and kelvopro -d open the container written with the unit's last bits natively and
+# with KELVO_X87=model, and kelvoen87 enciphering again writes kelvo's container both ways.
 #
 #   tmux_x87_model.sh KELVO KELVOEN87 KELVOPRO
 # Exit 77 (skipped) without tmux or without an x87 to compare with.
@@ -19,20 +18,22 @@ cd "$directory"
 head -c 20000 /dev/urandom > "KELVOED!.TXT"
 cp "KELVOED!.TXT" original
 
-# same|differing: a password of the series whose model container is (or is not) the native
-# one, left in the file password, with the containers in native.klv and model.klv.
+# A password of the series whose container with this unit's last bits differs from the
+# correctly rounded one, left in the file password, with the containers in unit.klv and
+# rounded.klv; the model writes rounded.klv too.
 find_password() {
   for n in $(seq 100); do
-    rm -f native.klv model.klv
+    rm -f unit.klv rounded.klv model.klv
     printf 'Modell%s\n' "$n" > password
-    "$kelvo" encipher --env x87 --password-file password --name "KELVOED!.TXT" -o native.klv original
+    "$kelvo" encipher --env x87 --password-file password --name "KELVOED!.TXT" -o rounded.klv original
+    "$kelvo" --x87-bits unit encipher --env x87 --password-file password --name "KELVOED!.TXT" \
+      -o unit.klv original
     KELVO_X87=model "$kelvo" encipher --env x87 --password-file password --name "KELVOED!.TXT" \
       -o model.klv original
-    if cmp -s native.klv model.klv; then [ "$1" = same ] && return 0
-    else [ "$1" = differing ] && return 0
-    fi
+    cmp -s rounded.klv model.klv || fail "the model wrote another container than the unit"
+    cmp -s rounded.klv unit.klv || return 0
   done
-  fail "no password of 100 gives a $1 key in the model"
+  fail "no password of 100 gets other last bits from this unit"
 }
 
 # run X87 COMMAND...: the command in a fresh pane with KELVO_X87=X87; its exit code goes to
@@ -53,11 +54,11 @@ exit_code() {
   wait_file exit-code
 }
 
-# kelvoen87 deciphers model.klv; with "and-encipher" it then enciphers the text again, which
-# must give native.klv.
+# kelvoen87 deciphers unit.klv; with "and-encipher" it then enciphers the text again, which
+# must give rounded.klv.
 kelvoen87_round() {
   local x87=$1
-  cp model.klv "KELVOED!.KLV"
+  cp unit.klv "KELVOED!.KLV"
   rm -f "KELVOED!.TXT"
   run "$x87" "$kelvoen87"
   wait_for "$menu"
@@ -76,7 +77,7 @@ kelvoen87_round() {
     wait_for "$hisec"
     keys n
     wait_for "$menu"
-    cmp "KELVOED!.KLV" native.klv || fail "kelvoen87 ($x87) wrote another container"
+    cmp "KELVOED!.KLV" rounded.klv || fail "kelvoen87 ($x87) wrote another container"
   fi
   keys 0
   [ "$(exit_code)" = 0 ] || fail "kelvoen87 ($x87) did not end with exit code 0: $(cat err)"
@@ -85,18 +86,14 @@ kelvoen87_round() {
 kelvopro_decipher() {
   local x87=$1
   rm -f BACK.TXT
-  run "$x87" "$kelvopro" -vmodel.klv -eBACK.TXT "-p$(cat password)" -d
+  run "$x87" "$kelvopro" -vunit.klv -eBACK.TXT "-p$(cat password)" -d
   [ "$(exit_code)" = 0 ] || fail "kelvopro -d ($x87) exited $(cat exit-code): $(cat err)"
   cmp original BACK.TXT || fail "kelvopro -d ($x87) deciphered other bytes"
 }
 
-find_password same
+find_password
 for x87 in native model; do
   kelvoen87_round "$x87" and-encipher
   kelvopro_decipher "$x87"
 done
-
-find_password differing
-kelvoen87_round model
-kelvopro_decipher model
 echo "ok"

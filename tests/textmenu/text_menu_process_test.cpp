@@ -42,19 +42,32 @@ TEST(TextMenuPrograms, CoprocessorBuildsNeedTheCoprocessor) {
 }
 
 TEST(CoprocessorPrograms, RefuseAnUnknownX87Choice) {
-  setenv("KELVO_X87", "modell", 1);
-  for (const auto& [program, message] :
-       {std::pair{"kelvode87", "KELVO_X87 muss 'native' oder 'model' sein\n"},
-        std::pair{"kelvoen87", "KELVO_X87 must be 'native' or 'model'\n"},
-        std::pair{"kelvopro", "KELVO_X87 muss 'native' oder 'model' sein\n"}}) {
-    SCOPED_TRACE(program);
-    const ProcessResult result = RunProgram(program, {});
-    EXPECT_EQ(result.exit_code, 255);
-    EXPECT_EQ(result.err, message);
+  struct Case {
+    const char* variable;
+    const char* value;
+    const char* german;
+    const char* english;
+  };
+  const Case cases[] = {
+      {"KELVO_X87", "modell", "KELVO_X87 muss 'native' oder 'model' sein\n",
+       "KELVO_X87 must be 'native' or 'model'\n"},
+      {"KELVO_X87_BITS", "exact", "KELVO_X87_BITS muss 'rounded' oder 'unit' sein\n",
+       "KELVO_X87_BITS must be 'rounded' or 'unit'\n"},
+  };
+  for (const Case& c : cases) {
+    setenv(c.variable, c.value, 1);
+    for (const auto& [program, message] :
+         {std::pair{"kelvode87", c.german}, std::pair{"kelvoen87", c.english},
+          std::pair{"kelvopro", c.german}}) {
+      SCOPED_TRACE(std::string(program) + " " + c.variable);
+      const ProcessResult result = RunProgram(program, {});
+      EXPECT_EQ(result.exit_code, 255);
+      EXPECT_EQ(result.err, message);
+    }
+    // The software builds compute no x87 at all.
+    EXPECT_EQ(RunProgram("kelvode", {}).exit_code, 1);
+    unsetenv(c.variable);
   }
-  // The software builds compute no x87 at all.
-  EXPECT_EQ(RunProgram("kelvode", {}).exit_code, 1);
-  unsetenv("KELVO_X87");
 }
 
 }  // namespace
