@@ -1,13 +1,17 @@
 #include "platform/os/cgroup_cpu_quota.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "platform/os/unique_fd.h"
 
 namespace kelvo {
 namespace {
@@ -22,11 +26,18 @@ std::optional<uint64_t> Number(std::string_view text) {
   return value;
 }
 
+// nullopt for a file that cannot be read to its end, whatever the reason.
 std::optional<std::string> SmallFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::string text{std::istreambuf_iterator<char>(in), {}};
-  if (!in.is_open() || in.bad()) return std::nullopt;
-  return text;
+  const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return std::nullopt;
+  std::string text;
+  char buffer[512];
+  for (;;) {
+    const ssize_t got = read(fd.get(), buffer, sizeof buffer);
+    if (got == 0) return text;
+    if (got < 0 && errno != EINTR) return std::nullopt;
+    if (got > 0) text.append(buffer, static_cast<size_t>(got));
+  }
 }
 
 std::optional<unsigned> Stricter(std::optional<unsigned> a, std::optional<unsigned> b) {

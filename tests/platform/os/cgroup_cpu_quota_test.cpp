@@ -56,12 +56,13 @@ TEST(CgroupCpuQuotaTest, QuotaTextReadsAsWholeCpus) {
   }
 }
 
-// Each case lays out a cgroup tree under a scratch directory, as /sys/fs/cgroup would hold it.
+// Each case lays out a cgroup tree under a scratch directory, as /sys/fs/cgroup would hold it;
+// a file without content is a folder in its place, which cannot be read.
 TEST(CgroupCpuQuotaTest, TheStrictestQuotaOnTheCgroupsPathLimits) {
   struct Case {
     const char* what;
     const char* self_cgroup;
-    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::pair<std::string, std::optional<std::string>>> files;
     std::optional<unsigned> cpus;
   };
   const std::string v1 = "cpu,cpuacct/";
@@ -81,6 +82,10 @@ TEST(CgroupCpuQuotaTest, TheStrictestQuotaOnTheCgroupsPathLimits) {
       {"a malformed level limits nothing",
        "0::/outer/inner\n",
        {{"outer/cpu.max", "300000 100000\n"}, {"outer/inner/cpu.max", "300000/100000\n"}},
+       3},
+      {"an unreadable level limits nothing",
+       "0::/outer/inner\n",
+       {{"outer/cpu.max", "300000 100000\n"}, {"outer/inner/cpu.max", std::nullopt}},
        3},
       {"the cgroup's folder is not mounted: the top is a container's own",
        "0::/docker/4f2a\n",
@@ -117,8 +122,9 @@ TEST(CgroupCpuQuotaTest, TheStrictestQuotaOnTheCgroupsPathLimits) {
   for (const Case& c : cases) {
     testing::ScratchDirectory mounts("kelvo-cgroup");
     for (const auto& [name, content] : c.files) {
-      std::filesystem::create_directories(std::filesystem::path(mounts.Path(name)).parent_path());
-      mounts.Write(name, content);
+      const std::filesystem::path path = mounts.Path(name);
+      std::filesystem::create_directories(content ? path.parent_path() : path);
+      if (content) mounts.Write(name, *content);
     }
     EXPECT_EQ(CgroupCpuLimit(c.self_cgroup, mounts.directory()), c.cpus) << c.what;
   }
