@@ -11,11 +11,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench/bare_x87_step.h"
 #include "cli/kelvo_cli.h"
+#include "platform/os/usable_cpus.h"
 
 namespace kelvo {
 namespace {
@@ -144,7 +144,7 @@ void BM_KelvoEncipherManyFiles(benchmark::State& state) {
     state.ResumeTiming();
   }
   Report(state, files * size);
-  state.counters["jobs"] = static_cast<double>(std::thread::hardware_concurrency());
+  state.counters["jobs"] = static_cast<double>(UsableCpus());
   fs::remove_all(kDirectory);
 }
 BENCHMARK(BM_KelvoEncipherManyFiles)

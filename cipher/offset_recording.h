@@ -30,6 +30,7 @@
 #include "cipher/offset_cycle.h"
 #include "cipher/offset_steps.h"
 #include "cipher/repeat_search.h"
+#include "cipher/worker_threads.h"
 
 namespace kelvo {
 
@@ -202,9 +203,9 @@ class OffsetRecording {
       return;
     }
     chunks_.Reserve(entry + period);
-    const ListedCycleFillEnd<Arithmetic> filled = FillListedCycle<Arithmetic>(
-        chunks_, at, value_, entry, std::max(1u, std::thread::hardware_concurrency()), stop_,
-        [this](uint64_t end) { PublishCount(end); });
+    const ListedCycleFillEnd<Arithmetic> filled =
+        FillListedCycle<Arithmetic>(chunks_, at, value_, entry, WorkerThreads(), stop_,
+                                    [this](uint64_t end) { PublishCount(end); });
     value_ = filled.value;
     if (filled.closed) {
       Publish(filled.end, OffsetCycle{entry, period});

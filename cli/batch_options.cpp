@@ -1,10 +1,9 @@
 #include "cli/batch_options.h"
 
-#include <thread>
-
 #include "cli/input_list.h"
 #include "cli/option_checks.h"
 #include "cli/source_disposal.h"
+#include "platform/os/usable_cpus.h"
 
 namespace kelvo {
 
@@ -20,7 +19,8 @@ void AddBatchOptions(CLI::App& command, BatchOptions& options, bool writes) {
   }
   command.add_flag("-r,--recursive", options.recursive,
                    "take the files in directories, at any depth");
-  command.add_option("-j,--jobs", options.jobs, "files worked on at once (default: the cores)")
+  command
+      .add_option("-j,--jobs", options.jobs, "files worked on at once (default: the usable CPUs)")
       ->type_name("N")
       ->check(AtLeast(1));
   CLI::Option* quiet = command.add_flag("-q,--quiet", options.quiet, "say only what failed");
@@ -30,7 +30,7 @@ void AddBatchOptions(CLI::App& command, BatchOptions& options, bool writes) {
 
 unsigned JobCount(const BatchOptions& options) {
   if (options.jobs != 0) return options.jobs;
-  return std::max(1u, std::thread::hardware_concurrency());
+  return UsableCpus();
 }
 
 CommandResult CheckArguments(BatchOptions& options, std::string_view command) {

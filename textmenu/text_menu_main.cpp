@@ -3,7 +3,9 @@
 #include <clocale>
 #include <iostream>
 
+#include "cipher/worker_threads.h"
 #include "platform/os/ending_signals.h"
+#include "platform/os/usable_cpus.h"
 #include "textmenu/text_menu_program.h"
 
 int main(int, char**, char** envp) {
@@ -11,5 +13,7 @@ int main(int, char**, char** envp) {
   std::setlocale(LC_ALL, "");
   // An interrupted run leaves no temporary output and the terminal as it was.
   kelvo::CatchEndingSignals();
+  // The engine's threads keep to the CPUs this process may use (taskset, a cgroup's quota).
+  kelvo::SetWorkerThreads(kelvo::UsableCpus());
   return kelvo::RunTextMenuProgram(kelvo::KELVO_TEXTMENU_VARIANT, envp, std::cout, std::cerr);
 }

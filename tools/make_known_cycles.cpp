@@ -22,6 +22,7 @@
 #include "cipher/known_cycles.h"
 #include "cipher/offset_steps.h"
 #include "cipher/repeat_search.h"
+#include "cipher/worker_threads.h"
 #include "cipher/x87/x87_arithmetic.h"
 
 namespace kelvo {
@@ -147,7 +148,7 @@ int Run(int samples) {
     }
   };
   std::vector<std::thread> threads;
-  for (unsigned t = 0; t < std::min(6u, std::max(1u, std::thread::hardware_concurrency())); ++t) {
+  for (unsigned t = 0; t < std::min(6u, WorkerThreads()); ++t) {
     threads.emplace_back(work);
   }
   for (std::thread& thread : threads) thread.join();

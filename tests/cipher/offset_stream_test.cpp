@@ -11,6 +11,7 @@
 
 #include "cipher/key_schedule.h"
 #include "cipher/six_byte/software_arithmetic.h"
+#include "cipher/worker_threads.h"
 #include "cipher/x87/x87_arithmetic.h"
 #include "cipher/x87/x87_model_arithmetic.h"
 #include "tests/cipher/cipher_test_support.h"
@@ -196,16 +197,21 @@ TEST(OffsetStream, ConcurrentStreamsMatchStepping) {
 #endif
 
 // The software model of the x87 steps exactly as the unit does, so it uses the same table; its
-// pieces are checked the same way.
+// pieces are checked the same way, on one worker thread (a process held to one CPU) and several.
 TEST(OffsetStream, X87ModelReplayEqualsSteppingAcrossAKnownCycle) {
   const ListedCycle* shortest = &KnownX87Cycles().front();
   for (const ListedCycle& cycle : KnownX87Cycles()) {
     if (cycle.period < shortest->period) shortest = &cycle;
   }
-  const OffsetCycle cycle = ExpectReplayMatchesStepping<X87ModelArithmetic>(
-      ValueOfRawState<X87ModelArithmetic>(shortest->points.front().state),
-      OffsetRecording<X87ModelArithmetic>::kDefaultMemoryLimit, 100'000);
-  EXPECT_EQ(cycle.period, shortest->period);
+  const unsigned machine_threads = WorkerThreads();
+  for (unsigned threads : {1u, 4u}) {
+    SetWorkerThreads(threads);
+    const OffsetCycle cycle = ExpectReplayMatchesStepping<X87ModelArithmetic>(
+        ValueOfRawState<X87ModelArithmetic>(shortest->points.front().state),
+        OffsetRecording<X87ModelArithmetic>::kDefaultMemoryLimit, 100'000);
+    EXPECT_EQ(cycle.period, shortest->period) << threads << " worker threads";
+  }
+  SetWorkerThreads(machine_threads);
 }
 
 // A key read for a few offsets, as a search over candidate keys reads each, steps little.

@@ -1,6 +1,7 @@
 // Preloaded into a program by the fault tests (LD_PRELOAD) to make its file I/O fail, or stall,
-// at a chosen byte. Only regular files count, and only descriptors above the standard streams,
-// which a test may redirect to files of its own; terminals, pipes and sockets pass untouched.
+// at a chosen byte. Only regular files count, not the kernel's under /proc and /sys, and only
+// descriptors above the standard streams, which a test may redirect to files of its own;
+// terminals, pipes and sockets pass untouched.
 //
 //   KELVO_FAULT_WRITE_LIMIT=N   write/pwrite fail once N bytes have been written; a write that
 //                               crosses N is cut short there, as on a disk that fills up
@@ -26,6 +27,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdarg.h>
@@ -33,6 +35,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -85,9 +88,26 @@ Faults& TheFaults() {
   return faults;
 }
 
+// The programs read the kernel's files for the CPUs they may use: that is not the file I/O a
+// test means to fail.
+bool OnKernelFileSystem(int fd) {
+  struct statfs system;
+  if (fstatfs(fd, &system) != 0) return false;
+  switch (system.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool Counted(int fd) {
   struct stat info;
-  return fd > STDERR_FILENO && fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  return fd > STDERR_FILENO && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+         !OnKernelFileSystem(fd);
 }
 
 // The stall's wake-up: the program's own handlers, each run behind Relay.
