@@ -3,7 +3,8 @@
 
 _kelvo() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-  # The command is the first of its names; kelvo's own options (--x87 KIND) may come before it.
+  # The command is the first of its names; kelvo's own options (--x87 KIND, --x87-bits BITS) may
+  # come before it.
   local command="" i
   for ((i = 1; i < COMP_CWORD; i++)); do
     case ${COMP_WORDS[i]} in
@@ -11,11 +12,11 @@ _kelvo() {
     esac
   done
   if [ -z "$command" ]; then
-    if [ "$prev" = --x87 ]; then
-      mapfile -t COMPREPLY < <(compgen -W "native model" -- "$cur")
-    else
-      mapfile -t COMPREPLY < <(compgen -W "encipher decipher verify info --help --version --x87" -- "$cur")
-    fi
+    case $prev in
+      --x87) mapfile -t COMPREPLY < <(compgen -W "native model" -- "$cur") ;;
+      --x87-bits) mapfile -t COMPREPLY < <(compgen -W "rounded unit" -- "$cur") ;;
+      *) mapfile -t COMPREPLY < <(compgen -W "encipher decipher verify info --help --version --x87 --x87-bits" -- "$cur") ;;
+    esac
     return
   fi
 

@@ -55,14 +55,14 @@ done
 complete_in() {
   start "$1"
   wait_for "$2"
-  keys "kelvo --x8" Tab
-  wait_for "kelvo --x87"
-  keys "mo" Tab
-  wait_for "kelvo --x87 model"
+  keys "kelvo --x87-b" Tab
+  wait_for "kelvo --x87-bits"
+  keys "ro" Tab
+  wait_for "kelvo --x87-bits rounded"
   keys "ver" Tab
-  wait_for "kelvo --x87 model verify"
+  wait_for "kelvo --x87-bits rounded verify"
   keys -- "--pass" Tab
-  wait_for "kelvo --x87 model verify --password-"
+  wait_for "kelvo --x87-bits rounded verify --password-"
   keys C-c
 }
 printf 'PS1="ready$ "\nsource %q\n' "$prefix/share/bash-completion/completions/kelvo" > bashrc
