@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tests/cipher/cipher_test_support.h"
+#include "tests/cipher/hard_last_bits_cases.h"
 #include "tests/container/other_processor_container.h"
 
 namespace kelvo {
@@ -43,6 +44,31 @@ TEST(LastBitsSearchTest, FindsAnotherProcessorsTangentWithAndWithoutAUnit) {
     }
     EXPECT_NE(std::find(seen.begin() + 1, seen.end(), Raw(*intel)), seen.end());
   }
+}
+
+TEST(LastBitsSearchTest, FindsEveryHardCaseWithAndWithoutAUnit) {
+  for (const testing::HardLastBitsCase& c : testing::HardLastBitsCases()) {
+    SCOPED_TRACE(c.what);
+    const auto password = Bytes(c.password);
+    const auto target = testing::HardCaseStarts(c);
+    x87::TranscendentalCalls calls;
+    const auto rounded = MixWithLastBits(password, calls, LastBitsBase::kCorrectlyRounded, {});
+    ASSERT_TRUE(target && rounded);
+    ASSERT_NE(Raw(*target), Raw(*rounded)) << "the moves vanish: the case proves nothing";
+    for (const bool from_unit : {false, true}) {
+      if (from_unit && !NativeX87Available()) continue;
+      const std::vector<ModelStarts> tried = {*rounded};
+      const std::vector<ModelStarts> found = SearchedStarts(password, from_unit, tried);
+      EXPECT_TRUE(std::any_of(found.begin(), found.end(),
+                              [&](const ModelStarts& s) { return Raw(s) == Raw(*target); }))
+          << (from_unit ? "with this unit" : "without a unit");
+    }
+  }
+}
+
+TEST(LastBitsSearchTest, TheIntelCaseIsTheIntelTangent) {
+  const auto& intel = testing::HardLastBitsCases()[1];
+  EXPECT_EQ(Raw(*testing::HardCaseStarts(intel)), Raw(*testing::IntelTangentStarts()));
 }
 
 TEST(LastBitsSearchTest, TheLikeliestComeFirst) {

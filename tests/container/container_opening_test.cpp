@@ -82,20 +82,34 @@ TEST_P(PasswordOpeningTest, OpensWhatAProcessorWithOtherLastBitsWrote) {
   }
 }
 
+TEST_P(PasswordOpeningTest, OpensEveryHardCaseByteForByte) {
+  for (const testing::HardLastBitsCase& c : testing::HardLastBitsCases()) {
+    const Opening opening = Open(testing::HardCaseContainer(c, plain_), c.password);
+    EXPECT_TRUE(opening.verdict.password_ok && opening.verdict.sum_ok) << c.what;
+    EXPECT_EQ(opening.plain, plain_) << c.what;
+  }
+}
+
 TEST_P(PasswordOpeningTest, AChangedContainerIsNotRepairedByOtherLastBits) {
-  for (const size_t changed : {size_t{19}, size_t{500}, intel_.size() - 1}) {
-    std::vector<uint8_t> container = intel_;
-    container[changed] ^= 0x01;
-    const Opening opening = Open(container, testing::kIntelTangentPassword);
-    EXPECT_FALSE(opening.verdict.password_ok && opening.verdict.sum_ok) << changed;
+  for (const testing::HardLastBitsCase& c : testing::HardLastBitsCases()) {
+    const std::vector<uint8_t> whole = testing::HardCaseContainer(c, plain_);
+    for (const size_t changed : {size_t{19}, size_t{500}, whole.size() - 1}) {
+      std::vector<uint8_t> container = whole;
+      container[changed] ^= 0x01;
+      const Opening opening = Open(container, c.password);
+      EXPECT_FALSE(opening.verdict.password_ok && opening.verdict.sum_ok) << c.what << changed;
+    }
   }
 }
 
 TEST_P(PasswordOpeningTest, AWrongPasswordIsStillRefused) {
-  std::string wrong = testing::kIntelTangentPassword;
-  wrong.back() = 'z';
-  EXPECT_FALSE(Open(intel_, wrong).verdict.password_ok);
-  EXPECT_FALSE(Open(intel_, "Kelvo").verdict.password_ok);
+  for (const testing::HardLastBitsCase& c : testing::HardLastBitsCases()) {
+    std::string wrong = c.password;
+    wrong.back() ^= 0x01;
+    const std::vector<uint8_t> container = testing::HardCaseContainer(c, plain_);
+    EXPECT_FALSE(Open(container, wrong).verdict.password_ok) << c.what;
+    EXPECT_FALSE(Open(container, "Kelvo").verdict.password_ok) << c.what;
+  }
 }
 
 TEST_P(PasswordOpeningTest, TheArithmeticAtHandOpensItsOwnContainers) {

@@ -8,6 +8,7 @@
 #include "cipher/x87/correctly_rounded.h"
 #include "cipher/x87/model_functions.h"
 #include "cipher/x87/x87_model_arithmetic.h"
+#include "tests/cipher/hard_last_bits_cases.h"
 #include "tests/container/container_test_support.h"
 
 namespace kelvo::testing {
@@ -36,6 +37,16 @@ inline std::optional<GeneratorStarts<X87ModelArithmetic>> IntelTangentStarts() {
 inline std::vector<uint8_t> IntelTangentContainer(const std::vector<uint8_t>& plain,
                                                   std::string_view stored_name = "INTEL.TXT") {
   const auto starts = IntelTangentStarts();
+  CipherState<X87ModelArithmetic> state;
+  if (!starts || !ScheduleFromStarts(state, *starts)) return {};
+  return ContainerOfState(state, false, stored_name, plain);
+}
+
+// A container as the processor of a hard case wrote it.
+inline std::vector<uint8_t> HardCaseContainer(const HardLastBitsCase& c,
+                                              const std::vector<uint8_t>& plain,
+                                              std::string_view stored_name = "KELVOED!.TXT") {
+  const auto starts = HardCaseStarts(c);
   CipherState<X87ModelArithmetic> state;
   if (!starts || !ScheduleFromStarts(state, *starts)) return {};
   return ContainerOfState(state, false, stored_name, plain);
