@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cipher/x87/x87_choice.h"
+#include "platform/os/code_page.h"
 #include "tests/cli/kelvo_cli_fixture.h"
 #include "tests/container/other_processor_container.h"
 
@@ -41,8 +43,8 @@ TEST_F(KelvoCli, RoundTripInEachEnvironment) {
   }
 }
 
-// Containers of the model and of a processor whose partial tangent differs from the model's
-// open with either x87 arithmetic; one with other last bits than this one's says so.
+// Containers of the model and of processors whose last bits differ from the correctly rounded
+// ones open with either x87 arithmetic; one the search found says so.
 TEST_F(KelvoCli, X87ContainersOpenWhateverProcessorWroteThem) {
   const std::vector<uint8_t> plain = testing::AllByteValues(3000);
   Write("plain.bin", std::string(plain.begin(), plain.end()));
@@ -50,35 +52,78 @@ TEST_F(KelvoCli, X87ContainersOpenWhateverProcessorWroteThem) {
       Kelvo({"--x87", "model", "encipher", "--password-file", "pw", "-o", "model.klv", "plain.bin"})
           .exit_code,
       0);
-  const std::vector<uint8_t> intel = testing::IntelTangentContainer(plain, "intel.bin");
-  Write("intel.klv", std::string(intel.begin(), intel.end()));
-  Write("intel-pw", testing::kIntelTangentPassword + "\n");
-
-  const struct {
-    const char* container;
-    const char* password_file;
-  } kContainers[] = {{"model.klv", "pw"}, {"intel.klv", "intel-pw"}};
+  struct Container {
+    std::string name;
+    std::string password_file;
+    bool searched;  // neither the key written here nor this unit's own
+  };
+  std::vector<Container> containers = {{"model.klv", "pw", false}};
+  const auto& cases = testing::HardLastBitsCases();
+  for (size_t n = 0; n < cases.size(); ++n) {
+    const std::vector<uint8_t> hard = testing::HardCaseContainer(cases[n], plain, "hard.bin");
+    const std::string name = "hard-" + std::to_string(n);
+    Write(name + ".klv", std::string(hard.begin(), hard.end()));
+    Write(name + "-pw", Cp437ToUtf8(cases[n].password) + "\n");
+    x87::TranscendentalCalls calls;
+    const auto unit = MixWithLastBits(testing::Bytes(cases[n].password), calls,
+                                      x87::LastBitsBase::kNative, {});
+    const auto hard_starts = testing::HardCaseStarts(cases[n]);
+    const bool unit_own = unit && hard_starts && unit->shuffle == hard_starts->shuffle &&
+                          unit->offset == hard_starts->offset;
+    containers.push_back({name + ".klv", name + "-pw", !unit_own});
+  }
   for (const X87Implementation x87 : testing::X87ImplementationsHere()) {
     ProcessOptions chosen;
     chosen.environment = {std::string("KELVO_X87=") +
                           (x87 == X87Implementation::kModel ? "model" : "native")};
-    for (const auto& c : kContainers) {
-      SCOPED_TRACE(std::string(c.container) + " " + chosen.environment[0]);
+    for (const Container& c : containers) {
+      SCOPED_TRACE(c.name + " " + chosen.environment[0]);
       ProcessResult result = Kelvo(
-          {"decipher", "--force", "--password-file", c.password_file, "-o", "out.bin", c.container},
+          {"decipher", "--force", "--password-file", c.password_file, "-o", "out.bin", c.name},
           chosen);
       ASSERT_EQ(result.exit_code, 0) << result.err;
       EXPECT_EQ(Read("out.bin"), std::string(plain.begin(), plain.end()));
-      result = Kelvo({"verify", "--password-file", c.password_file, c.container}, chosen);
+      result = Kelvo({"verify", "--password-file", c.password_file, c.name}, chosen);
       EXPECT_EQ(result.exit_code, 0) << result.err;
-      // The model's last bits are this processor's for this password, not the other's.
-      const bool moved =
-          std::string(c.container) == "intel.klv" && x87 == X87Implementation::kModel;
-      if (moved) {
-        EXPECT_NE(result.err.find("written on another processor family"), std::string::npos);
-      }
+      EXPECT_EQ(result.err.find("written on another processor family") != std::string::npos,
+                c.searched)
+          << result.err;
     }
   }
+}
+
+// Nothing confirms a HiSec key: the last bits taken are those written, and kelvo says which.
+TEST_F(KelvoCli, HiSecX87SaysWhichLastBitsItTook) {
+  Write("plain.bin", std::string(5000, 'k'));
+  std::vector<std::string> bits = {"rounded"};
+  if (X87UnitPresent()) bits.push_back("unit");
+  for (const std::string& written : bits) {
+    SCOPED_TRACE(written);
+    ASSERT_EQ(Kelvo({"--x87-bits", written, "encipher", "--hisec", "--force", "--password-file",
+                     "pw", "-o", "c.klv", "plain.bin"})
+                  .exit_code,
+              0);
+    const ProcessResult result = Kelvo(
+        {"--x87-bits", written, "decipher", "--force", "--password-file", "pw", "-o", "out.bin",
+         "c.klv"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(Read("out.bin"), Read("plain.bin"));
+    const std::string taken = written == "rounded" ? "with the correctly rounded last bits"
+                                                   : "with the last bits of this x87 unit";
+    EXPECT_NE(result.err.find("'c.klv' was deciphered " + taken), std::string::npos) << result.err;
+    if (X87UnitPresent()) {
+      const std::string other = written == "rounded" ? "try --x87-bits unit" : "try --x87-bits rounded";
+      EXPECT_NE(result.err.find(other), std::string::npos) << result.err;
+    }
+  }
+  // A soft HiSec container has no last bits to speak of.
+  ASSERT_EQ(Kelvo({"encipher", "--env", "soft", "--hisec", "--force", "--password-file", "pw",
+                   "-o", "s.klv", "plain.bin"})
+                .exit_code,
+            0);
+  const ProcessResult soft =
+      Kelvo({"decipher", "--force", "--password-file", "pw", "-o", "out.bin", "s.klv"});
+  EXPECT_EQ(soft.err.find("last bits"), std::string::npos) << soft.err;
 }
 
 TEST_F(KelvoCli, HiSecPasswordFromDescriptorAndCutName) {
