@@ -59,9 +59,9 @@ TEST(LastBitsSearchTest, FindsEveryHardCaseWithAndWithoutAUnit) {
       if (from_unit && !NativeX87Available()) continue;
       const std::vector<ModelStarts> tried = {*rounded};
       const std::vector<ModelStarts> found = SearchedStarts(password, from_unit, tried);
-      EXPECT_TRUE(std::any_of(found.begin(), found.end(),
-                              [&](const ModelStarts& s) { return Raw(s) == Raw(*target); }))
-          << (from_unit ? "with this unit" : "without a unit");
+      EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const ModelStarts& s) {
+        return Raw(s) == Raw(*target);
+      })) << (from_unit ? "with this unit" : "without a unit");
     }
   }
 }

@@ -65,8 +65,8 @@ TEST_F(KelvoCli, X87ContainersOpenWhateverProcessorWroteThem) {
     Write(name + ".klv", std::string(hard.begin(), hard.end()));
     Write(name + "-pw", Cp437ToUtf8(cases[n].password) + "\n");
     x87::TranscendentalCalls calls;
-    const auto unit = MixWithLastBits(testing::Bytes(cases[n].password), calls,
-                                      x87::LastBitsBase::kNative, {});
+    const auto unit =
+        MixWithLastBits(testing::Bytes(cases[n].password), calls, x87::LastBitsBase::kNative, {});
     const auto hard_starts = testing::HardCaseStarts(cases[n]);
     const bool unit_own = unit && hard_starts && unit->shuffle == hard_starts->shuffle &&
                           unit->offset == hard_starts->offset;
@@ -103,22 +103,22 @@ TEST_F(KelvoCli, HiSecX87SaysWhichLastBitsItTook) {
                      "pw", "-o", "c.klv", "plain.bin"})
                   .exit_code,
               0);
-    const ProcessResult result = Kelvo(
-        {"--x87-bits", written, "decipher", "--force", "--password-file", "pw", "-o", "out.bin",
-         "c.klv"});
+    const ProcessResult result = Kelvo({"--x87-bits", written, "decipher", "--force",
+                                        "--password-file", "pw", "-o", "out.bin", "c.klv"});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(Read("out.bin"), Read("plain.bin"));
     const std::string taken = written == "rounded" ? "with the correctly rounded last bits"
                                                    : "with the last bits of this x87 unit";
     EXPECT_NE(result.err.find("'c.klv' was deciphered " + taken), std::string::npos) << result.err;
     if (X87UnitPresent()) {
-      const std::string other = written == "rounded" ? "try --x87-bits unit" : "try --x87-bits rounded";
+      const std::string other =
+          written == "rounded" ? "try --x87-bits unit" : "try --x87-bits rounded";
       EXPECT_NE(result.err.find(other), std::string::npos) << result.err;
     }
   }
   // A soft HiSec container has no last bits to speak of.
-  ASSERT_EQ(Kelvo({"encipher", "--env", "soft", "--hisec", "--force", "--password-file", "pw",
-                   "-o", "s.klv", "plain.bin"})
+  ASSERT_EQ(Kelvo({"encipher", "--env", "soft", "--hisec", "--force", "--password-file", "pw", "-o",
+                   "s.klv", "plain.bin"})
                 .exit_code,
             0);
   const ProcessResult soft =
