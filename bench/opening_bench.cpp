@@ -1,6 +1,6 @@
-// What opening a small x87 container costs when this processor's key does not fit: a wrong
-// password tries every key for other last bits, a container from another processor family
-// is found among them. Each iteration schedules its key afresh, as a program run does.
+// What opening a small x87 container costs: by the key it was written with, by a key the
+// search finds (another processor's last bits), and refused (a wrong password tries every
+// key). Each iteration schedules its key afresh, as a program run does.
 
 #include <benchmark/benchmark.h>
 
@@ -13,23 +13,30 @@
 namespace kelvo {
 namespace {
 
-void OpenSmallContainer(benchmark::State& state, X87Implementation x87, bool right_password) {
+// A password of `length` letters, the same for every run.
+std::string Letters(size_t length) {
+  std::string password(length, ' ');
+  uint32_t state = 7;
+  for (char& c : password) {
+    state = state * 1103515245 + 12345;
+    c = static_cast<char>('a' + (state >> 16) % 26);
+  }
+  return password;
+}
+
+void Open(benchmark::State& state, X87Implementation x87, const std::vector<uint8_t>& container,
+          const std::string& password, bool right_password) {
   if (x87 == X87Implementation::kNative && !NativeX87Available()) {
     state.SkipWithError("no x87 here");
     return;
   }
   UseX87(x87);
-  const std::vector<uint8_t> container =
-      testing::IntelTangentContainer(testing::AllByteValues(1000));
-  std::string password = testing::kIntelTangentPassword;
-  if (!right_password) password.back() = 'z';
   const ContainerRereader reread = [&container] {
     return std::make_unique<MemorySource>(container);
   };
-  std::array<uint8_t, layout::kPlainHeaderLength> header_bytes;
-  std::copy_n(container.begin(), header_bytes.size(), header_bytes.begin());
-  const PlainHeader header = *ParsePlainHeader(header_bytes);
-  const std::span<const uint8_t> check_bytes(container.data() + header_bytes.size(),
+  const PlainHeader header = *ParsePlainHeader(
+      std::span(container.data(), std::min(container.size(), layout::kPlainHeaderLength)));
+  const std::span<const uint8_t> check_bytes(container.data() + layout::kPlainHeaderLength,
                                              header.CheckBytesLength());
   for (auto _ : state) {
     const auto key = CipherKey::Schedule(ArithmeticEnvironment::kX87, testing::Bytes(password));
@@ -39,20 +46,60 @@ void OpenSmallContainer(benchmark::State& state, X87Implementation x87, bool rig
   UseX87(NativeX87Available() ? X87Implementation::kNative : X87Implementation::kModel);
 }
 
-void BM_WrongPasswordSmallContainer(benchmark::State& state, X87Implementation x87) {
-  OpenSmallContainer(state, x87, false);
-}
-void BM_OtherProcessorsSmallContainer(benchmark::State& state, X87Implementation x87) {
-  OpenSmallContainer(state, x87, true);
+std::vector<uint8_t> WrittenContainer(const std::string& password) {
+  const auto key = CipherKey::Schedule(ArithmeticEnvironment::kX87, testing::Bytes(password));
+  return testing::WriteWithKey(*key, false, "A.TXT", testing::AllByteValues(1024));
 }
 
-BENCHMARK_CAPTURE(BM_WrongPasswordSmallContainer, native, X87Implementation::kNative)
+// The key it was written with: the first one tried.
+void BM_OpenByTheWrittenKey(benchmark::State& state, X87Implementation x87) {
+  const std::string password = Letters(static_cast<size_t>(state.range(0)));
+  Open(state, x87, WrittenContainer(password), password, true);
+}
+
+// A hard case: only the search finds its key.
+void BM_OpenAnotherProcessorsContainer(benchmark::State& state, X87Implementation x87) {
+  const testing::HardLastBitsCase& hard =
+      testing::HardLastBitsCases()[static_cast<size_t>(state.range(0))];
+  Open(state, x87, testing::HardCaseContainer(hard, testing::AllByteValues(1024)), hard.password,
+       true);
+  state.SetLabel(std::to_string(hard.password.size()) + "-byte password");
+}
+
+void BM_RefuseAWrongPassword(benchmark::State& state, X87Implementation x87) {
+  const std::string password = Letters(static_cast<size_t>(state.range(0)));
+  std::string wrong = password;
+  wrong.back() = wrong.back() == 'z' ? 'y' : 'z';
+  Open(state, x87, WrittenContainer(password), wrong, false);
+}
+
+BENCHMARK_CAPTURE(BM_OpenByTheWrittenKey, native, X87Implementation::kNative)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(255)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WrongPasswordSmallContainer, model, X87Implementation::kModel)
+BENCHMARK_CAPTURE(BM_OpenByTheWrittenKey, model, X87Implementation::kModel)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(255)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OtherProcessorsSmallContainer, native, X87Implementation::kNative)
+BENCHMARK_CAPTURE(BM_OpenAnotherProcessorsContainer, native, X87Implementation::kNative)
+    ->Arg(0)
+    ->Arg(5)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OtherProcessorsSmallContainer, model, X87Implementation::kModel)
+BENCHMARK_CAPTURE(BM_OpenAnotherProcessorsContainer, model, X87Implementation::kModel)
+    ->Arg(0)
+    ->Arg(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RefuseAWrongPassword, native, X87Implementation::kNative)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(255)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RefuseAWrongPassword, model, X87Implementation::kModel)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(255)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

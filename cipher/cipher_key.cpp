@@ -56,21 +56,34 @@ std::shared_ptr<const CipherKey::StreamFactory> ScheduleInUse(const ModelStarts&
   return ScheduleFrom(std::optional(starts), table);
 }
 
-// The starts a key is written with. The correctly rounded run records its calls in `calls`,
-// for the search to meet again.
-std::optional<ModelStarts> WrittenX87Starts(std::span<const uint8_t> password,
-                                            x87::TranscendentalCalls& calls) {
-  if (X87LastBitsWritten() == X87LastBits::kCorrectlyRounded) {
-    return MixWithLastBits(password, calls, x87::LastBitsBase::kCorrectlyRounded, {});
-  }
+// The key schedule as every processor computes it: on the unit where it is in use.
+std::optional<ModelStarts> RoundedStarts(std::span<const uint8_t> password) {
 #if defined(__x86_64__) || defined(__i386__)
   if (X87InUse() == X87Implementation::kNative) {
+    const auto native = MixPassword<X87Arithmetic>(password, RoundedFunctions<X87Arithmetic>{});
+    if (!native) return std::nullopt;
+    return ModelStarts{x87::FromNative(native->shuffle), x87::FromNative(native->offset)};
+  }
+#endif
+  return MixPassword<X87ModelArithmetic>(password);
+}
+
+// The key schedule with this unit's own last bits; the correctly rounded one without a unit.
+std::optional<ModelStarts> UnitStarts(std::span<const uint8_t> password) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (NativeX87Available()) {
     const auto native = MixPassword<X87Arithmetic>(password);
     if (!native) return std::nullopt;
     return ModelStarts{x87::FromNative(native->shuffle), x87::FromNative(native->offset)};
   }
 #endif
+  x87::TranscendentalCalls calls;
   return MixWithLastBits(password, calls, x87::LastBitsBase::kNative, {});
+}
+
+std::optional<ModelStarts> WrittenX87Starts(std::span<const uint8_t> password) {
+  return X87LastBitsWritten() == X87LastBits::kCorrectlyRounded ? RoundedStarts(password)
+                                                                : UnitStarts(password);
 }
 
 // A wrong password tries every one of them. The sweep finds every other processor it emulates
@@ -85,12 +98,11 @@ void Wipe(std::vector<T>& values) {
 
 }  // namespace
 
-// What the search needs of the password is kept only until the keys are worked out, then wiped.
+// The password is kept only until the keys are worked out, then wiped.
 class CipherKey::OtherKeys {
  public:
-  OtherKeys(std::span<const uint8_t> password, x87::TranscendentalCalls calls,
-            const ModelStarts& written)
-      : password_(password.begin(), password.end()), calls_(std::move(calls)), written_(written) {}
+  OtherKeys(std::span<const uint8_t> password, const ModelStarts& written)
+      : password_(password.begin(), password.end()), written_(written) {}
   ~OtherKeys() { WipeWhatWasKept(); }
   OtherKeys(const OtherKeys&) = delete;
   OtherKeys& operator=(const OtherKeys&) = delete;
@@ -109,18 +121,18 @@ class CipherKey::OtherKeys {
     // The other of the two bases: this unit's own where the rounded ones are written.
     const bool rounded_written = X87LastBitsWritten() == X87LastBits::kCorrectlyRounded;
     if (X87UnitPresent() || !rounded_written) {
-      const std::optional<ModelStarts> other_base = MixWithLastBits(
-          password_, calls_,
-          rounded_written ? x87::LastBitsBase::kNative : x87::LastBitsBase::kCorrectlyRounded, {});
+      const auto other_base = rounded_written ? UnitStarts(password_) : RoundedStarts(password_);
       if (other_base) {
         Add(*other_base, false);
         tried.push_back(*other_base);
       }
     }
+    x87::TranscendentalCalls calls;
     for (const ModelStarts& starts :
-         OtherLastBitsStarts(password_, calls_, X87UnitPresent(), tried, kMostOtherKeys)) {
+         OtherLastBitsStarts(password_, calls, X87UnitPresent(), tried, kMostOtherKeys)) {
       Add(starts, true);
     }
+    Wipe(calls);
   }
   void Add(const ModelStarts& starts, bool searched) {
     if (RawStateOf<X87ModelArithmetic>(starts.shuffle) ==
@@ -136,13 +148,9 @@ class CipherKey::OtherKeys {
           CipherKey(ArithmeticEnvironment::kX87, table, std::move(streams), nullptr, searched));
     }
   }
-  void WipeWhatWasKept() {
-    Wipe(password_);
-    Wipe(calls_);
-  }
+  void WipeWhatWasKept() { Wipe(password_); }
 
   std::vector<uint8_t> password_;
-  x87::TranscendentalCalls calls_;
   ModelStarts written_;
   std::once_flag worked_out_;
   std::vector<CipherKey> keys_;
@@ -168,13 +176,12 @@ std::optional<CipherKey> CipherKey::Schedule(ArithmeticEnvironment environment,
     if (!streams) return std::nullopt;
     return CipherKey(environment, table, std::move(streams), nullptr);
   }
-  x87::TranscendentalCalls calls;
-  const std::optional<ModelStarts> written = WrittenX87Starts(password, calls);
+  const std::optional<ModelStarts> written = WrittenX87Starts(password);
   if (!written) return std::nullopt;
   auto streams = ScheduleInUse(*written, table);
   if (!streams) return std::nullopt;
   return CipherKey(environment, table, std::move(streams),
-                   std::make_shared<OtherKeys>(password, std::move(calls), *written));
+                   std::make_shared<OtherKeys>(password, *written));
 }
 
 std::span<const CipherKey> CipherKey::OtherLastBitsKeys() const {

@@ -28,6 +28,16 @@ struct ArithmeticFunctions {
   Real Ln(Real x) const { return Arithmetic::Ln(x); }
 };
 
+// The x87 arithmetic's functions with the correctly rounded partial tangent and logarithm, the
+// same on every processor: the key schedule that is written.
+template <class Arithmetic>
+struct RoundedFunctions {
+  using Real = EnvReal<Arithmetic>;
+  Real Sin(Real x) const { return Arithmetic::RoundedSin(x); }
+  Real Cos(Real x) const { return Arithmetic::RoundedCos(x); }
+  Real Ln(Real x) const { return Arithmetic::RoundedLn(x); }
+};
+
 // ShuffleStart and OffsetStart: what the password leaves once mixed.
 template <class Arithmetic>
 struct GeneratorStarts {

@@ -27,6 +27,14 @@ struct TangentPair {
   Real x;
 };
 
+// A partial tangent known beforehand: SinCos with it gives the Sin or Cos it makes.
+template <class Real>
+struct GivenTangent {
+  Real y;
+  Real x;  // 1 on every 80387 and later
+  TangentPair<Real> PartialTangent(Real) const { return {y, x}; }
+};
+
 template <class Ops, class Transcendentals>
 typename Ops::Real SinCos(typename Ops::Real x, bool cosine, Transcendentals& transcendentals) {
   using Real = typename Ops::Real;

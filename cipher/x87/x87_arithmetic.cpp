@@ -5,7 +5,9 @@
 
 #include <limits>
 
+#include "cipher/x87/correctly_rounded.h"
 #include "cipher/x87/native_transcendentals.h"
+#include "cipher/x87/rounded_tangents.h"
 #include "cipher/x87/sin_cos_ln.h"
 
 namespace kelvo {
@@ -71,7 +73,8 @@ struct NativeOps {
     Real remainder;
     uint16_t status;
     asm volatile("fprem\n\tfnstsw %1" : "=t"(remainder), "=a"(status) : "0"(r), "u"(PiOver4()));
-    const unsigned bits = ((status & kC0) ? 4 : 0) | ((status & kC3) ? 2 : 0) | ((status & kC1) ? 1 : 0);
+    const unsigned bits =
+        ((status & kC0) ? 4 : 0) | ((status & kC3) ? 2 : 0) | ((status & kC1) ? 1 : 0);
     return {remainder, bits, (status & kC2) != 0};
   }
 
@@ -94,6 +97,31 @@ struct NativeOps {
 };
 
 x87::NativeTranscendentals native_transcendentals;
+
+// The correctly rounded results worked out, for the arguments the table does not list.
+struct RoundedTranscendentals {
+  static x87::TangentPair<Real> PartialTangent(Real r) {
+    return {x87::ToNative(x87::PartialTangent(x87::FromNative(r))), 1.0L};
+  }
+  static Real YLog2X(Real y, Real x) {
+    return x87::ToNative(x87::YLog2X(x87::FromNative(y), x87::FromNative(x)));
+  }
+  static Real YLog2XPlus1(Real y, Real x) {
+    return x87::ToNative(x87::YLog2XPlus1(x87::FromNative(y), x87::FromNative(x)));
+  }
+};
+
+Real RoundedSinCos(Real x, bool cosine) {
+  const int32_t k = std::fabs(x) <= 0x1p16L ? X87Arithmetic::Trunc(x) : 0;
+  if (k != 0 && X87Arithmetic::FromInt(k) == x) {
+    if (const std::optional<x87::Extended> tangent = x87::RoundedTangentOf(k)) {
+      x87::GivenTangent<Real> given{x87::ToNative(*tangent), 1.0L};
+      return x87::SinCos<NativeOps>(x, cosine, given);
+    }
+  }
+  RoundedTranscendentals rounded;
+  return x87::SinCos<NativeOps>(x, cosine, rounded);
+}
 
 }  // namespace
 
@@ -120,6 +148,13 @@ Real x87::NativeTranscendentals::YLog2XPlus1(Real y, Real x) {
 Real X87Arithmetic::Sin(Real x) { return x87::SinCos<NativeOps>(x, false, native_transcendentals); }
 Real X87Arithmetic::Cos(Real x) { return x87::SinCos<NativeOps>(x, true, native_transcendentals); }
 Real X87Arithmetic::Ln(Real x) { return x87::Ln<NativeOps>(x, native_transcendentals); }
+
+Real X87Arithmetic::RoundedSin(Real x) { return RoundedSinCos(x, false); }
+Real X87Arithmetic::RoundedCos(Real x) { return RoundedSinCos(x, true); }
+Real X87Arithmetic::RoundedLn(Real x) {
+  RoundedTranscendentals rounded;
+  return x87::Ln<NativeOps>(x, rounded);
+}
 
 void X87Arithmetic::ClearFaults() {
   classification_fault = false;

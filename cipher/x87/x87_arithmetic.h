@@ -103,6 +103,11 @@ struct X87Arithmetic {
   static Real Sin(Real x);
   static Real Cos(Real x);
   static Real Ln(Real x);
+  // With the correctly rounded partial tangent and logarithm in place of the unit's own, the
+  // rest on the unit: the key schedule as every processor computes it, at the unit's speed.
+  static Real RoundedSin(Real x);
+  static Real RoundedCos(Real x);
+  static Real RoundedLn(Real x);
 
   static void ClearFaults();
   static bool Faulted();

@@ -51,6 +51,10 @@ struct X87ModelArithmetic {
   static Real Sin(Real x);
   static Real Cos(Real x);
   static Real Ln(Real x);
+  // With the correctly rounded partial tangent and logarithm: the model's own.
+  static Real RoundedSin(Real x) { return Sin(x); }
+  static Real RoundedCos(Real x) { return Cos(x); }
+  static Real RoundedLn(Real x) { return Ln(x); }
 
   static void ClearFaults() { x87::exception_flags = 0; }
   static bool Faulted() { return (x87::exception_flags & x87::kFaultFlags) != 0; }

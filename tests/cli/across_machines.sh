@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Containers move between this machine and another one (another processor, run by an
 # emulator): what kelvo writes here opens there and the other way round, byte for byte. Both
-# sides make their containers in this run. The software environment and the x87 model are
-# portable code, so their containers must be the same bytes on both sides; an x87 container
-# written with this processor's own unit carries its last bits, which the other side has to
-# find.
+# sides make their containers in this run. Both write x87 keys with the correctly rounded last
+# bits, so the same password gives the same container here natively, here on the model and
+# there; a container written with this unit's own last bits (--x87-bits unit) is one the other
+# side has to find.
 #
 #   across_machines.sh HERE_KELVO [EMULATOR...] THERE_KELVO
 set -euo pipefail
@@ -15,7 +15,7 @@ there=("$@")
 source "$(dirname "$0")/../support/scratch_plain.sh"
 
 # On an AMD EPYC the x87 unit rounds one of the second password's partial tangents or
-# logarithms otherwise than the model does, so its container from here needs the search for
+# logarithms otherwise than correctly, so its unit container from here needs the search for
 # other last bits there; on other processors it may not.
 printf 'Müller\n' > password-1
 printf 'Victor jagt zwölf Boxkämpfer quer über den großen Sylter Deich.\n' > password-2
@@ -59,14 +59,24 @@ for password in password-1 password-2; do
   encipher here "here-soft-$password" "$password" soft
   encipher here "here-x87-$password" "$password" x87
   encipher here "here-model-$password" "$password" x87 --x87 model
+  encipher here "here-unit-$password" "$password" x87 --x87-bits unit
   encipher there "there-soft-$password" "$password" soft
-  encipher there "there-model-$password" "$password" x87 --x87 model
+  encipher there "there-x87-$password" "$password" x87
 
-  for kind in soft x87 model; do opens_on there "here-$kind-$password" "$password"; done
-  for kind in soft model; do
+  for kind in soft x87 model unit; do opens_on there "here-$kind-$password" "$password"; done
+  for kind in soft x87; do
     opens_on here "there-$kind-$password" "$password"
     cmp -s "here-$kind-$password.klv" "there-$kind-$password.klv" ||
       fail "$kind with $password: the containers made here and there differ"
   done
+  cmp -s "here-model-$password.klv" "there-x87-$password.klv" ||
+    fail "x87 with $password: the model here and the other side wrote other containers"
 done
+
+# There is no x87 unit there, and kelvo says so in those words.
+if notes=$(KELVO_X87=native kelvo_on there --version 2>&1); then
+  fail "KELVO_X87=native was taken without an x87 unit"
+elif [[ $notes != *"this processor has no x87 unit"* ]]; then
+  fail "KELVO_X87=native there says: $notes"
+fi
 exit $failed

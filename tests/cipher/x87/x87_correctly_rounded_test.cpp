@@ -17,6 +17,7 @@
 #include "cipher/x87/exception_flags.h"
 #include "cipher/x87/model_ops.h"
 #include "cipher/x87/mpfr_value.h"
+#include "cipher/x87/rounded_tangents.h"
 #include "tests/cipher/x87/extended_test_support.h"
 
 namespace kelvo {
@@ -116,6 +117,25 @@ TEST(CorrectlyRoundedTest, PartialTangentOfTheKeyScheduleArguments) {
   EXPECT_EQ(Hex(example.nearest), "3FFD:E36C08A81291073B");
   EXPECT_EQ(Hex(example.other_neighbour), "3FFD:E36C08A81291073A");
   EXPECT_LT(example.midpoint_distance, 0.2);
+}
+
+// The listed tangents, against the correctly rounded ones worked out, for both signs of k.
+TEST(CorrectlyRoundedTest, TheListedTangentsOfTheKeyScheduleAreTheCorrectlyRoundedOnes) {
+  const std::vector<Extended> arguments = KeyScheduleTangentArguments();
+  ASSERT_EQ(arguments.size(), size_t{x87::kRoundedTangentArguments});
+  FailureTable failures("k | listed | worked out");
+  for (int32_t k = 1; k <= x87::kRoundedTangentArguments; ++k) {
+    const Extended expected = x87::PartialTangentRounded(arguments[k - 1]).nearest;
+    for (const int32_t signed_k : {k, -k}) {
+      const std::optional<Extended> listed = x87::RoundedTangentOf(signed_k);
+      if (!listed || !(*listed == expected)) {
+        failures.Add(std::to_string(signed_k) + " | " + (listed ? Hex(*listed) : "none") + " | " +
+                     Hex(expected));
+      }
+    }
+  }
+  EXPECT_EQ(failures.Count(), 0) << failures.Report();
+  for (const int32_t k : {0, 32769, -32769}) EXPECT_FALSE(x87::RoundedTangentOf(k)) << k;
 }
 
 // Random significands at the exponents the key schedule's logarithms see (fractions and

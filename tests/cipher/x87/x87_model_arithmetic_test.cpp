@@ -19,6 +19,7 @@
 #include "tests/cipher/cipher_test_support.h"
 #include "tests/cipher/x87/extended_test_support.h"
 #include "tests/cipher/x87_last_bits_support.h"
+#include "tests/container/other_processor_container.h"
 
 namespace kelvo {
 namespace {
@@ -127,6 +128,28 @@ TEST(X87ModelArithmeticTest, KeySchedulesAreTheUnitsWhereItsLastBitsAreCorrectly
   if (differing > 0) {
     EXPECT_GT(other_keys, 0) << differing << " passwords met other last bits";
   }
+}
+
+// The key schedule as it is written: on the unit with the correctly rounded tangents and
+// logarithms, bit for bit the model's, whatever the unit's own last bits; refused alike.
+TEST(X87ModelArithmeticTest, TheUnitsRoundedKeySchedulesAreTheModels) {
+  std::mt19937_64 random(8);
+  std::vector<std::string> passwords = {std::string(1, '\0'), std::string(255, '\x80'),
+                                        testing::kIntelTangentPassword};
+  for (int i = 0; i < 400; ++i) {
+    std::string password(1 + random() % 255, ' ');
+    for (char& c : password) c = static_cast<char>(1 + random() % 255);
+    passwords.push_back(password);
+  }
+  for (const std::string& password : passwords) {
+    const auto native = MixPassword<Native>(Bytes(password), RoundedFunctions<Native>{});
+    const auto model = MixPassword<Model>(Bytes(password));
+    ASSERT_EQ(native.has_value(), model.has_value()) << password;
+    if (!model) continue;
+    EXPECT_EQ(Hex(FromNative(native->shuffle)), Hex(model->shuffle)) << password;
+    EXPECT_EQ(Hex(FromNative(native->offset)), Hex(model->offset)) << password;
+  }
+  EXPECT_FALSE(MixPassword<Model>(Bytes(std::string(1, '\0')))) << "a logarithm of zero";
 }
 
 // Through CipherKey as the containers use it: the choice of arithmetic decides which
