@@ -3,7 +3,9 @@
 // starts are made by the model with its transcendentals steered, never by this unit (its
 // hard cases would not be hard on another processor). A target counts as found when it is
 // the written key or among the other keys, in the search as a reader with this unit runs it
-// and as one without (ARM, or the model on a processor without x87).
+// and as one without (ARM, or the model on a processor without x87). With this unit, each
+// password's container of an emulated processor is also opened as the programs open it, with
+// the right password and with a wrong one: a wrong one must never be taken (false accepts).
 //
 //   kelvo_last_bits_sweep [passwords [emulated-per-password [budget [odds-scale]]]]
 
@@ -19,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "cipher/cipher_key.h"
 #include "cipher/last_bits_search.h"
 #include "cipher/raw_state.h"
 #include "cipher/x87/correctly_rounded.h"
@@ -26,6 +29,10 @@
 #include "cipher/x87/native_transcendentals.h"
 #include "cipher/x87/x87_arithmetic.h"
 #include "cipher/x87/x87_choice.h"
+#include "container/container_opening.h"
+#include "container/container_stream.h"
+#include "platform/os/memory_stream.h"
+#include "tests/container/container_test_support.h"
 
 namespace kelvo {
 namespace {
@@ -119,12 +126,15 @@ enum Kind {
   kEmulatedMany,
   kSingle,
   kPair,
+  kOpened,
+  kRefused,
   kKinds
 };
-const char* const kKindNames[] = {
+const char* const kKindNames[kKinds] = {
     "native on this unit",       "rounded tangent, unit log", "unit tangent, rounded log",
     "emulated processors",       "  of them 1-3 moves",       "  of them 4-7 moves",
-    "  of them 8 or more moves", "one move within 0.2 ulp",   "two moves within 0.05 ulp"};
+    "  of them 8 or more moves", "one move within 0.2 ulp",   "two moves within 0.05 ulp",
+    "containers opened (1 KiB)", "wrong passwords refused"};
 
 // What a reader finds for the password: the written key, the unit's, and the search's.
 std::set<Raw> Reachable(std::span<const uint8_t> password, bool with_unit, size_t budget) {
@@ -163,6 +173,41 @@ void Count(Tally& tally, bool found, std::span<const uint8_t> password, const st
   if (tally.misses.size() < 20) tally.misses.push_back(Hex(password) + " " + what);
 }
 
+// The container of `starts` opened as the programs open it: by the right password and the
+// whole checksum, and refused for a wrong one.
+void OpenAsTheProgramsDo(std::span<const uint8_t> password, const ModelStarts& starts,
+                         Tally (&tallies)[kKinds]) {
+  CipherState<X87ModelArithmetic> state;
+  if (!ScheduleFromStarts(state, starts)) return;
+  const std::vector<uint8_t> plain = testing::AllByteValues(1024);
+  const std::vector<uint8_t> container = testing::ContainerOfState(state, false, "A.TXT", plain);
+  const ContainerRereader reread = [&container] {
+    return std::make_unique<MemorySource>(container);
+  };
+  const PlainHeader header =
+      *ParsePlainHeader(std::span(container.data(), layout::kPlainHeaderLength));
+  const std::span<const uint8_t> check_bytes(container.data() + layout::kPlainHeaderLength,
+                                             layout::kCheckBytesLength);
+  std::vector<uint8_t> wrong(password.begin(), password.end());
+  wrong.back() = static_cast<uint8_t>(wrong.back() == 255 ? 1 : wrong.back() + 1);
+  for (const bool right : {true, false}) {
+    const auto key = CipherKey::Schedule(ArithmeticEnvironment::kX87, right ? password : wrong);
+    if (!key) continue;
+    OpenedContainerKey opened = OpenWithPassword(*key, header, check_bytes, reread);
+    bool whole = opened.reader.verdict().password_ok;
+    if (whole) {
+      MemorySource source(container);
+      std::array<uint8_t, layout::kPlainHeaderLength + layout::kCheckBytesLength> skipped;
+      (void)source.Read(skipped);
+      MemorySink sink;
+      (void)DecipherPayload(opened.reader, source, sink);
+      whole = opened.reader.verdict().sum_ok && sink.bytes() == plain;
+    }
+    Count(tallies[right ? kOpened : kRefused], whole == right, password,
+          right ? "container" : "wrong password taken");
+  }
+}
+
 void SweepPassword(std::span<const uint8_t> password, uint64_t seed, int emulated, size_t budget,
                    bool with_unit, Tally (&tallies)[kKinds]) {
   const std::set<Raw> reachable = Reachable(password, with_unit, budget);
@@ -192,6 +237,7 @@ void SweepPassword(std::span<const uint8_t> password, uint64_t seed, int emulate
         password, x87::ModelFunctions<EmulatedProcessor>{&processor});
     // Only processors unlike both this unit and the correctly rounded results count.
     if (!starts || reachable_bases.count(RawOf(*starts)) > 0) continue;
+    if (with_unit) OpenAsTheProgramsDo(password, *starts, tallies);
     const std::string what =
         "emulated " + std::to_string(e) + " (" + std::to_string(processor.moves) + " moves)";
     Count(tallies[kEmulated], found(starts), password, what);
@@ -235,7 +281,7 @@ int main(int argc, char** argv) {
   using namespace kelvo;
   const int passwords = argc > 1 ? std::atoi(argv[1]) : 3000;
   const int emulated = argc > 2 ? std::atoi(argv[2]) : 1;
-  const size_t budget = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 1024;
+  const size_t budget = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : kMostOtherLastBitsKeys;
   if (argc > 4) odds_scale = std::atof(argv[4]);
   for (const bool with_unit : {true, false}) {
     if (with_unit && !NativeX87Available()) continue;

@@ -86,10 +86,6 @@ std::optional<ModelStarts> WrittenX87Starts(std::span<const uint8_t> password) {
                                                                 : UnitStarts(password);
 }
 
-// A wrong password tries every one of them. The sweep finds every other processor it emulates
-// within the first 64.
-constexpr size_t kMostOtherKeys = 256;
-
 template <class T>
 void Wipe(std::vector<T>& values) {
   explicit_bzero(values.data(), values.size() * sizeof(T));
@@ -129,7 +125,7 @@ class CipherKey::OtherKeys {
     }
     x87::TranscendentalCalls calls;
     for (const ModelStarts& starts :
-         OtherLastBitsStarts(password_, calls, X87UnitPresent(), tried, kMostOtherKeys)) {
+         OtherLastBitsStarts(password_, calls, X87UnitPresent(), tried, kMostOtherLastBitsKeys)) {
       Add(starts, true);
     }
     Wipe(calls);

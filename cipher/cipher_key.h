@@ -13,6 +13,10 @@
 
 namespace kelvo {
 
+// How many keys for other last bits a password has at most (a wrong password tries them all).
+// The sweep (make sweep) finds every other processor it emulates within the first 64.
+inline constexpr size_t kMostOtherLastBitsKeys = 256;
+
 enum class ArithmeticEnvironment {
   kSoftware,  // SixByteReal, EnvironmentCode 0x44
   kX87,       // 80-bit extended reals, EnvironmentCode 0x47

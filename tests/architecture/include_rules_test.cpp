@@ -53,7 +53,7 @@ const std::vector<IncludeRule> kIncludeRules = {
      {"fullscreen", "container", "container/runs", "cipher", "cipher/x87", "platform/os",
       "platform/console", "platform/views"},
      "the full-screen edition stands on everything below it"},
-    {"tools", {"tools", "cipher", "cipher/x87"}, "the table generator runs the engine only"},
+    {"tools", {"tools", "cipher", "cipher/x87"}, "the table generators run the engine only"},
     {"bench", {""}, "benchmarks measure every layer from outside"},
     {"fuzz", {""}, "fuzz targets attack every layer from outside"},
     {"tests", {""}, "tests reach every layer from outside"},

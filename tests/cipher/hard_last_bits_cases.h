@@ -37,6 +37,9 @@ inline const std::vector<HardLastBitsCase>& HardLastBitsCases() {
        "%*\\gf)Z%q8IsLj\\x-=!>|"
        "/2J3!\"k$aX/Ext:YU(moC$TUw]fyn',|",
        {4, 16, 36, 38, 56, 73, 82, 120}},
+      {"logarithm 0 alone (0.028 ulp), under the check bytes of the key written here",
+       ".ji^WD}?e+nW^\\_Wfi",
+       {18}},
   };
   return cases;
 }
