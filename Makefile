@@ -13,7 +13,7 @@ PREFIX ?=
 PROGRAMS = kelvo kelvopro kelvode kelvoen kelvode87 kelvoen87
 # What test-aarch64 builds; each test is labelled with the name of the binary it runs.
 AARCH64_TESTED = sixbyte_tests x87_tests cipher_tests container_tests kelvo \
-  kelvode87 kelvoen87 kelvopro
+  kelvode87 kelvoen87 kelvopro write_hard_cases
 # Too slow for the emulator on a CI machine: the model's replay across a 30-million-step cycle.
 # The same integer code runs it on x86-64, and on ARM itself in `make test`.
 AARCH64_SKIPPED = X87ModelReplayEqualsSteppingAcrossTheCycle

@@ -71,25 +71,32 @@ wait_file() {
   fail "timed out waiting for $1" >&2
 }
 
-# For the fault tests (fault_injection.cpp), in the scratch directory:
-#   start_faulty SHIM [VAR=VALUE...] -- PROGRAM [ARGS...]
-# runs PROGRAM in a fresh pane with the shim preloaded and the variables set; its standard error
-# goes to err, its exit status to status, and the pane stays open for expect_restored.
-start_faulty() {
-  local shim=$1 variables=()
-  shift
+# start_in_pane [VAR=VALUE...] -- PROGRAM [ARGS...]: PROGRAM in a fresh pane of the target, in
+# the scratch directory, with the variables set; its standard error goes to err, its exit
+# status to status, and the pane stays open for expect_restored.
+start_in_pane() {
+  local variables=()
   while [ "$1" != -- ]; do variables+=("$1"); shift; done
   shift
-  rm -f "$directory/status" "$directory/err" "$directory/stalled"
+  rm -f "$directory/status" "$directory/err"
   {
-    # A sanitized program would otherwise insist on its runtime coming first.
-    printf 'env %q %q ' "LD_PRELOAD=$shim" \
-      "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+    printf 'env '
     printf '%q ' "${variables[@]}" "$@"
     printf '2> err; echo $? > status; sleep 60\n'
   } > "$directory/run.sh"
   end_session "$target"
   tmux_ new-session -d -s "$target" -x 80 -y 25 -c "$directory" "bash run.sh"
+}
+# For the fault tests (fault_injection.cpp), in the scratch directory:
+#   start_faulty SHIM [VAR=VALUE...] -- PROGRAM [ARGS...]
+# start_in_pane with the shim preloaded.
+start_faulty() {
+  local shim=$1
+  shift
+  rm -f "$directory/stalled"
+  # A sanitized program would otherwise insist on its runtime coming first.
+  start_in_pane "LD_PRELOAD=$shim" \
+    "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$@"
 }
 # The variables that stall the program in a write once N bytes are written.
 stall_after() { echo "KELVO_FAULT_STALL_AFTER=$1 KELVO_FAULT_STALL_MARKER=stalled"; }
