@@ -2,10 +2,9 @@
 # Every program that opens x87 containers opens each hard case of other processors' last bits
 # byte for byte: kelvo, kelvopro -d and both text menus in a real terminal (tmux), with the
 # default arithmetic and with the model. For the last case each also refuses a nearly right
-# password and does not take the container with one payload byte flipped as good. That case
-# opens only with a key the search finds, which the changed checksum does not confirm, so its
-# password reads as wrong; a key taken at once would call the container changed. Either is a
-# refusal.
+# password and does not take the container with one payload byte flipped as good: no key's
+# checksum confirms it, so it reads as changed or, where only a key of the search fits its
+# check bytes, as a wrong password. Either is a refusal.
 #
 #   tmux_hard_cases.sh [EMULATOR] WRITE_HARD_CASES KELVO KELVOPRO KELVODE87 KELVOEN87
 # EMULATOR runs the programs of a cross build; there the model is the default and the only x87.
