@@ -34,17 +34,7 @@ byte=$(od -An -tu1 -j1000 -N1 "$last.klv")
   tail -c +1002 "$last.klv"
 } > flipped.klv
 
-# Sets the texts of the text menu in LANGUAGE.
-menu_texts() {
-  case $1 in
-    de) menu="Auswahl (Nummer des Menüpunkts)" password_prompt="Passwort(<Enter> für Abbruch)"
-        done_text="Entschlüsselung beendet." wrong_text="Das eingegebene Paßwort ist falsch !"
-        altered_text="Die verschlüsselte Datei ist verändert worden !" ;;
-    en) menu="Your Choice :" password_prompt="Password (<Return> for cancel)"
-        done_text="Encoding finished." wrong_text="The password you entered was wrong !"
-        altered_text="The encoded file has been altered !" ;;
-  esac
-}
+source "$(dirname "$0")/../support/text_menu_texts.sh"
 
 # For wait_for: any of these texts will do (grep -F takes each line as a text of its own).
 either() { printf '%s\n' "$@"; }
@@ -120,7 +110,7 @@ menu_decipher() {
 menu_opens() {
   local program=$1 name n
   name=$(basename "$program")
-  menu_texts "$2"
+  text_menu_texts "$2"
   start_in_pane "${x87[@]}" -- "${emulator[@]}" "$program"
   wait_for "$menu"
   for n in "${cases[@]}"; do

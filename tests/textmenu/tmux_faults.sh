@@ -13,15 +13,8 @@ set -euo pipefail
 
 program=$(realpath "$1") kelvo=$(realpath "$2") shim=$(realpath "$3")
 environment=$4 language=$5 container=$6
-case $language in
-  de) menu="Auswahl (Nummer des Menüpunkts)" password_prompt="Passwort(<Enter> für Abbruch)"
-      hisec="Hochsicherheitsmodus (j/n) ?" working=(Chiffriere Dechiffriere)
-      file_error="Fehler beim Lesen oder Schreiben der Dateien !!!" ;;
-  en) menu="Your Choice :" password_prompt="Password (<Return> for cancel)"
-      hisec="High security mode (y/n) ?" working=("Encoding ..." "Decoding ...")
-      file_error="Error reading or writing the files !!!" ;;
-  *) echo "unknown language $language"; exit 2 ;;
-esac
+source "$(dirname "$0")/../support/text_menu_texts.sh"
+text_menu_texts "$language"
 
 source "$(dirname "$0")/../support/tmux_session.sh" textfaults menu
 

@@ -12,15 +12,8 @@ set -euo pipefail
 emulator=()
 [ $# = 6 ] && { emulator=("$1"); shift; }
 program=$1 kelvo=$2 environment=$3 language=$4 container=$5
-case $language in
-  de) menu="Auswahl (Nummer des Menüpunkts)" password_prompt="Passwort(<Enter> für Abbruch)"
-      hisec="Hochsicherheitsmodus (j/n) ?" done_text="Entschlüsselung beendet."
-      too_small="braucht ein Terminal von mindestens 80 x 25" ;;
-  en) menu="Your Choice :" password_prompt="Password (<Return> for cancel)"
-      hisec="High security mode (y/n) ?" done_text="Encoding finished."
-      too_small="needs a terminal of at least 80 x 25" ;;
-  *) echo "unknown language $language"; exit 2 ;;
-esac
+source "$(dirname "$0")/../support/text_menu_texts.sh"
+text_menu_texts "$language"
 
 source "$(dirname "$0")/../support/tmux_session.sh" textmenu menu
 

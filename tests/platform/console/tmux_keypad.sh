@@ -12,6 +12,7 @@ set -euo pipefail
 kelvo=$(realpath "$1") kelvopro=$(realpath "$2")
 shift 2
 source "$(dirname "$0")/../../support/tmux_session.sh" keypad keys
+source "$(dirname "$0")/../../support/text_menu_texts.sh"
 cd "$directory"
 
 # The keypad keys of the password, and the password they stand for.
@@ -42,18 +43,13 @@ same_as_kelvo() {  # CONTAINER ENV
 for term in screen linux; do
   for build in "$@"; do
     IFS=: read -r program environment container language <<< "$build"
-    case $language in
-      de) menu="Auswahl (Nummer des Menüpunkts)" prompt="Passwort(<Enter> für Abbruch)"
-          hisec="Hochsicherheitsmodus (j/n) ?" ;;
-      en) menu="Your Choice :" prompt="Password (<Return> for cancel)"
-          hisec="High security mode (y/n) ?" ;;
-    esac
+    text_menu_texts "$language"
     rm -f "$container"
     start "$term" "$program"
     wait_for "$menu"
     keys M-b M-n  # their scan codes are the codes of '0' and '1'
     keys KP3
-    wait_for "$prompt"
+    wait_for "$password_prompt"
     type_password
     wait_for "$hisec"
     keys n
