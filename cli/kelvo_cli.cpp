@@ -101,9 +101,8 @@ struct Commands {
         ->type_name("KIND")
         ->check(OneOf({"native", "model"}));
     app.add_option("--x87-bits", x87_bits,
-                   "last bits of the x87 key schedule written: rounded (correctly rounded, the "
-                   "same on every processor) or unit (this unit's own); default: "
-                   "KELVO_X87_BITS, else rounded; reading tries both")
+                   "last bits x87 keys are written with: rounded (the same on every processor) "
+                   "or unit (this unit's own); default: KELVO_X87_BITS, else rounded")
         ->type_name("BITS")
         ->check(OneOf({"rounded", "unit"}));
     AddEncipherCommand(app, encipher);
