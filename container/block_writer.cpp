@@ -1,5 +1,6 @@
 #include "container/block_writer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kelvo {
@@ -9,6 +10,15 @@ BlockWriter::BlockWriter(ByteSink& file, BlockSpan buffer, std::function<void()>
 
 void BlockWriter::WriteByte(uint8_t byte) {
   buffer_[write_position_++] = byte;
+  if (write_position_ == kBlockBufferSize) WriteBlock(kBlockBufferSize);
+}
+
+std::span<uint8_t> BlockWriter::Room(size_t max) {
+  return buffer_.subspan(write_position_, std::min(max, kBlockBufferSize - write_position_));
+}
+
+void BlockWriter::Commit(size_t length) {
+  write_position_ += length;
   if (write_position_ == kBlockBufferSize) WriteBlock(kBlockBufferSize);
 }
 

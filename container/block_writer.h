@@ -1,9 +1,10 @@
 #pragma once
-// BlockWriter: the run's target, one byte at a time, into WriteBuffer, written 65535 bytes at a
-// time.
+// BlockWriter: the run's target, a byte or a block at a time, into WriteBuffer, written 65535
+// bytes at a time.
 
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "container/block_buffer.h"
 #include "platform/os/byte_stream.h"
@@ -19,6 +20,10 @@ class BlockWriter {
   // Writes the buffer whenever it is full. A failed write turns the run into an aborted one:
   // the output is gone, later bytes are dropped.
   void WriteByte(uint8_t byte);
+  // Room for at most `max` next bytes in the buffer, at least one: fill it, then Commit what
+  // was filled, before any other call.
+  std::span<uint8_t> Room(size_t max);
+  void Commit(size_t length);
   // Writes the bytes still waiting, unless the run was aborted.
   void FinishWrite(bool aborted);
 

@@ -6,7 +6,8 @@
 
 namespace kelvo {
 
-static_assert(kAnswerOk == cmOK && kAnswerCancel == cmCancel && kAnswerYes == cmYes && kAnswerNo == cmNo);
+static_assert(kAnswerOk == cmOK && kAnswerCancel == cmCancel && kAnswerYes == cmYes &&
+              kAnswerNo == cmNo);
 
 uint16_t AppRunScreen::Message(const RunMessage& message) {
   Note(BoxTextLine(message.text));
@@ -24,7 +25,10 @@ void AppRunScreen::OpenErrorMessage(const std::string& name) {
 bool AppRunScreen::ConfirmOverwrite(const std::string& target) {
   const bool overwrite = kelvo::ConfirmOverwrite(target) == cmOK;
   if (!overwrite) {
-    Note("Die Datei existiert bereits und wurde nicht \x81" "berschrieben : \"" + target + "\"");
+    Note(
+        "Die Datei existiert bereits und wurde nicht \x81"
+        "berschrieben : \"" +
+        target + "\"");
   }
   return overwrite;
 }
@@ -65,6 +69,10 @@ void AppRunScreen::ProgressTo(int64_t done) {
   }
   app_.progress().ProgressCount = done;
   app_.ProgressStep();
+}
+
+int64_t AppRunScreen::NextReport(int64_t done) {
+  return wiping_ ? done + 1 : app_.NextProgressStep(done);
 }
 
 bool AppRunScreen::StopRequested() { return wiping_ ? EscapePressed() : app_.progress().AbortFlag; }

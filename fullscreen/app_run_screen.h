@@ -25,6 +25,7 @@ class AppRunScreen : public RunDialogue, public WorkProgress {
   // whenever asked.
   void ShowProgress(ProgressDialogKind kind, int64_t length) override;
   void ProgressTo(int64_t done) override;
+  int64_t NextReport(int64_t done) override;
   bool StopRequested() override;
   void HideProgress() override;
 

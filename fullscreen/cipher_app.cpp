@@ -1,5 +1,7 @@
 #include "fullscreen/cipher_app.h"
 
+#include <algorithm>
+
 #include "fullscreen/choose_file.h"
 #include "fullscreen/commands.h"
 #include "fullscreen/help_file_paths.h"
@@ -36,7 +38,8 @@ TCipherApp::TCipherApp(DisplayAdapter& display, InputAdapter& input, const Optio
 TCipherApp::~TCipherApp() = default;
 
 std::string_view TCipherApp::GetPalette() const {
-  static const std::string palette = std::string(kApplicationColourPalette) + std::string(kHelpColourEntries);
+  static const std::string palette =
+      std::string(kApplicationColourPalette) + std::string(kHelpColourEntries);
   return palette;
 }
 
@@ -142,6 +145,11 @@ bool TCipherApp::ProgressStep() {
   return run.AbortFlag;
 }
 
+int64_t TCipherApp::NextProgressStep(int64_t done) const {
+  const int64_t next_clock_reading = (done / kBytesPerClockReading + 1) * kBytesPerClockReading;
+  return std::min(progress_.ProgressNextMark + 1, next_clock_reading);
+}
+
 void TCipherApp::ReadWaitingKey() {
   if (input().KeyWaiting() && input().ReadKey().character == kEscapeCharacter) progress_.Abort();
 }
@@ -149,7 +157,8 @@ void TCipherApp::ReadWaitingKey() {
 void TCipherApp::ClearForExit() {
   progress_.ConsoleAttribute = 0x07;
   for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) screen().At(column, row) = Cell{' ', 0x07};
+    for (int column = 1; column <= kScreenColumns; ++column)
+      screen().At(column, row) = Cell{' ', 0x07};
   }
   display().SetCursorVisible(true);
   display().Show(screen(), 1, 1);

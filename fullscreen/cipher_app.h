@@ -36,6 +36,9 @@ class TCipherApp : public Program {
   // twentieth of RunLength. A key waiting at a cell, or found by EscapePoll between cells, is
   // read; ESC ends the run. True once it has (AbortFlag).
   bool ProgressStep();
+  // The next ProgressCount after `done` at which ProgressStep does anything: the next cell, or
+  // the next look at the clock.
+  int64_t NextProgressStep(int64_t done) const;
   // The screen as the program leaves it: light grey on black, empty.
   void ClearForExit();
   // The end of the start-up: the key schedule on the password of -p, then with -c or -d the

@@ -2,6 +2,7 @@
 #include "container/block_writer.h"
 #include "container/container_opening.h"
 #include "container/plain_sum.h"
+#include "container/runs/payload_blocks.h"
 #include "container/runs/run_messages.h"
 #include "container/runs/run_steps.h"
 #include "container/runs/runs.h"
@@ -74,21 +75,6 @@ std::optional<std::string> TargetName(const DecipherRequest& request, const Plai
   return JoinDirectoryPart(DirectoryPart(request.enciphered_name), *stored);
 }
 
-// The byte loop: `run_length` bytes deciphered into `out`; true when ESC ended it.
-bool DecipherPayloadBytes(ContainerReader& container, BlockReader& in, BlockWriter& out,
-                          int64_t run_length, WorkProgress& progress) {
-  for (int64_t count = 1; count <= run_length; ++count) {
-    const uint8_t cipher = in.ReadByte();
-    uint8_t plain = 0;
-    container.Decipher({&cipher, 1}, {&plain, 1});
-    out.WriteByte(plain);
-    progress.ProgressTo(count);
-    if (progress.StopRequested()) return true;
-    if (out.failed() || in.failure()) return false;
-  }
-  return false;
-}
-
 struct PayloadOutcome {
   bool aborted = false;  // ESC, a failed block write or a failed read
   bool sum_ok = true;
@@ -104,8 +90,11 @@ PayloadOutcome DecipherIntoTarget(ContainerReader& container, BlockReader& in, O
   user.progress.ShowProgress(ProgressDialogKind::kDecipher, run_length);
   if (container.hisec() && !request.batch) user.dialogue.Message(HiSecMessage());
   PayloadOutcome outcome;
-  outcome.aborted = DecipherPayloadBytes(container, in, out, run_length, user.progress) ||
-                    out.failed() || in.failure().has_value();
+  outcome.aborted =
+      TransformPayload(in, out, run_length, user.progress,
+                       [&container](std::span<const uint8_t> cipher, std::span<uint8_t> plain) {
+                         container.Decipher(cipher, plain);
+                       }) != PayloadEnd::kDone;
   // An aborted run has no sum worth comparing.
   if (!container.hisec() && !outcome.aborted) outcome.sum_ok = ReadPlainSum(container, in);
   outcome.aborted = outcome.aborted || in.failure().has_value();

@@ -2,6 +2,7 @@
 #include "container/block_writer.h"
 #include "container/container_writer.h"
 #include "container/plain_sum.h"
+#include "container/runs/payload_blocks.h"
 #include "container/runs/run_messages.h"
 #include "container/runs/run_steps.h"
 #include "container/runs/runs.h"
@@ -21,16 +22,12 @@ bool EncipherIntoTarget(const CipherKey& key, const EncipherRequest& request, In
   for (uint8_t byte : container.Header()) out.WriteByte(byte);
 
   user.progress.ShowProgress(ProgressDialogKind::kEncipher, run_length);
-  bool aborted = false;
-  for (int64_t count = 1; count <= run_length && !aborted; ++count) {
-    const uint8_t plain = in.ReadByte();
-    uint8_t cipher = 0;
-    container.Encipher({&plain, 1}, {&cipher, 1});
-    out.WriteByte(cipher);
-    user.progress.ProgressTo(count);
-    // A failed block already discarded the output: reading on would be for nothing.
-    aborted = user.progress.StopRequested() || out.failed() || in.failure().has_value();
-  }
+  // A failed block already discarded the output: reading on would be for nothing.
+  bool aborted =
+      TransformPayload(in, out, run_length, user.progress,
+                       [&container](std::span<const uint8_t> plain, std::span<uint8_t> cipher) {
+                         container.Encipher(plain, cipher);
+                       }) != PayloadEnd::kDone;
   WritePlainSum(container, out);
   aborted = aborted || out.failed() || in.failure().has_value();
   out.FinishWrite(aborted);
