@@ -2,8 +2,10 @@
 
 #include "container/block_reader.h"
 #include "container/block_writer.h"
+#include "container/runs/payload_blocks.h"
 #include "container/runs/run_steps.h"
 #include "platform/os/input_file.h"
+#include "platform/os/memory_stream.h"
 #include "tests/container/run_test_support.h"
 
 namespace kelvo::testing {
@@ -123,6 +125,62 @@ TEST_F(BlockAccessTest, AFailedBlockIsReportedOnceAndFailsTheWriter) {
   EXPECT_TRUE(writer.failed());
   EXPECT_EQ(screen_.shown, std::vector<std::string>{"     Fehler beim Schreiben !!"});
   EXPECT_EQ(screen_.messages[0].flags, 0x0801);
+}
+
+// Hears of the counts a progress bar would, and asks to stop at one of them.
+class ReportingProgress : public WorkProgress {
+ public:
+  void ShowProgress(ProgressDialogKind, int64_t) override {}
+  void ProgressTo(int64_t done) override { reports.push_back(done); }
+  int64_t NextReport(int64_t done) override { return (done / 1000 + 1) * 1000; }
+  bool StopRequested() override { return !reports.empty() && reports.back() == stop_at; }
+  void HideProgress() override {}
+  int64_t stop_at = -1;
+  std::vector<int64_t> reports;
+};
+
+TEST(PayloadBlocks, BlocksEndWhereTheProgressWantsToHearAndAStopComesThere) {
+  const std::vector<uint8_t> plain = Pattern(150000);
+  for (const int64_t stop_at : {int64_t{-1}, int64_t{7000}, int64_t{66000}}) {
+    SCOPED_TRACE(stop_at);
+    MemorySource source(plain);
+    BlockBuffer read_buffer(new uint8_t[kBlockBufferSize]);
+    BlockBuffer write_buffer(new uint8_t[kBlockBufferSize]);
+    BlockReader in(source, plain.size(), SpanOf(read_buffer));
+    BlockSink sink;
+    BlockWriter out(sink, SpanOf(write_buffer), [] {});
+    ReportingProgress progress;
+    progress.stop_at = stop_at;
+    int64_t seen = 0;
+    std::vector<int64_t> block_ends;
+    const PayloadEnd end = TransformPayload(
+        in, out, static_cast<int64_t>(plain.size()), progress,
+        [&](std::span<const uint8_t> from, std::span<uint8_t> to) {
+          std::transform(from.begin(), from.end(), to.begin(), [](uint8_t b) { return b ^ 0x5A; });
+          seen += static_cast<int64_t>(from.size());
+          block_ends.push_back(seen);
+        });
+    out.FinishWrite(false);
+
+    const int64_t last = stop_at < 0 ? static_cast<int64_t>(plain.size()) : stop_at;
+    EXPECT_EQ(end, stop_at < 0 ? PayloadEnd::kDone : PayloadEnd::kStopped);
+    ASSERT_FALSE(progress.reports.empty());
+    EXPECT_EQ(progress.reports.back(), last);
+    EXPECT_EQ(progress.reports.size(), static_cast<size_t>((last + 999) / 1000));
+    EXPECT_EQ(seen, last) << "nothing past the stop";
+    // No block crosses a report or a buffer's end.
+    int64_t start = 0;
+    for (const int64_t block_end : block_ends) {
+      EXPECT_LE(block_end - start, 1000);
+      EXPECT_EQ((start / 1000), (block_end - 1) / 1000) << start;
+      EXPECT_EQ(start / 65535, (block_end - 1) / 65535) << start;
+      start = block_end;
+    }
+    ASSERT_EQ(sink.data.size(), static_cast<size_t>(last));
+    for (size_t i = 0; i < sink.data.size(); ++i) {
+      ASSERT_EQ(sink.data[i], plain[i] ^ 0x5A) << i;
+    }
+  }
 }
 
 }  // namespace
