@@ -3,11 +3,11 @@
 # (default 256) in the x87 environment, on tmpfs where there is one. kelvopro needs a terminal,
 # so it runs in a detached tmux pane; each time is taken around the program alone.
 #
-#   bench/kelvopro_speed.sh [SIZE_MIB]      (after make; uses build/bin/)
+#   bench/kelvopro_speed.sh [SIZE_MIB]      (after make; uses build/bin/, or KELVO_BIN)
 set -euo pipefail
 
 size=${1:-256}
-bin=$(cd "$(dirname "$0")/../build/bin" && pwd)
+bin=${KELVO_BIN:-$(cd "$(dirname "$0")/../build/bin" && pwd)}
 work=$(mktemp -d "${TMPDIR:-/dev/shm}/kelvopro-speed.XXXXXX")
 socket="kelvopro-speed-$$"
 trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
