@@ -6,10 +6,17 @@
 
 namespace kelvo {
 
-static_assert(kAnswerOk == cmOK && kAnswerCancel == cmCancel && kAnswerYes == cmYes &&
-              kAnswerNo == cmNo);
+void AppRunScreen::Tell(RunNotice notice) { Show(MessageOf(notice)); }
 
-uint16_t AppRunScreen::Message(const RunMessage& message) {
+bool AppRunScreen::ReadOtherEnvironment(uint8_t stored_code, uint8_t own_code) {
+  return Show(EnvironmentMessage(stored_code, own_code)) == cmOK;
+}
+
+bool AppRunScreen::ReadWithoutSignature() { return Show(SignatureMessage()) == cmOK; }
+
+bool AppRunScreen::DeleteChangedOutput() { return Show(NotAuthenticMessage()) == cmYes; }
+
+uint16_t AppRunScreen::Show(const RunMessage& message) {
   Note(BoxTextLine(message.text));
   if (!message.bounds) return MessageBox(message.text, message.flags);
   const BoxBounds& b = *message.bounds;

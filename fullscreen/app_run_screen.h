@@ -6,6 +6,7 @@
 #include "container/runs/run_dialogue.h"
 #include "container/runs/work_progress.h"
 #include "fullscreen/cipher_app.h"
+#include "fullscreen/runs/run_messages.h"
 
 namespace kelvo {
 
@@ -14,7 +15,12 @@ class AppRunScreen : public RunDialogue, public WorkProgress {
   // The application must outlive this screen.
   explicit AppRunScreen(TCipherApp& app) : app_(app) {}
 
-  uint16_t Message(const RunMessage& message) override;
+  // Shows the box modally; the command of the button pressed.
+  uint16_t Show(const RunMessage& message);
+  void Tell(RunNotice notice) override;
+  bool ReadOtherEnvironment(uint8_t stored_code, uint8_t own_code) override;
+  bool ReadWithoutSignature() override;
+  bool DeleteChangedOutput() override;
   void OpenErrorMessage(const std::string& name) override;
   bool ConfirmOverwrite(const std::string& target) override;
   bool SameNameCheck(const std::string& source, const std::string& target) override;

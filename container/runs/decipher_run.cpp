@@ -3,7 +3,6 @@
 #include "container/container_opening.h"
 #include "container/plain_sum.h"
 #include "container/runs/payload_blocks.h"
-#include "container/runs/run_messages.h"
 #include "container/runs/run_steps.h"
 #include "container/runs/runs.h"
 #include "platform/os/paths.h"
@@ -24,19 +23,17 @@ class BlockReaderSource final : public ByteSource {
   BlockReader& in_;
 };
 
-// The warnings are asked in boxes; only OK reads on.
-class BoxedKeyChoice final : public WarnedKeyChoice {
+// The warnings are the dialogue's questions.
+class AskedKeyChoice final : public WarnedKeyChoice {
  public:
-  BoxedKeyChoice(const CipherKey& key, RunDialogue& dialogue)
+  AskedKeyChoice(const CipherKey& key, RunDialogue& dialogue)
       : WarnedKeyChoice(key), dialogue_(dialogue) {}
 
  private:
   bool ReadOtherEnvironment(uint8_t stored_code, uint8_t own_code) override {
-    return dialogue_.Message(EnvironmentMessage(stored_code, own_code)) == kAnswerOk;
+    return dialogue_.ReadOtherEnvironment(stored_code, own_code);
   }
-  bool ReadWithoutSignature() override {
-    return dialogue_.Message(SignatureMessage()) == kAnswerOk;
-  }
+  bool ReadWithoutSignature() override { return dialogue_.ReadWithoutSignature(); }
 
   RunDialogue& dialogue_;
 };
@@ -47,14 +44,14 @@ std::optional<OpenedContainer> OpenForDeciphering(const CipherKey& key,
                                                   const DecipherRequest& request, InputFile& source,
                                                   BlockReader& in, RunDialogue& dialogue) {
   BlockReaderSource header_source(in);
-  BoxedKeyChoice choice(key, dialogue);
+  AskedKeyChoice choice(key, dialogue);
   Outcome<OpenedContainer, OpeningFailure> opened =
       OpenContainer(header_source, choice, [&source] { return source.RereadFrom(0); });
   if (!opened) return std::nullopt;  // a warning said no
   // Bytes beyond the end read as 0: no verdict drawn from them would be true, and a short HiSec
   // container would even pass as a clean, empty one.
   if (source.Size() < layout::OverheadLength(opened->header.HiSec())) {
-    dialogue.Message(TruncatedMessage());
+    dialogue.Tell(RunNotice::kTruncated);
     return std::nullopt;
   }
   // A HiSec container is kept anyway; any other must be removable if "löschen" is ticked.
@@ -69,7 +66,7 @@ std::optional<std::string> TargetName(const DecipherRequest& request, const Plai
   if (!request.deciphered_name.empty()) return request.deciphered_name;
   const Outcome<std::string> stored = StoredNameToCreate(header.stored_name);
   if (!stored) {
-    dialogue.Message(BadStoredNameMessage());
+    dialogue.Tell(RunNotice::kBadStoredName);
     return std::nullopt;
   }
   return JoinDirectoryPart(DirectoryPart(request.enciphered_name), *stored);
@@ -88,7 +85,7 @@ PayloadOutcome DecipherIntoTarget(ContainerReader& container, BlockReader& in, O
   const int64_t run_length = static_cast<int64_t>(source_length) -
                              static_cast<int64_t>(layout::OverheadLength(container.hisec()));
   user.progress.ShowProgress(ProgressDialogKind::kDecipher, run_length);
-  if (container.hisec() && !request.batch) user.dialogue.Message(HiSecMessage());
+  if (container.hisec() && !request.batch) user.dialogue.Tell(RunNotice::kHiSec);
   PayloadOutcome outcome;
   outcome.aborted =
       TransformPayload(in, out, run_length, user.progress,
@@ -109,7 +106,7 @@ PayloadOutcome DecipherIntoTarget(ContainerReader& container, BlockReader& in, O
 DisposalEnd DisposeOfContainer(const SourceFile& container, bool hisec, WipeMode mode,
                                BlockSpan write_buffer, RunUser user) {
   if (hisec && mode != WipeMode::kKeep) {
-    user.dialogue.Message(HiSecKeptMessage());
+    user.dialogue.Tell(RunNotice::kHiSecKept);
     return {};
   }
   return DisposeSourceAndSay(container, mode, write_buffer, user.progress, user.dialogue);
@@ -121,24 +118,24 @@ int FinishRun(int run_result, OutputFile* target, const SourceFile& disposal, bo
               const DecipherRequest& request, BlockSpan write_buffer, RunUser user) {
   RunDialogue& dialogue = user.dialogue;
   if (run_result >= kRunAborted) {
-    dialogue.Message(DecipherAbortedMessage());
+    dialogue.Tell(RunNotice::kDecipherAborted);
     return run_result;
   }
   if (run_result >= kRunWrongPassword) {
-    dialogue.Message(WrongPasswordMessage());
+    dialogue.Tell(RunNotice::kWrongPassword);
     return run_result;
   }
   // Only here does the output replace the target: whole, and on disk.
-  const bool keep = run_result == 0 || dialogue.Message(NotAuthenticMessage()) != kAnswerYes;
+  const bool keep = run_result == 0 || !dialogue.DeleteChangedOutput();
   if (keep && !target->Commit()) {
-    dialogue.Message(WriteErrorMessage());
-    dialogue.Message(DecipherAbortedMessage());
+    dialogue.Tell(RunNotice::kWriteError);
+    dialogue.Tell(RunNotice::kDecipherAborted);
     return kRunAborted + run_result;
   }
   if (run_result != 0) return run_result;
   const DisposalEnd disposed =
       DisposeOfContainer(disposal, hisec, request.wipe, write_buffer, user);
-  if (!request.batch) dialogue.Message(DecipherDoneMessage());
+  if (!request.batch) dialogue.Tell(RunNotice::kDecipherDone);
   return disposed.kept() ? kRunDisposalCut : run_result;
 }
 
@@ -166,7 +163,7 @@ std::optional<int> DecipherRun(const CipherKey* key, const DecipherRequest& requ
                                RunBuffers buffers, RunUser user) {
   RunDialogue& dialogue = user.dialogue;
   if (key == nullptr) {
-    dialogue.Message(NoPasswordMessage());
+    dialogue.Tell(RunNotice::kNoPassword);
     return std::nullopt;
   }
   std::optional<InputFile> source = OpenRunSource(request.enciphered_name, dialogue);
@@ -197,7 +194,7 @@ std::optional<int> DecipherRun(const CipherKey* key, const DecipherRequest& requ
   source.reset();
   if (target && payload.aborted)
     target->Discard();  // nothing of it waits on disk behind the messages
-  if (in.failure()) dialogue.Message(ReadErrorMessage());
+  if (in.failure()) dialogue.Tell(RunNotice::kReadError);
 
   const int run_result = (payload.aborted ? kRunAborted : 0) +
                          (password_ok ? 0 : kRunWrongPassword) +

@@ -10,7 +10,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "container/runs/run_messages.h"
 #include "platform/os/code_page.h"
 #include "platform/os/ending_signals.h"
 #include "platform/os/unique_fd.h"
@@ -176,11 +175,28 @@ DisposalEnd DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan wri
   return {state.aborted, state.write_error};
 }
 
+std::optional<RunNotice> DisposalEndNotice(const DisposalEnd& end) {
+  switch (end.refused) {
+    case DisposalRefusal::kReplaced:
+      return RunNotice::kSourceReplaced;
+    case DisposalRefusal::kChanged:
+      return RunNotice::kSourceChanged;
+    case DisposalRefusal::kLinked:
+      return RunNotice::kSourceLinked;
+    case DisposalRefusal::kNone:
+      break;
+  }
+  if (end.cut) return RunNotice::kDisposalCut;  // ESC may have come before a pass wrote anything
+  if (end.write_error != 0) return RunNotice::kDisposalIncomplete;
+  return std::nullopt;
+}
+
 DisposalEnd DisposeSourceAndSay(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
                                 WorkProgress& progress, RunDialogue& dialogue) {
   const DisposalEnd disposed = DisposeSource(source, mode, write_buffer, progress);
-  if (const std::optional<RunMessage> shortfall = DisposalEndMessage(disposed))
-    dialogue.Message(*shortfall);
+  if (const std::optional<RunNotice> shortfall = DisposalEndNotice(disposed)) {
+    dialogue.Tell(*shortfall);
+  }
   return disposed;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "container/block_buffer.h"
@@ -76,7 +77,9 @@ struct DisposalEnd {
 // untouched. Plain deletion of a linked file only removes this name.
 DisposalEnd DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
                           WorkProgress& progress);
-// The same for the editions' runs, which say in a box what fell short.
+// What a disposal that did not go as asked leaves; none when it did.
+std::optional<RunNotice> DisposalEndNotice(const DisposalEnd& end);
+// The same for the editions' runs, which tell what fell short.
 DisposalEnd DisposeSourceAndSay(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
                                 WorkProgress& progress, RunDialogue& dialogue);
 

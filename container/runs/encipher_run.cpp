@@ -3,7 +3,6 @@
 #include "container/container_writer.h"
 #include "container/plain_sum.h"
 #include "container/runs/payload_blocks.h"
-#include "container/runs/run_messages.h"
 #include "container/runs/run_steps.h"
 #include "container/runs/runs.h"
 #include "platform/os/paths.h"
@@ -34,7 +33,7 @@ bool EncipherIntoTarget(const CipherKey& key, const EncipherRequest& request, In
   aborted = aborted || out.failed();  // the last block
   user.progress.HideProgress();
   if (aborted) target.Discard();  // nothing of it waits on disk behind the messages
-  if (in.failure()) user.dialogue.Message(ReadErrorMessage());
+  if (in.failure()) user.dialogue.Tell(RunNotice::kReadError);
   return aborted;
 }
 
@@ -44,7 +43,7 @@ EncipherEnd EncipherRun(const CipherKey* key, const EncipherRequest& request, Ru
                         RunUser user) {
   RunDialogue& dialogue = user.dialogue;
   if (key == nullptr) {
-    dialogue.Message(NoPasswordMessage());
+    dialogue.Tell(RunNotice::kNoPassword);
     return EncipherEnd::kNotStarted;
   }
   std::optional<InputFile> source = OpenRunSource(request.original_name, dialogue);
@@ -62,16 +61,16 @@ EncipherEnd EncipherRun(const CipherKey* key, const EncipherRequest& request, Ru
   const SourceFile disposal = SourceFileOf(*source);
   source.reset();
   if (!aborted && !target->Commit()) {
-    dialogue.Message(WriteErrorMessage());
+    dialogue.Tell(RunNotice::kWriteError);
     aborted = true;
   }
   if (aborted) {
-    dialogue.Message(EncipherAbortedMessage());
+    dialogue.Tell(RunNotice::kEncipherAborted);
     return EncipherEnd::kAborted;  // the temporary goes with `target`
   }
   const DisposalEnd disposed =
       DisposeSourceAndSay(disposal, request.wipe, buffers.write, user.progress, dialogue);
-  if (!request.batch) dialogue.Message(EncipherDoneMessage());
+  if (!request.batch) dialogue.Tell(RunNotice::kEncipherDone);
   return disposed.kept() ? EncipherEnd::kDisposalCut : EncipherEnd::kDone;
 }
 

@@ -1,49 +1,46 @@
 #pragma once
-// What the full-screen runs ask and tell the user: message boxes, the guards before a target
-// is created, and the name a deciphering run took. The full-screen edition shows them; tests
-// answer them from a script.
+// What the full-screen runs ask and tell the user: what happened, the questions on the way,
+// the guards before a target is created, and the name a deciphering run took. The edition
+// says them in its boxes and words; tests answer them from a script.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace kelvo {
 
-// Message box flags: bits 0..1 the title, bits 8..11 the buttons (Ja, Nein, Abbruch, Weiter).
-inline constexpr uint16_t mfWarning = 0x0000;
-inline constexpr uint16_t mfError = 0x0001;
-inline constexpr uint16_t mfInformation = 0x0002;
-inline constexpr uint16_t mfConfirmation = 0x0003;
-inline constexpr uint16_t mfYesButton = 0x0100;
-inline constexpr uint16_t mfNoButton = 0x0200;
-inline constexpr uint16_t mfCancelButton = 0x0400;
-inline constexpr uint16_t mfOKButton = 0x0800;
-
-// A rectangle on the desktop, right and bottom exclusive.
-struct BoxBounds {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  friend bool operator==(const BoxBounds&, const BoxBounds&) = default;
+// What a run has to tell, for the edition to say in its own words.
+enum class RunNotice {
+  kNoPassword,  // no key yet
+  kReadError,   // a read failed after the open, or the source shrank while it was read
+  kWriteError,
+  kEncipherDone,
+  kEncipherAborted,
+  kHiSec,          // nothing in the container can confirm the password
+  kBadStoredName,  // the stored name would leave the directory or is no file name at all
+  kTruncated,      // shorter than a container of its kind can be
+  kDecipherAborted,
+  kWrongPassword,
+  kDecipherDone,
+  kHiSecKept,  // a HiSec container is never disposed of
+  // What a disposal that did not go as asked leaves.
+  kSourceReplaced,      // another file stands under the source's name now
+  kSourceChanged,       // the source changed while it was read
+  kSourceLinked,        // it has other hard links
+  kDisposalCut,         // ESC during the wipe: the file stays, perhaps partly overwritten
+  kDisposalIncomplete,  // deleted, but not fully overwritten
 };
-
-struct RunMessage {
-  std::string text;  // CP437; a carriage return breaks a line
-  uint16_t flags = 0;
-  std::optional<BoxBounds> bounds;  // none: 40 x 9, centred
-  friend bool operator==(const RunMessage&, const RunMessage&) = default;
-};
-
-// The answers a box gives: the commands of its buttons (ESC answers kAnswerCancel).
-inline constexpr uint16_t kAnswerOk = 10;
-inline constexpr uint16_t kAnswerCancel = 11;
-inline constexpr uint16_t kAnswerYes = 12;
-inline constexpr uint16_t kAnswerNo = 13;
 
 class RunDialogue {
  public:
   virtual ~RunDialogue() = default;
 
-  // Shows the box modally; the command of the button pressed.
-  virtual uint16_t Message(const RunMessage& message) = 0;
+  virtual void Tell(RunNotice notice) = 0;
+  // The questions; true reads on. A container of another environment, or without the
+  // signature:
+  virtual bool ReadOtherEnvironment(uint8_t stored_code, uint8_t own_code) = 0;
+  virtual bool ReadWithoutSignature() = 0;
+  // A changed container was deciphered: true deletes the output, false keeps it.
+  virtual bool DeleteChangedOutput() = 0;
   // The guards; names are CP437, as the main window holds them.
   virtual void OpenErrorMessage(const std::string& name) = 0;
   // True: overwrite.

@@ -1,7 +1,6 @@
 #include "container/runs/run_steps.h"
 
 #include "container/runs/disposal_blocker.h"
-#include "container/runs/run_messages.h"
 #include "platform/os/code_page.h"
 #include "platform/os/paths.h"
 
@@ -43,7 +42,7 @@ std::optional<OutputFile> CreateRunTarget(const std::string& name, bool exists,
 }
 
 std::function<void()> WriteErrorNotice(RunDialogue& dialogue) {
-  return [&dialogue] { dialogue.Message(WriteErrorMessage()); };
+  return [&dialogue] { dialogue.Tell(RunNotice::kWriteError); };
 }
 
 }  // namespace kelvo

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "container/container_stream.h"
-#include "container/runs/run_messages.h"
 #include "container/runs/runs.h"
+#include "fullscreen/runs/run_messages.h"
 #include "platform/os/memory_stream.h"
 #include "tests/container/container_test_support.h"
 #include "tests/support/scratch_directory.h"
@@ -31,18 +31,26 @@ class ScriptedRunScreen : public RunDialogue, public WorkProgress {
   std::vector<std::string> shown;
   std::vector<RunMessage> messages;
   std::vector<std::string> stored_targets;  // each ShowStoredTarget, in order
-  std::deque<uint16_t> answers;  // for the boxes; kAnswerOk when none is left
+  std::deque<uint16_t> answers;             // for the boxes; cmOK when none is left
   bool overwrite = true;
-  int64_t escape_at = -1;          // the runs' progress reports ESC at this count
-  int escape_after_bars = -1;      // the wipe's asks to stop after this many bars
+  int64_t escape_at = -1;                // the runs' progress reports ESC at this count
+  int escape_after_bars = -1;            // the wipe's asks to stop after this many bars
   std::function<void(int64_t)> on_step;  // a hook at each progress step
   std::function<void(int)> on_bar;
   int64_t last_run_length = -1, steps = 0;
 
-  uint16_t Message(const RunMessage& message) override {
+  // What the run tells and asks, as kelvopro's boxes would say it.
+  void Tell(RunNotice notice) override { Message(MessageOf(notice)); }
+  bool ReadOtherEnvironment(uint8_t stored_code, uint8_t own_code) override {
+    return Message(EnvironmentMessage(stored_code, own_code)) == cmOK;
+  }
+  bool ReadWithoutSignature() override { return Message(SignatureMessage()) == cmOK; }
+  bool DeleteChangedOutput() override { return Message(NotAuthenticMessage()) == cmYes; }
+
+  uint16_t Message(const RunMessage& message) {
     shown.push_back(message.text);
     messages.push_back(message);
-    if (answers.empty()) return kAnswerOk;
+    if (answers.empty()) return cmOK;
     const uint16_t answer = answers.front();
     answers.pop_front();
     return answer;

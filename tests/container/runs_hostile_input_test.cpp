@@ -82,8 +82,8 @@ TEST_F(RunsHostileInputTest, CutContainersCreateNothing) {
         if (length < 1) expected.push_back(EnvironmentMessage(0x00, 0x47).text);
         if (length < 4) expected.push_back(SignatureMessage().text);
         screen_ = {};
-        screen_.answers.assign(expected.size(), kAnswerOk);
-        screen_.answers.push_back(kAnswerYes);
+        screen_.answers.assign(expected.size(), cmOK);
+        screen_.answers.push_back(cmYes);
         const std::optional<int> result = Decipher("box/C.KLV", output);
         if (length < overhead) {
           expected.push_back(TruncatedMessage().text);

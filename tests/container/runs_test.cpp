@@ -202,13 +202,13 @@ TEST_F(RunsTest, RunResultTable) {
       {"clean", [](RunsTest&) {}, {}, 0, {"       Decodierung beendet."}, true},
       {"changed, delete",
        [&](RunsTest& t) { t.Patch("C.KLV", payload + 5, 0x00); },
-       {kAnswerYes},
+       {cmYes},
        1,
        {NotAuthenticMessage().text},
        false},
       {"changed, keep",
        [&](RunsTest& t) { t.Patch("C.KLV", payload + 5, 0x00); },
-       {kAnswerNo},
+       {cmNo},
        1,
        {NotAuthenticMessage().text},
        true},
@@ -245,7 +245,7 @@ TEST_F(RunsTest, AKeptChangedOutputDiffersInTheChangedByteOnly) {
   const std::vector<uint8_t> plain = Pattern(3000);
   MakeContainer("C.KLV", plain, false);
   Patch("C.KLV", 19 + 100, ReadBytes("C.KLV")[19 + 100] ^ 0x55);
-  screen_.answers = {kAnswerNo};
+  screen_.answers = {cmNo};
   EXPECT_EQ(Decipher("C.KLV", "OUT.TXT"), kRunSumDiffers);
   const std::vector<uint8_t> out = ReadBytes("OUT.TXT");
   ASSERT_EQ(out.size(), plain.size());
@@ -284,7 +284,7 @@ TEST_F(RunsTest, DecipherWarningsAndNotes) {
   // Another environment: cancel ends the run; continuing deciphers with our arithmetic.
   MakeContainer("C.KLV", plain, false);
   Patch("C.KLV", 0, 0x44);
-  screen_.answers = {kAnswerCancel};
+  screen_.answers = {cmCancel};
   EXPECT_EQ(Decipher("C.KLV", "OUT.TXT"), std::nullopt);
   ASSERT_EQ(screen_.messages.size(), 1u);
   EXPECT_EQ(screen_.messages[0], EnvironmentMessage(0x44, 0x47));
@@ -299,7 +299,7 @@ TEST_F(RunsTest, DecipherWarningsAndNotes) {
   MakeContainer("C.KLV", plain, false);
   Patch("C.KLV", 3, 'x');
   screen_ = {};
-  screen_.answers = {kAnswerCancel};
+  screen_.answers = {cmCancel};
   EXPECT_EQ(Decipher("C.KLV", "OUT2.TXT"), std::nullopt);
   EXPECT_EQ(screen_.messages.at(0),
             (RunMessage{"  Achtung : Datei scheint keint Kelvo! - Datei zu sein !\r\r"
@@ -466,7 +466,7 @@ TEST_F(RunsTest, ASourceThatCannotBeDisposedOfIsAnOpenErrorBeforeAnythingIsWritt
 
 TEST_F(RunsTest, AWipeCutByEscapeIsSaidAndKeepsTheSource) {
   const std::vector<uint8_t> plain = Pattern(200000);
-  const RunMessage cut = *DisposalEndMessage({.cut = true});
+  const RunMessage cut = MessageOf(RunNotice::kDisposalCut);
   Write("A.TXT", plain);
   screen_.escape_after_bars = 0;
   EXPECT_EQ(Encipher("A.TXT", "A.KLV", false, WipeMode::kSecurityWipe), EncipherEnd::kDisposalCut);
@@ -492,7 +492,7 @@ TEST_F(RunsTest, AHardLinkedOriginalIsKeptAndTheBoxSaysWhy) {
   EXPECT_EQ(Encipher("A.TXT", "A.KLV", false, WipeMode::kSecurityWipe), EncipherEnd::kDisposalCut);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"A.KLV", "A.TXT", "B.TXT"}));
   EXPECT_TRUE(ReadBytes("B.TXT") == plain);
-  EXPECT_EQ(screen_.messages.at(0), *DisposalEndMessage({.refused = DisposalRefusal::kLinked}));
+  EXPECT_EQ(screen_.messages.at(0), MessageOf(RunNotice::kSourceLinked));
   EXPECT_NE(screen_.messages.at(0).text.find("harte Links"), std::string::npos);
 }
 

@@ -1,7 +1,7 @@
 // The start-up's last steps: the command line's presets in the main window, the password of -p,
 // and the batch run's exit codes.
 
-#include "container/runs/run_messages.h"
+#include "fullscreen/runs/run_messages.h"
 #include "fullscreen/batch_run.h"
 #include "fullscreen/app_run_screen.h"
 #include "fullscreen/command_line.h"

@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "container/runs/run_messages.h"
+#include "fullscreen/runs/run_messages.h"
 #include "fullscreen/app_run_screen.h"
 #include "fullscreen/run_guards.h"
 #include "fullscreen/view_file.h"
@@ -17,7 +17,7 @@ class RunBoxesTest : public AppTest {
   // The box the run shows, left on the screen when the script runs out.
   void ShowUntilExhausted(const RunMessage& message) {
     AppRunScreen screen(*app_);
-    EXPECT_THROW(screen.Message(message), ScriptExhausted);
+    EXPECT_THROW(screen.Show(message), ScriptExhausted);
   }
   // The first column of each button face on a screen row.
   std::vector<int> ButtonColumns(int row) const {

@@ -4,11 +4,28 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
-#include "container/runs/dispose_source.h"
 #include "container/runs/run_dialogue.h"
+#include "fullscreen/message_box.h"
 
 namespace kelvo {
+
+// A rectangle on the desktop, right and bottom exclusive.
+struct BoxBounds {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  friend bool operator==(const BoxBounds&, const BoxBounds&) = default;
+};
+
+struct RunMessage {
+  std::string text;  // CP437; a carriage return breaks a line
+  uint16_t flags = 0;
+  std::optional<BoxBounds> bounds;  // none: 40 x 9, centred
+  friend bool operator==(const RunMessage&, const RunMessage&) = default;
+};
+
+// The box that says what a run told.
+RunMessage MessageOf(RunNotice notice);
 
 RunMessage NoPasswordMessage();
 RunMessage WriteErrorMessage();
@@ -31,7 +48,5 @@ RunMessage DecipherDoneMessage();
 
 // A HiSec container is never disposed of: a wrong password cannot be told from a right one.
 RunMessage HiSecKeptMessage();
-// What a disposal that did not go as asked leaves; none when it did.
-std::optional<RunMessage> DisposalEndMessage(const DisposalEnd& end);
 
 }  // namespace kelvo
