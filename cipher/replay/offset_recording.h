@@ -24,12 +24,12 @@
 #include <system_error>
 #include <thread>
 
-#include "cipher/known_cycle_fill.h"
-#include "cipher/known_cycles.h"
-#include "cipher/offset_chunks.h"
-#include "cipher/offset_cycle.h"
-#include "cipher/offset_steps.h"
-#include "cipher/repeat_search.h"
+#include "cipher/replay/known_cycle_fill.h"
+#include "cipher/replay/known_cycles.h"
+#include "cipher/replay/offset_chunks.h"
+#include "cipher/replay/offset_cycle.h"
+#include "cipher/replay/offset_steps.h"
+#include "cipher/replay/repeat_search.h"
 #include "cipher/worker_threads.h"
 
 namespace kelvo {
