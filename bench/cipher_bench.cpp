@@ -10,7 +10,7 @@
 #include "bench/bare_x87_step.h"
 #include "cipher/cipher_engine.h"
 #include "cipher/key_schedule.h"
-#include "cipher/offset_stream.h"
+#include "cipher/replay/offset_stream.h"
 #include "cipher/six_byte/software_arithmetic.h"
 #include "cipher/x87/x87_arithmetic.h"
 #include "cipher/x87/x87_model_arithmetic.h"

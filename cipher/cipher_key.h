@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "cipher/offset_stream.h"
+#include "cipher/replay/offset_stream.h"
 
 namespace kelvo {
 

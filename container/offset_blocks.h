@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "cipher/offset_stream.h"
+#include "cipher/replay/offset_stream.h"
 #include "cipher/substitution.h"
 
 namespace kelvo {

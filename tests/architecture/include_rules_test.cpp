@@ -1,5 +1,6 @@
 // The layers of ARCHITECTURE.md, read from the sources: each quoted include must name a folder
-// its file's folder may use, so an include that runs upward or sideways fails here by rule.
+// (or a single header) its file's folder may use, so an include that runs upward or sideways
+// fails here by rule.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,9 @@ namespace fs = std::filesystem;
 
 struct IncludeRule {
   std::string_view folder;
-  std::vector<std::string_view> may_include;  // folders; "" stands for any
+  // Folders, or single headers of a layer that may itself include this folder; "" stands
+  // for any.
+  std::vector<std::string_view> may_include;
   std::string_view why;
 };
 
@@ -28,8 +32,11 @@ const std::vector<IncludeRule> kIncludeRules = {
     {"cipher/six_byte", {"cipher/six_byte"}, "an arithmetic stands alone below the engine"},
     {"cipher/x87", {"cipher/x87"}, "an arithmetic stands alone below the engine"},
     {"cipher",
-     {"cipher", "cipher/six_byte", "cipher/x87"},
+     {"cipher", "cipher/replay", "cipher/six_byte", "cipher/x87"},
      "the engine computes in either arithmetic; it knows no file and no terminal"},
+    {"cipher/replay",
+     {"cipher/replay", "cipher/cipher_engine.h", "cipher/raw_state.h", "cipher/worker_threads.h"},
+     "the replay steps the engine's offset generator on its threads; the engine above uses it"},
     {"platform/os", {"platform/os"}, "the operating system's services know no screen"},
     {"platform/console",
      {"platform/console", "platform/os"},
@@ -38,7 +45,7 @@ const std::vector<IncludeRule> kIncludeRules = {
      {"platform/views", "platform/console", "platform/os"},
      "views draw into the console; they know no cipher and no run"},
     {"container",
-     {"container", "cipher", "platform/os"},
+     {"container", "cipher", "cipher/replay", "platform/os"},
      "the format and block access need files, never a screen, and know no run"},
     {"container/runs",
      {"container/runs", "container", "cipher", "platform/os"},
@@ -53,7 +60,9 @@ const std::vector<IncludeRule> kIncludeRules = {
      {"fullscreen", "container", "container/runs", "cipher", "cipher/x87", "platform/os",
       "platform/console", "platform/views"},
      "the full-screen edition stands on everything below it"},
-    {"tools", {"tools", "cipher", "cipher/x87"}, "the table generators run the engine only"},
+    {"tools",
+     {"tools", "cipher", "cipher/replay", "cipher/x87"},
+     "the table generators run the engine only"},
     {"bench", {""}, "benchmarks measure every layer from outside"},
     {"fuzz", {""}, "fuzz targets attack every layer from outside"},
     {"tests", {""}, "tests reach every layer from outside"},
@@ -91,9 +100,20 @@ std::string Joined(const std::vector<std::string_view>& folders) {
   return text;
 }
 
+std::vector<std::string> QuotedIncludes(const fs::path& file) {
+  static const std::regex quoted_include(R"(^\s*#\s*include\s*"([^"]+)\")");
+  std::vector<std::string> includes;
+  std::ifstream in(file);
+  std::string line;
+  std::smatch match;
+  while (std::getline(in, line)) {
+    if (std::regex_search(line, match, quoted_include)) includes.push_back(match[1]);
+  }
+  return includes;
+}
+
 TEST(IncludeRules, EveryQuotedIncludeNamesAFolderItsFileMayUse) {
   const fs::path root = KELVO_SOURCE_DIR;
-  const std::regex quoted_include(R"(^\s*#\s*include\s*"([^"]+)\")");
   for (const IncludeRule& rule : kIncludeRules) {
     ASSERT_TRUE(fs::is_directory(root / rule.folder)) << "no folder " << rule.folder;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / rule.folder)) {
@@ -101,19 +121,42 @@ TEST(IncludeRules, EveryQuotedIncludeNamesAFolderItsFileMayUse) {
       if (extension != ".h" && extension != ".cpp") continue;
       const std::string file = fs::relative(entry.path(), root).generic_string();
       if (&RuleOf(file) != &rule) continue;  // a deeper folder's rule takes it
-      std::ifstream in(entry.path());
-      std::string line;
-      std::smatch match;
-      while (std::getline(in, line)) {
-        if (!std::regex_search(line, match, quoted_include)) continue;
-        const std::string included = match[1];
+      for (const std::string& included : QuotedIncludes(entry.path())) {
         const std::string_view layer = LayerOf(included);
-        const bool allowed =
-            std::any_of(rule.may_include.begin(), rule.may_include.end(),
-                        [&](std::string_view folder) { return folder.empty() || folder == layer; });
+        const bool allowed = std::any_of(
+            rule.may_include.begin(), rule.may_include.end(), [&](std::string_view allowed_one) {
+              return allowed_one.empty() || allowed_one == layer || allowed_one == included;
+            });
         if (!allowed) {
           ADD_FAILURE() << file << " includes \"" << included << "\", but " << rule.folder
                         << "/ may include only " << Joined(rule.may_include) << ": " << rule.why;
+        }
+      }
+    }
+  }
+}
+
+// A header allowed on its own belongs to a layer that may include the folder allowed it, so
+// none of the headers it includes, followed on, may lead back into that folder.
+TEST(IncludeRules, AHeaderAllowedOnItsOwnNeverLeadsBack) {
+  const fs::path root = KELVO_SOURCE_DIR;
+  for (const IncludeRule& rule : kIncludeRules) {
+    for (std::string_view header : rule.may_include) {
+      if (!header.ends_with(".h")) continue;  // a folder
+      ASSERT_TRUE(fs::is_regular_file(root / header)) << "no file " << header;
+      std::vector<std::string> pending = {std::string(header)};
+      std::set<std::string> seen;
+      while (!pending.empty()) {
+        const std::string file = pending.back();
+        pending.pop_back();
+        if (!seen.insert(file).second) continue;
+        for (const std::string& included : QuotedIncludes(root / file)) {
+          if (InFolder(included, rule.folder)) {
+            ADD_FAILURE() << rule.folder << "/ may include " << header << ", which leads through "
+                          << file << " to \"" << included << "\", back into " << rule.folder << "/";
+          } else if (fs::is_regular_file(root / included)) {
+            pending.push_back(included);
+          }
         }
       }
     }

@@ -1,16 +1,34 @@
 #pragma once
-// The offsets of one key's OffsetGenerator, recorded once and replayed.
+// The offset replay: the offsets of one key's OffsetGenerator, recorded once and replayed to
+// every run of the key.
 //
 // The generator is a pure function of its state (6 or 10 bytes), so its sequence is eventually
-// periodic. It is stepped for real while it must; every offset is recorded; as soon as a full
-// state repeats exactly, every later offset is a copy of a recorded one. A repeat shows in one
-// of two ways: a state of a known cycle (known_cycles.h), whose period is then recorded in
-// parallel pieces, or the search of repeat_search.h. Past the memory limit nothing more is
-// recorded and the streams step on their own.
+// periodic. OffsetRecording steps it for real while it must and keeps every offset in
+// OffsetChunks (offset_chunks.h), whose chunks never move, so a view handed out stays valid; its
+// inner loop, RecordSteps (offset_steps.h), stops only at states worth a look. Once a full state
+// repeats exactly, the cycle (offset_cycle.h) is known and every later offset is a copy of a
+// recorded one. Past the memory limit with no cycle nothing more is recorded. Each run reads
+// through its own OffsetStream (offset_stream.h): views of the shared recording while they
+// reach, then its own copy of the generator, from the state at the limit.
+//
+// A repeat shows in one of two ways. For a cycle nothing is known of, RepeatSearch
+// (repeat_search.h) keeps distinguished points and runs Brent's method. The generator's step has
+// no transcendental function, so every exact 80-bit arithmetic gives the same x87 sequence, and
+// most passwords end in one of a few long cycles: known_cycles.h lists each with its rare
+// states, in the table tools/make_known_cycles.cpp generates (known_x87_cycles.cpp). Stepping
+// onto a listed state tells the period at once.
+//
+// That period, where it fits below the memory limit, is then recorded in parallel
+// (known_cycle_fill.h): one piece from each listed state to the next, on the engine's worker
+// threads. The table is never trusted: a piece counts only once every piece before it has
+// ended exactly at the listed state it starts from, and the exact prefix is published as it
+// grows. When every piece closes, the period is replayed from there; when one misses, the
+// recording keeps what is exact, drops the table and searches on, so a wrong table costs time,
+// never an offset.
 //
 // A short demand is stepped by the caller, in extensions that start small and double, so that
 // a key read for a few offsets costs little. A longer one starts a thread that records ahead of
-// the streams while they consume what is there.
+// the streams while they consume what is there; only that thread looks states up in the table.
 
 #include <algorithm>
 #include <atomic>
@@ -24,12 +42,12 @@
 #include <system_error>
 #include <thread>
 
-#include "cipher/known_cycle_fill.h"
-#include "cipher/known_cycles.h"
-#include "cipher/offset_chunks.h"
-#include "cipher/offset_cycle.h"
-#include "cipher/offset_steps.h"
-#include "cipher/repeat_search.h"
+#include "cipher/replay/known_cycle_fill.h"
+#include "cipher/replay/known_cycles.h"
+#include "cipher/replay/offset_chunks.h"
+#include "cipher/replay/offset_cycle.h"
+#include "cipher/replay/offset_steps.h"
+#include "cipher/replay/repeat_search.h"
 #include "cipher/worker_threads.h"
 
 namespace kelvo {

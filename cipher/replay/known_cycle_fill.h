@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "cipher/known_cycles.h"
-#include "cipher/offset_chunks.h"
-#include "cipher/offset_steps.h"
+#include "cipher/replay/known_cycles.h"
+#include "cipher/replay/offset_chunks.h"
+#include "cipher/replay/offset_steps.h"
 
 namespace kelvo {
 

@@ -9,8 +9,8 @@
 #include <unordered_map>
 
 #include "cipher/cipher_engine.h"
-#include "cipher/offset_cycle.h"
 #include "cipher/raw_state.h"
+#include "cipher/replay/offset_cycle.h"
 
 namespace kelvo {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "cipher/offset_recording.h"
+#include "cipher/replay/offset_recording.h"
 
 namespace kelvo {
 

@@ -1,4 +1,4 @@
-#include "cipher/offset_stream.h"
+#include "cipher/replay/offset_stream.h"
 
 #include <gtest/gtest.h>
 
