@@ -1,6 +1,6 @@
 #include "fullscreen/password_entry.h"
 
-#include <span>
+#include <utility>
 
 #include "fullscreen/message_box.h"
 #include "platform/os/secret.h"
@@ -12,15 +12,15 @@ constexpr char kMismatch[] = "     Keine \x9A" "bereinstimmung !!";
 // A password whose key schedule meets a logarithm of zero cannot key the cipher.
 constexpr char kUnusable[] = "   Dieses Pa\xE1wort ist nicht\r   verwendbar !\r   Bitte ein anderes w\x84hlen.";
 
-std::span<const uint8_t> BytesOf(const std::string& text) {
-  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+// The key `password` gives; the password is gone once the call ends, before a box waits for keys.
+std::optional<CipherKey> KeyOf(Secret password) {
+  return CipherKey::Schedule(ArithmeticEnvironment::kX87, {password.data(), password.size()});
 }
 
 }  // namespace
 
-bool SchedulePassword(TCipherApp& app, std::string& password) {
-  std::optional<CipherKey> key = CipherKey::Schedule(ArithmeticEnvironment::kX87, BytesOf(password));
-  Scrub(password);
+bool SchedulePassword(TCipherApp& app, Secret password) {
+  std::optional<CipherKey> key = KeyOf(std::move(password));
   if (!key) {
     MessageBox(kUnusable, mfError | mfOKButton);
     return false;
@@ -45,7 +45,7 @@ uint8_t PasswordEntry(TCipherApp& app) {
     if (!cancelled) MessageBox(kMismatch, mfError | mfOKButton);
     return repeat.ended_by;
   }
-  SchedulePassword(app, first.text);
+  SchedulePassword(app, Secret(std::move(first.text)));
   return repeat.ended_by;
 }
 

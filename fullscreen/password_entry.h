@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fullscreen/cipher_app.h"
+#include "platform/os/secret.h"
 
 namespace kelvo {
 
@@ -20,9 +21,9 @@ struct MaskedLine {
 // function keys beep and add nothing. The caller clears the text when done with it.
 MaskedLine MaskedLineEditor(TCipherApp& app, Dialog& dialog, int column, int row);
 
-// The key schedule on `password`, which it clears: sets the session's Key, or says in a message
-// box that the password cannot be used and returns false.
-bool SchedulePassword(TCipherApp& app, std::string& password);
+// The key schedule on `password`, which is gone before any box is shown: sets the session's Key,
+// or says in a message box that the password cannot be used and returns false.
+bool SchedulePassword(TCipherApp& app, Secret password);
 
 // Both entries, compared; on a match the key schedule, which sets the session's Key. Every copy
 // of the password is cleared before it returns. Returns the key that ended the last line read:

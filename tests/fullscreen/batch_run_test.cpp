@@ -32,10 +32,10 @@ class BatchRunTest : public AppTest, protected testing::ScratchDirectory {
   // The application as the command line starts it; the words as the shell passes them.
   void StartWith(const std::vector<std::string>& words, InputAdapter* input = nullptr) {
     const std::vector<std::string_view> views(words.begin(), words.end());
-    const CommandLine parsed = ParseCommandLine(views);
+    CommandLine parsed = ParseCommandLine(views);
     ASSERT_EQ(parsed.end, CommandLine::End::kStart) << parsed.line;
     app_.reset();
-    app_ = std::make_unique<TCipherApp>(display_, input ? *input : input_, parsed.options,
+    app_ = std::make_unique<TCipherApp>(display_, input ? *input : input_, std::move(parsed.options),
                                         BlockBuffer(new uint8_t[kBlockBufferSize]),
                                         BlockBuffer(new uint8_t[kBlockBufferSize]));
   }
