@@ -17,6 +17,14 @@ std::optional<CipherKey> KeyOf(Secret password) {
   return CipherKey::Schedule(ArithmeticEnvironment::kX87, {password.data(), password.size()});
 }
 
+// The second entry: the password when it is the same as `first`, else no text. Either way no
+// other copy is left, so none waits through a box.
+MaskedLine Verified(TCipherApp& app, Secret first) {
+  MaskedLine repeat = MaskedLineEditor(app, *app.views().VerifyDialog, 22, 14);
+  if (repeat.text.view() != first.view()) repeat.text = Secret();
+  return repeat;
+}
+
 }  // namespace
 
 bool SchedulePassword(TCipherApp& app, Secret password) {
@@ -32,21 +40,15 @@ bool SchedulePassword(TCipherApp& app, Secret password) {
 uint8_t PasswordEntry(TCipherApp& app) {
   DisableCoreDumps();
   MaskedLine first = MaskedLineEditor(app, *app.views().PasswordDialog, 21, 13);
-  if (first.ended_by != kEnterCharacter || first.text.empty()) {
-    Scrub(first.text);
-    return first.ended_by;
+  if (first.ended_by != kEnterCharacter || first.text.empty()) return first.ended_by;
+  MaskedLine verified = Verified(app, std::move(first.text));
+  if (verified.ended_by == kEscapeCharacter) return verified.ended_by;
+  if (verified.text.empty()) {
+    MessageBox(kMismatch, mfError | mfOKButton);
+  } else {
+    SchedulePassword(app, std::move(verified.text));
   }
-  MaskedLine repeat = MaskedLineEditor(app, *app.views().VerifyDialog, 22, 14);
-  const bool cancelled = repeat.ended_by == kEscapeCharacter;
-  const bool equal = first.text == repeat.text;
-  Scrub(repeat.text);
-  if (cancelled || !equal) {
-    Scrub(first.text);
-    if (!cancelled) MessageBox(kMismatch, mfError | mfOKButton);
-    return repeat.ended_by;
-  }
-  SchedulePassword(app, Secret(std::move(first.text)));
-  return repeat.ended_by;
+  return verified.ended_by;
 }
 
 }  // namespace kelvo
