@@ -83,6 +83,15 @@ TEST_F(BatchRunTest, CommandLinePasswordKeysInteractiveMode) {
               testing::ModelContainer<X87Arithmetic>("Geheim 1", false, "A.TXT", plain_));
 }
 
+// The bytes the command line read are the ones the key schedule gets: none is copied on the way.
+TEST_F(BatchRunTest, CommandLinePasswordIsMovedNotCopied) {
+  const std::vector<std::string_view> words = {"-pGeheim"};
+  CommandLine parsed = ParseCommandLine(words);
+  const uint8_t* const bytes = parsed.options.CommandLinePassword.data();
+  Start(std::move(parsed.options));
+  EXPECT_EQ(app_->options().Settings.CommandLinePassword.data(), bytes);
+}
+
 TEST_F(BatchRunTest, RefusedCommandLinePasswordIsSaidInInteractiveMode) {
   StartWith({"-p" + std::string(256, 'x')});
   EXPECT_THROW(app_->RunToEnd(), ScriptExhausted);

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace kelvo {
 namespace {
+
+static_assert(!std::is_copy_constructible_v<Options> && !std::is_copy_assignable_v<Options>,
+              "the password of -p is moved on, never copied");
 
 // The options that differ from their initial values, as "name=value" words.
 std::string Changes(const Options& o) {
