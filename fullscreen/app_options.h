@@ -10,7 +10,7 @@
 namespace kelvo {
 
 struct AppOptions {
-  // The viewer chooser changes ViewerName; the key schedule clears CommandLinePassword.
+  // The viewer chooser changes ViewerName; the key schedule takes CommandLinePassword.
   Options Settings;
   // Where ShowHelp looks for the help file, in order.
   std::vector<std::string> HelpFilePaths;

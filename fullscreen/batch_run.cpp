@@ -1,5 +1,7 @@
 #include "fullscreen/batch_run.h"
 
+#include <utility>
+
 #include "fullscreen/cipher_app.h"
 #include "fullscreen/exit_codes.h"
 #include "fullscreen/password_entry.h"
@@ -22,7 +24,7 @@ int ExitCodeOf(std::optional<int> run_result) {
 int TCipherApp::RunToEnd() {
   Options& settings = options_.Settings;
   const bool refused = !settings.CommandLinePassword.empty() &&
-                       !SchedulePassword(*this, settings.CommandLinePassword);
+                       !SchedulePassword(*this, std::move(settings.CommandLinePassword));
   if (settings.BatchCommand == 0) {
     Run();
     return 0;

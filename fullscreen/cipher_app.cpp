@@ -20,10 +20,10 @@ constexpr int64_t kBytesPerClockReading = 1024;
 
 }  // namespace
 
-TCipherApp::TCipherApp(DisplayAdapter& display, InputAdapter& input, const Options& options,
+TCipherApp::TCipherApp(DisplayAdapter& display, InputAdapter& input, Options options,
                        BlockBuffer read_buffer, BlockBuffer write_buffer)
     : Program(display, input),
-      options_{.Settings = options, .HelpFilePaths = HelpFilePathsFor(ExecutableDirectory())},
+      options_{.Settings = std::move(options), .HelpFilePaths = HelpFilePathsFor(ExecutableDirectory())},
       session_(std::move(read_buffer), std::move(write_buffer)) {
   Init();
   views_.BuildMainWindow();

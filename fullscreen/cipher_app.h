@@ -22,7 +22,7 @@ class TCipherApp : public Program {
  public:
   // Builds the desktop, the main window and every dialog, fills the main window from the
   // options and puts it on the desktop. The adapters must outlive the application.
-  TCipherApp(DisplayAdapter& display, InputAdapter& input, const Options& options,
+  TCipherApp(DisplayAdapter& display, InputAdapter& input, Options options,
              BlockBuffer read_buffer, BlockBuffer write_buffer);
   ~TCipherApp() override;
 

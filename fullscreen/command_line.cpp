@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "fullscreen/exit_codes.h"
 #include "fullscreen/name_completion.h"
@@ -79,10 +80,8 @@ bool SetPassword(std::string_view value, Options& options) {
     value = value.substr(1, value.size() - 2);
   }
   std::optional<std::string> cp437 = LocaleToCp437(value);
-  Scrub(options.CommandLinePassword);  // a later -p overrides: leave no copy of the earlier one
   if (!cp437) return false;
-  options.CommandLinePassword = *cp437;
-  Scrub(*cp437);
+  options.CommandLinePassword = Secret(std::move(*cp437));  // a later -p overrides
   return true;
 }
 
@@ -90,11 +89,6 @@ bool SetPassword(std::string_view value, Options& options) {
 
 CommandLine ParseCommandLine(std::span<const std::string_view> parameters) {
   Options options;
-  // Every way out leaves only the result's copy of the password.
-  const struct PasswordGuard {
-    std::string& password;
-    ~PasswordGuard() { Scrub(password); }
-  } guard{options.CommandLinePassword};
   for (const std::string_view parameter : parameters) {
     if (parameter.empty() || !IsSwitch(parameter[0])) {
       return Ending(CommandLine::End::kError, kNoSwitchExitCode,
@@ -143,7 +137,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> parameters) {
   }
   CompleteStarNames(options);
   CommandLine result;
-  result.options = options;
+  result.options = std::move(options);
   return result;
 }
 

@@ -14,7 +14,7 @@ struct CommandLine {
   End end = End::kStart;
   int exit_code = 0;  // 0 with kStart
   std::string line;   // kError: the message, code page 437
-  // kStart: names completed, all texts in code page 437. The caller scrubs the password.
+  // kStart: names completed, all texts in code page 437.
   Options options;
 };
 

@@ -25,11 +25,11 @@ constexpr char kOutOfMemory[] = "Zu wenig Speicher !";
 BlockBuffer AllocateBlockBuffer() { return BlockBuffer(new (std::nothrow) uint8_t[kBlockBufferSize]); }
 
 // The application on the terminal; a keyboard that goes away ends it with the terminal's message.
-int RunOnTerminal(NcursesTerminal& terminal, Options& options, BlockBuffer read_buffer,
+int RunOnTerminal(NcursesTerminal& terminal, Options options, BlockBuffer read_buffer,
                   BlockBuffer write_buffer, std::string& lost, std::vector<std::string>& notes) {
   terminal.EnableMouse();
-  TCipherApp app(terminal, terminal, options, std::move(read_buffer), std::move(write_buffer));
-  Scrub(options.CommandLinePassword);  // the application holds the only copy now
+  TCipherApp app(terminal, terminal, std::move(options), std::move(read_buffer),
+                 std::move(write_buffer));
   int exit_code = 0;
   try {
     exit_code = app.RunToEnd();
@@ -61,9 +61,7 @@ std::optional<Options> ReadCommandLine(int argc, char** argv, std::ostream& out,
     case CommandLine::End::kStart:
       break;
   }
-  std::optional<Options> options = command_line.options;
-  Scrub(command_line.options.CommandLinePassword);
-  return options;
+  return std::move(command_line.options);
 }
 
 }  // namespace
@@ -81,11 +79,8 @@ int RunKelvopro(int argc, char** argv, const char* const* envp, std::ostream& ou
   int exit_code = 0;
   std::optional<Options> options = ReadCommandLine(argc, argv, out, err, out_is_terminal, exit_code);
   if (!options) return exit_code;
-  const struct PasswordGuard {
-    std::string& password;
-    ~PasswordGuard() { Scrub(password); }
-  } guard{options->CommandLinePassword};
   if (!options->CommandLinePassword.empty()) DisableCoreDumps();
+  const bool batch = options->BatchCommand != 0;
 
   BlockBuffer read_buffer = AllocateBlockBuffer();
   BlockBuffer write_buffer = read_buffer ? AllocateBlockBuffer() : nullptr;
@@ -101,12 +96,12 @@ int RunKelvopro(int argc, char** argv, const char* const* envp, std::ostream& ou
   }
   std::string lost;
   std::vector<std::string> notes;
-  exit_code = RunOnTerminal(**terminal, *options, std::move(read_buffer), std::move(write_buffer),
-                            lost, notes);
+  exit_code = RunOnTerminal(**terminal, std::move(*options), std::move(read_buffer),
+                            std::move(write_buffer), lost, notes);
   terminal->reset();  // the terminal as it was, before anything more is said
   if (!lost.empty()) {
     err << lost << "\n";
-  } else if (options->BatchCommand != 0) {
+  } else if (batch) {
     // What the run's boxes said, then, as on DOS, a last line; one that did not succeed says why.
     for (const std::string& note : notes) err << Printable(Cp437ToUtf8(note)) << "\n";
     const std::string line = BatchEndLine(exit_code);

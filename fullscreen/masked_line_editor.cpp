@@ -30,24 +30,21 @@ MaskedLine MaskedLineEditor(TCipherApp& app, Dialog& dialog, int column, int row
   for (int x = column - 1; x < column - 1 + kFieldWidth; ++x) put(x, ' ');
   app.ShowScreen();
 
-  MaskedLine line;
-  line.text.reserve(kLongestPassword);  // never reallocated, so no copy is left behind
+  MaskedLine line{.text = Secret::WithRoom(kLongestPassword)};
   int x = column;
   do {
     const Key key = app.input().ReadKey();
     line.ended_by = key.character;
     if (key.IsExtended()) {
       app.display().Bell();
-    } else if (key.IsPrintable() && line.text.size() < kLongestPassword) {
+    } else if (key.IsPrintable() && line.text.Append(key.character)) {
       put(x++, '*');
-      line.text.push_back(static_cast<char>(key.character));
     } else if (key.character != kBackspaceCharacter && key.character != kEnterCharacter &&
                key.character != kEscapeCharacter) {
       app.display().Bell();
     } else if (key.character == kBackspaceCharacter && !line.text.empty()) {
       put(--x, ' ');
-      line.text.back() = 0;
-      line.text.pop_back();
+      line.text.DropLast();
     }
     app.ShowScreen();
   } while (line.ended_by != kEnterCharacter && line.ended_by != kEscapeCharacter);

@@ -1,8 +1,11 @@
 #pragma once
-// The option variables the command line sets, with their values when it sets none.
+// The option variables the command line sets, with their values when it sets none. Moved, never
+// copied, for the password.
 
 #include <cstdint>
 #include <string>
+
+#include "platform/os/secret.h"
 
 namespace kelvo {
 
@@ -11,7 +14,7 @@ struct Options {
   std::string OriginalName = "KELVOED!.TXT";
   std::string EncipheredName = "KELVOED!.KLV";
   std::string DecipheredName;
-  std::string CommandLinePassword;
+  Secret CommandLinePassword;
   bool DeleteOption = false;
   uint8_t WipeModeOption = 0;  // 0 delete, 1 zeros and delete, 2 security wipe and delete
   bool HiSecOption = false;

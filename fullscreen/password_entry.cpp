@@ -1,6 +1,6 @@
 #include "fullscreen/password_entry.h"
 
-#include <span>
+#include <utility>
 
 #include "fullscreen/message_box.h"
 #include "platform/os/secret.h"
@@ -12,15 +12,23 @@ constexpr char kMismatch[] = "     Keine \x9A" "bereinstimmung !!";
 // A password whose key schedule meets a logarithm of zero cannot key the cipher.
 constexpr char kUnusable[] = "   Dieses Pa\xE1wort ist nicht\r   verwendbar !\r   Bitte ein anderes w\x84hlen.";
 
-std::span<const uint8_t> BytesOf(const std::string& text) {
-  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+// The key `password` gives; the password is gone once the call ends, before a box waits for keys.
+std::optional<CipherKey> KeyOf(Secret password) {
+  return CipherKey::Schedule(ArithmeticEnvironment::kX87, {password.data(), password.size()});
+}
+
+// The second entry: the password when it is the same as `first`, else no text. Either way no
+// other copy is left, so none waits through a box.
+MaskedLine Verified(TCipherApp& app, Secret first) {
+  MaskedLine repeat = MaskedLineEditor(app, *app.views().VerifyDialog, 22, 14);
+  if (repeat.text.view() != first.view()) repeat.text = Secret();
+  return repeat;
 }
 
 }  // namespace
 
-bool SchedulePassword(TCipherApp& app, std::string& password) {
-  std::optional<CipherKey> key = CipherKey::Schedule(ArithmeticEnvironment::kX87, BytesOf(password));
-  Scrub(password);
+bool SchedulePassword(TCipherApp& app, Secret password) {
+  std::optional<CipherKey> key = KeyOf(std::move(password));
   if (!key) {
     MessageBox(kUnusable, mfError | mfOKButton);
     return false;
@@ -32,21 +40,15 @@ bool SchedulePassword(TCipherApp& app, std::string& password) {
 uint8_t PasswordEntry(TCipherApp& app) {
   DisableCoreDumps();
   MaskedLine first = MaskedLineEditor(app, *app.views().PasswordDialog, 21, 13);
-  if (first.ended_by != kEnterCharacter || first.text.empty()) {
-    Scrub(first.text);
-    return first.ended_by;
+  if (first.ended_by != kEnterCharacter || first.text.empty()) return first.ended_by;
+  MaskedLine verified = Verified(app, std::move(first.text));
+  if (verified.ended_by == kEscapeCharacter) return verified.ended_by;
+  if (verified.text.empty()) {
+    MessageBox(kMismatch, mfError | mfOKButton);
+  } else {
+    SchedulePassword(app, std::move(verified.text));
   }
-  MaskedLine repeat = MaskedLineEditor(app, *app.views().VerifyDialog, 22, 14);
-  const bool cancelled = repeat.ended_by == kEscapeCharacter;
-  const bool equal = first.text == repeat.text;
-  Scrub(repeat.text);
-  if (cancelled || !equal) {
-    Scrub(first.text);
-    if (!cancelled) MessageBox(kMismatch, mfError | mfOKButton);
-    return repeat.ended_by;
-  }
-  SchedulePassword(app, first.text);
-  return repeat.ended_by;
+  return verified.ended_by;
 }
 
 }  // namespace kelvo

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "fullscreen/cipher_app.h"
 #include "platform/console/headless_console.h"
@@ -15,11 +16,11 @@ namespace kelvo {
 
 class AppTest : public ::testing::Test {
  public:
-  explicit AppTest(Options options = {}) { Start(options); }
+  explicit AppTest(Options options = {}) { Start(std::move(options)); }
 
-  void Start(const Options& options) {
+  void Start(Options options) {
     app_.reset();
-    app_ = std::make_unique<TCipherApp>(display_, input_, options,
+    app_ = std::make_unique<TCipherApp>(display_, input_, std::move(options),
                                         BlockBuffer(new uint8_t[kBlockBufferSize]),
                                         BlockBuffer(new uint8_t[kBlockBufferSize]));
     app_->options().HelpFilePaths = {KELVO_HELP_FILE};

@@ -32,10 +32,10 @@ class BatchRunTest : public AppTest, protected testing::ScratchDirectory {
   // The application as the command line starts it; the words as the shell passes them.
   void StartWith(const std::vector<std::string>& words, InputAdapter* input = nullptr) {
     const std::vector<std::string_view> views(words.begin(), words.end());
-    const CommandLine parsed = ParseCommandLine(views);
+    CommandLine parsed = ParseCommandLine(views);
     ASSERT_EQ(parsed.end, CommandLine::End::kStart) << parsed.line;
     app_.reset();
-    app_ = std::make_unique<TCipherApp>(display_, input ? *input : input_, parsed.options,
+    app_ = std::make_unique<TCipherApp>(display_, input ? *input : input_, std::move(parsed.options),
                                         BlockBuffer(new uint8_t[kBlockBufferSize]),
                                         BlockBuffer(new uint8_t[kBlockBufferSize]));
   }
@@ -81,6 +81,15 @@ TEST_F(BatchRunTest, CommandLinePasswordKeysInteractiveMode) {
   EXPECT_TRUE(ScreenShows("         Codierung beendet."));
   EXPECT_TRUE(ReadBytes("A.KLV") ==
               testing::ModelContainer<X87Arithmetic>("Geheim 1", false, "A.TXT", plain_));
+}
+
+// The bytes the command line read are the ones the key schedule gets: none is copied on the way.
+TEST_F(BatchRunTest, CommandLinePasswordIsMovedNotCopied) {
+  const std::vector<std::string_view> words = {"-pGeheim"};
+  CommandLine parsed = ParseCommandLine(words);
+  const uint8_t* const bytes = parsed.options.CommandLinePassword.data();
+  Start(std::move(parsed.options));
+  EXPECT_EQ(app_->options().Settings.CommandLinePassword.data(), bytes);
 }
 
 TEST_F(BatchRunTest, RefusedCommandLinePasswordIsSaidInInteractiveMode) {

@@ -29,7 +29,7 @@ TEST_F(ChooseFileTest, PatternFromTheExtensionOrAllFiles) {
   for (const auto& c : cases) {
     Options options;
     options.EncipheredName = c.enciphered_name;
-    Start(options);
+    Start(std::move(options));
     app_->PutEvent(Event::Command(c.command));
     Run();
     EXPECT_TRUE(ScreenShows("Datei ausw\x84hlen")) << c.command;

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace kelvo {
 namespace {
+
+static_assert(!std::is_copy_constructible_v<Options> && !std::is_copy_assignable_v<Options>,
+              "the password of -p is moved on, never copied");
 
 // The options that differ from their initial values, as "name=value" words.
 std::string Changes(const Options& o) {
@@ -19,7 +23,7 @@ std::string Changes(const Options& o) {
   note("v", o.EncipheredName != initial.EncipheredName, o.EncipheredName);
   note("e", o.DecipheredName != initial.DecipheredName, o.DecipheredName);
   note("b", o.ViewerName != initial.ViewerName, o.ViewerName);
-  note("p", !o.CommandLinePassword.empty(), o.CommandLinePassword);
+  note("p", !o.CommandLinePassword.empty(), std::string(o.CommandLinePassword.view()));
   note("delete", o.DeleteOption, "1");
   note("wipe", o.WipeModeOption != 0, std::to_string(o.WipeModeOption));
   note("hisec", o.HiSecOption, "1");
@@ -162,7 +166,7 @@ TEST(CommandLine, UsageAndErrorsEndAtTheirParameter) {
     EXPECT_EQ(parsed.end, c.end);
     EXPECT_EQ(parsed.exit_code, c.exit_code);
     EXPECT_EQ(parsed.line, c.line);
-    EXPECT_EQ(parsed.options.CommandLinePassword, "") << "an ending carries no password";
+    EXPECT_TRUE(parsed.options.CommandLinePassword.empty()) << "an ending carries no password";
   }
 }
 

@@ -101,7 +101,7 @@ TEST(MainWindowPresets, WipeModeFromTheOptions) {
     Options options;
     options.DeleteOption = c.delete_option;
     options.WipeModeOption = c.wipe_mode;
-    TCipherApp app(display, input, options, nullptr, nullptr);
+    TCipherApp app(display, input, std::move(options), nullptr, nullptr);
     EXPECT_THROW(app.Run(), ScriptExhausted);
     EXPECT_EQ(app.views().DeleteBox->value, c.delete_box);
     EXPECT_EQ(app.views().WipeModeButtons->value, c.wipe_buttons);
