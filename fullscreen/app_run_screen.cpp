@@ -5,6 +5,15 @@
 #include "fullscreen/run_guards.h"
 
 namespace kelvo {
+namespace {
+
+// Where each progress dialog's bar starts: behind the dialog's first text, on screen row 14.
+constexpr int kBarRow = 14;
+constexpr int kEncipherBarColumn = 35;
+constexpr int kDecipherBarColumn = 37;
+constexpr int kDeleteBarColumn = 35;
+
+}  // namespace
 
 void AppRunScreen::Tell(RunNotice notice) { Show(MessageOf(notice)); }
 
@@ -47,21 +56,20 @@ bool AppRunScreen::SameNameCheck(const std::string& source, const std::string& t
 }
 
 void AppRunScreen::ShowProgress(ProgressDialogKind kind, int64_t length) {
-  // Each bar starts behind the dialog's first text, on screen row 14.
-  bar_row_ = 14;
+  bar_row_ = kBarRow;
   wiping_ = kind == ProgressDialogKind::kDelete;
   switch (kind) {
     case ProgressDialogKind::kEncipher:
       progress_ = app_.views().EncipherProgressDialog.get();
-      bar_column_ = 35;
+      bar_column_ = kEncipherBarColumn;
       break;
     case ProgressDialogKind::kDecipher:
       progress_ = app_.views().DecipherProgressDialog.get();
-      bar_column_ = 37;
+      bar_column_ = kDecipherBarColumn;
       break;
     case ProgressDialogKind::kDelete:
       progress_ = app_.views().DeleteProgressDialog.get();
-      bar_column_ = 35;
+      bar_column_ = kDeleteBarColumn;
       break;
   }
   app_.progress().Start(bar_column_, bar_row_, length);

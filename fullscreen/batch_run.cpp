@@ -25,7 +25,7 @@ int TCipherApp::RunToEnd() {
   Options& settings = options_.Settings;
   const bool refused = !settings.CommandLinePassword.empty() &&
                        !SchedulePassword(*this, std::move(settings.CommandLinePassword));
-  if (settings.BatchCommand == 0) {
+  if (settings.BatchCommand == BatchCommand::kNone) {
     Run();
     return 0;
   }
@@ -38,8 +38,8 @@ int TCipherApp::BatchRun() {
   while (!session_.Key) {
     if (PasswordEntry(*this) == kEscapeCharacter) return kNoPasswordExitCode;
   }
-  return options_.Settings.BatchCommand == 1 ? ExitCodeOf(EncipherCommand())
-                                             : ExitCodeOf(DecipherCommand());
+  return options_.Settings.BatchCommand == BatchCommand::kEncipher ? ExitCodeOf(EncipherCommand())
+                                                                   : ExitCodeOf(DecipherCommand());
 }
 
 std::string BatchEndLine(int exit_code) {

@@ -114,7 +114,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> parameters) {
         break;
       case 'C':
       case 'D':
-        options.BatchCommand = letter == 'C' ? 1 : 2;
+        options.BatchCommand = letter == 'C' ? BatchCommand::kEncipher : BatchCommand::kDecipher;
         ++options.CommandCount;
         break;
       case 'X':

@@ -80,7 +80,7 @@ int RunKelvopro(int argc, char** argv, const char* const* envp, std::ostream& ou
   std::optional<Options> options = ReadCommandLine(argc, argv, out, err, out_is_terminal, exit_code);
   if (!options) return exit_code;
   if (!options->CommandLinePassword.empty()) DisableCoreDumps();
-  const bool batch = options->BatchCommand != 0;
+  const bool batch = options->BatchCommand != BatchCommand::kNone;
 
   BlockBuffer read_buffer = AllocateBlockBuffer();
   BlockBuffer write_buffer = read_buffer ? AllocateBlockBuffer() : nullptr;

@@ -9,6 +9,9 @@
 
 namespace kelvo {
 
+// Which run the batch performs: -c (1), -d (2), or none, interactive mode (0).
+enum class BatchCommand : uint8_t { kNone = 0, kEncipher = 1, kDecipher = 2 };
+
 struct Options {
   std::string ViewerName = "READOUT.COM";
   std::string OriginalName = "KELVOED!.TXT";
@@ -18,7 +21,7 @@ struct Options {
   bool DeleteOption = false;
   uint8_t WipeModeOption = 0;  // 0 delete, 1 zeros and delete, 2 security wipe and delete
   bool HiSecOption = false;
-  uint8_t BatchCommand = 0;  // 0 none, 1 encipher, 2 decipher
+  kelvo::BatchCommand BatchCommand = BatchCommand::kNone;
   uint8_t CommandCount = 0;
 };
 

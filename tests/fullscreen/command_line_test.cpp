@@ -27,7 +27,8 @@ std::string Changes(const Options& o) {
   note("delete", o.DeleteOption, "1");
   note("wipe", o.WipeModeOption != 0, std::to_string(o.WipeModeOption));
   note("hisec", o.HiSecOption, "1");
-  note("batch", o.BatchCommand != 0, std::to_string(o.BatchCommand));
+  note("batch", o.BatchCommand != BatchCommand::kNone,
+       std::to_string(static_cast<int>(o.BatchCommand)));
   note("count", o.CommandCount != 0, std::to_string(o.CommandCount));
   return changes;
 }
