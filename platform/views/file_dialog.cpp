@@ -1,7 +1,6 @@
 #include "platform/views/file_dialog.h"
 
 #include <dirent.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <system_error>
 
 #include "platform/os/code_page.h"
+#include "platform/os/name_patterns.h"
 #include "platform/os/paths.h"
 #include "platform/views/app.h"
 
@@ -41,12 +41,9 @@ bool HasWildcards(std::string_view name) { return name.find_first_of("*?") != st
 }  // namespace
 
 bool MatchesFilePattern(std::string_view pattern, std::string_view name) {
-  const auto matches = [name](std::string_view glob) {
-    return fnmatch(std::string(glob).c_str(), std::string(name).c_str(), FNM_PERIOD | FNM_CASEFOLD) == 0;
-  };
-  if (matches(pattern)) return true;
+  if (NameMatches(pattern, name)) return true;
   return pattern.ends_with(".*") && name.find('.') == std::string_view::npos &&
-         matches(pattern.substr(0, pattern.size() - 2));
+         NameMatches(pattern.substr(0, pattern.size() - 2), name);
 }
 
 // The directory and pattern, cut from the left to fit.
