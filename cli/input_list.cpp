@@ -1,13 +1,13 @@
 #include "cli/input_list.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "cli/output_target.h"
+#include "platform/os/descriptor_stream.h"
 #include "platform/os/system_failure.h"
+#include "platform/os/terminal.h"
 
 namespace kelvo {
 namespace {
@@ -52,7 +52,7 @@ void Walk(const std::string& directory, bool (*wanted)(const std::string&), Inpu
 CommandResult DefaultToStandardInput(std::vector<std::string>& arguments,
                                      std::string_view command) {
   if (!arguments.empty()) return CommandResult::Ok();
-  if (isatty(STDIN_FILENO)) {
+  if (IsTerminal(kStandardInput)) {
     return CommandResult::Fail(ExitCode::kUsage, "no file given",
                                "name the files: kelvo " + std::string(command) +
                                    " [options] FILE..., or give '-' to read standard input");
