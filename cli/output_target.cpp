@@ -85,9 +85,8 @@ Outcome<SpoolFile> OpenSpoolFile() {
 }  // namespace
 
 std::optional<FileAttributes> AttributesOf(const std::string& path) {
-  struct stat info;
-  if (path == kStandardStream || stat(path.c_str(), &info) != 0) return std::nullopt;
-  return FileAttributes{info.st_mode & 0777, info.st_mtim};
+  if (path == kStandardStream) return std::nullopt;
+  return FileAttributesOf(path);
 }
 
 Outcome<std::unique_ptr<OutputTarget>> OpenOutputTarget(OutputKind kind, const std::string& path,

@@ -1,11 +1,8 @@
 #include "platform/views/file_dialog.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/os/code_page.h"
 #include "platform/os/name_patterns.h"
@@ -17,23 +14,9 @@ namespace {
 
 constexpr char kEllipsis[] = "...";
 
-bool IsDirectory(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Lexically normal, without a trailing '/' (but "/" stays).
-std::string Normal(const std::filesystem::path& path) {
-  std::string normal = path.lexically_normal().string();
-  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
-  return normal;
-}
-
 std::string StartDirectory(const std::string& directory) {
-  std::error_code error;
-  const std::filesystem::path start =
-      directory.empty() ? std::filesystem::current_path(error) : std::filesystem::absolute(directory, error);
-  return error ? "/" : Normal(start);
+  const std::optional<std::string> start = AbsolutePath(directory);
+  return start ? NormalPath(*start) : "/";
 }
 
 bool HasWildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
@@ -139,10 +122,10 @@ bool FileDialog::Accept() {
   const std::string& typed = line_->text();
   if (typed.empty()) return false;
   const std::string name = typed == placed_shown_ ? placed_real_ : Cp437ToUtf8(typed);
-  const std::string path = Normal(std::filesystem::path(directory_) / name);
+  const std::string path = NormalPathIn(directory_, name);
   const std::string last = NamePart(path);
   if (HasWildcards(last)) {
-    directory_ = Normal(DirectoryPart(path));
+    directory_ = NormalPath(DirectoryPart(path));
     pattern_ = last;
   } else if (IsDirectory(path)) {
     directory_ = path;
