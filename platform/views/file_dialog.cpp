@@ -1,10 +1,9 @@
 #include "platform/views/file_dialog.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 
 #include "platform/os/code_page.h"
+#include "platform/os/directory_listing.h"
 #include "platform/os/name_patterns.h"
 #include "platform/os/paths.h"
 #include "platform/views/app.h"
@@ -83,17 +82,13 @@ void FileDialog::HandleEvent(Event& event) {
 
 void FileDialog::Refresh() {
   entries_.clear();
-  if (DIR* dir = opendir(directory_.c_str())) {
-    while (const dirent* found = readdir(dir)) {
-      const std::string name = found->d_name;
-      if (name == "." || name == "..") continue;
-      const bool is_directory = IsDirectory(JoinDirectoryPart(directory_, name));
-      // Hidden directories stay out, as hidden files do unless the pattern asks for them.
-      if (is_directory ? name[0] != '.' : MatchesFilePattern(pattern_, name)) {
-        entries_.push_back(Entry{name, is_directory});
-      }
+  for (const DirectoryEntry& found : ListDirectory(directory_).entries) {
+    const std::string& name = found.name;
+    const bool is_directory = IsDirectory(JoinDirectoryPart(directory_, name));
+    // Hidden directories stay out, as hidden files do unless the pattern asks for them.
+    if (is_directory ? name[0] != '.' : MatchesFilePattern(pattern_, name)) {
+      entries_.push_back(Entry{name, is_directory});
     }
-    closedir(dir);
   }
   std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
     return a.is_directory != b.is_directory ? a.is_directory : a.name < b.name;
