@@ -1,9 +1,5 @@
 #include "cli/batch_run.h"
 
-#include <sys/stat.h>
-
-#include <filesystem>
-
 #include "cli/job_runner.h"
 #include "platform/os/paths.h"
 
@@ -43,24 +39,8 @@ ExitCode RunPlanned(std::vector<PlannedFile>& plans, unsigned jobs, bool announc
 
 namespace kelvo {
 
-namespace {
-
-// One output however it is spelt: its directory's device and inode, and its name; a directory
-// that cannot be found is told by its absolute, normalised path.
-std::string OutputIdentity(const std::string& output) {
-  const std::string directory = DirectoryPart(output);
-  struct stat info;
-  if (stat(directory.empty() ? "." : directory.c_str(), &info) == 0) {
-    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + "/" + NamePart(output);
-  }
-  std::error_code error;
-  return std::filesystem::absolute(output, error).lexically_normal().string();
-}
-
-}  // namespace
-
 std::string OutputClaims::Claim(const std::string& output, const std::string& input) {
-  const std::string identity = OutputIdentity(output);
+  const std::string identity = EntryKey(output);  // one output however it is spelt
   for (const auto& [claimed, owner] : claims_) {
     if (claimed == identity) return owner;
   }

@@ -1,13 +1,12 @@
 #include "cli/container_input.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <vector>
 
 #include "cli/environment_option.h"
 #include "cli/output_target.h"
 #include "cli/standard_streams.h"
+#include "platform/os/descriptor_stream.h"
 
 namespace kelvo {
 namespace {
@@ -23,7 +22,7 @@ std::string Hex(uint8_t byte) {
 std::optional<ContainerInput> ReadContainerInput(const std::string& path, CommandResult& failure) {
   ContainerInput container;
   if (path == kStandardStream) {
-    container.source = std::make_unique<FdSource>(STDIN_FILENO);
+    container.source = std::make_unique<FdSource>(kStandardInput);
   } else {
     Outcome<InputFile> file = InputFile::Open(path);
     if (!file) {

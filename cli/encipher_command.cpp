@@ -1,7 +1,5 @@
 #include "cli/encipher_command.h"
 
-#include <unistd.h>
-
 #include <memory>
 
 #include "cli/batch_run.h"
@@ -17,8 +15,10 @@
 #include "cli/taken_output.h"
 #include "container/container_stream.h"
 #include "platform/os/code_page.h"
+#include "platform/os/descriptor_stream.h"
 #include "platform/os/input_file.h"
 #include "platform/os/paths.h"
+#include "platform/os/terminal.h"
 
 namespace kelvo {
 namespace {
@@ -118,7 +118,7 @@ class EncipherPlanner {
     std::optional<SourceFile> opened;
     uint64_t size = 0;
     if (from_stdin) {
-      standard_input = std::make_shared<FdSource>(STDIN_FILENO);
+      standard_input = std::make_shared<FdSource>(kStandardInput);
     } else {
       // Opened to refuse what is no regular file now; closed again until the run starts.
       Outcome<InputFile> file = InputFile::Open(input);
@@ -176,7 +176,7 @@ class EncipherPlanner {
     std::string output = !given.empty() ? given
                          : from_stdin   ? kStandardStream
                                         : input + kContainerExtension;
-    if (output == kStandardStream && isatty(STDOUT_FILENO)) {
+    if (output == kStandardStream && IsTerminal(kStandardOutput)) {
       failure = CommandResult::Fail(ExitCode::kUsage, "will not write a container to a terminal",
                                     "redirect standard output to a file, or give an output name");
       return std::nullopt;

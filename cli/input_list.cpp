@@ -1,42 +1,37 @@
 #include "cli/input_list.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "cli/output_target.h"
+#include "platform/os/descriptor_stream.h"
+#include "platform/os/directory_listing.h"
+#include "platform/os/paths.h"
 #include "platform/os/system_failure.h"
+#include "platform/os/terminal.h"
 
 namespace kelvo {
 namespace {
 
-namespace fs = std::filesystem;
-
 // One directory and, depth first, those beneath it. A directory that cannot be read is named
 // in a warning, and the walk goes on with the rest.
-void WalkInto(const fs::path& directory, bool (*wanted)(const std::string&),
+void WalkInto(const std::string& directory, bool (*wanted)(const std::string&),
               std::vector<std::string>& found, std::vector<std::string>& warnings) {
-  std::error_code error;
-  fs::directory_iterator entries(directory, error);
-  for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-    const fs::file_status status = entries->symlink_status(error);
-    if (error) break;
-    const std::string path = entries->path().string();
-    if (fs::is_directory(status)) {
-      WalkInto(entries->path(), wanted, found, warnings);
-    } else if (fs::is_symlink(status)) {
+  const DirectoryListing listing = ListDirectory(directory);
+  for (const DirectoryEntry& entry : listing.entries) {
+    const std::string path = JoinDirectoryPart(directory, entry.name);
+    if (entry.kind == EntryKind::kDirectory) {
+      WalkInto(path, wanted, found, warnings);
+    } else if (entry.kind == EntryKind::kSymbolicLink) {
       warnings.push_back("skipped " + Quoted(path) + ": a symbolic link");
-    } else if (!fs::is_regular_file(status)) {
+    } else if (entry.kind != EntryKind::kRegularFile) {
       warnings.push_back("skipped " + Quoted(path) + ": not a regular file");
-    } else if (wanted(entries->path().filename().string())) {
+    } else if (wanted(entry.name)) {
       found.push_back(path);
     }
   }
-  if (error) {
+  if (listing.error != 0) {
     warnings.push_back(
-        SystemFailure("cannot read all of " + Quoted(directory.string()), error.value()).message);
+        SystemFailure("cannot read all of " + Quoted(directory), listing.error).message);
   }
 }
 
@@ -52,7 +47,7 @@ void Walk(const std::string& directory, bool (*wanted)(const std::string&), Inpu
 CommandResult DefaultToStandardInput(std::vector<std::string>& arguments,
                                      std::string_view command) {
   if (!arguments.empty()) return CommandResult::Ok();
-  if (isatty(STDIN_FILENO)) {
+  if (IsTerminal(kStandardInput)) {
     return CommandResult::Fail(ExitCode::kUsage, "no file given",
                                "name the files: kelvo " + std::string(command) +
                                    " [options] FILE..., or give '-' to read standard input");
@@ -73,8 +68,7 @@ InputList ExpandInputs(const std::vector<std::string>& arguments, bool recursive
                        bool (*wanted)(const std::string& name)) {
   InputList list;
   for (const std::string& argument : arguments) {
-    std::error_code error;
-    if (recursive && fs::is_directory(fs::status(argument, error))) {
+    if (recursive && IsDirectory(argument)) {
       Walk(argument, wanted, list);
     } else {
       list.paths.push_back(argument);

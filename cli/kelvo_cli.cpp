@@ -1,7 +1,5 @@
 #include "cli/kelvo_cli.h"
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <iostream>
@@ -18,6 +16,7 @@
 #include "cli/status_output.h"
 #include "cli/usage_message.h"
 #include "cli/version_text.h"
+#include "platform/os/descriptor_stream.h"
 #include "platform/os/secret.h"
 #include "platform/os/system_failure.h"
 
@@ -270,8 +269,8 @@ int RunKelvo(int argc, const char* const* argv, std::ostream& out, std::ostream&
                               : app.got_subcommand("decipher") ? decipher.batch
                                                                : verify.batch;
   // The bar only where a person watches: our own standard error, on a terminal that can take it.
-  const bool meter = &err == &std::cerr && ProgressTerminal(STDERR_FILENO);
-  StatusOutput status(err, batch.quiet, meter ? std::optional<int>(STDERR_FILENO) : std::nullopt);
+  const bool meter = &err == &std::cerr && ProgressTerminal(kStandardError);
+  StatusOutput status(err, batch.quiet, meter ? std::optional<int>(kStandardError) : std::nullopt);
   ExitCode code;
   if (app.got_subcommand("encipher")) {
     code = RunEncipher(encipher, status);

@@ -1,16 +1,16 @@
 #include "cli/output_target.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <vector>
 
 #include "cli/standard_streams.h"
+#include "platform/os/descriptor_stream.h"
 #include "platform/os/output_file.h"
 #include "platform/os/system_failure.h"
 #include "platform/os/unique_fd.h"
+#include "platform/os/unnamed_file.h"
 
 namespace kelvo {
 namespace {
@@ -31,7 +31,7 @@ class StreamTarget final : public OutputTarget {
   Status Commit() override { return {}; }
 
  private:
-  FdSink out_{STDOUT_FILENO};
+  FdSink out_{kStandardOutput};
 };
 
 class NoTarget final : public OutputTarget {
@@ -55,9 +55,9 @@ class HeldStreamTarget final : public OutputTarget {
       : fd_(std::move(spool.fd)), name_(std::move(spool.name)), spool_(fd_.get(), name_) {}
   ByteSink& sink() override { return spool_; }
   Status Commit() override {
-    if (lseek(fd_.get(), 0, SEEK_SET) != 0) return SystemFailure("cannot read " + name_, errno);
+    if (!Rewind(fd_.get())) return SystemFailure("cannot read " + name_, errno);
     FdSource spooled(fd_.get(), name_);
-    FdSink out(STDOUT_FILENO);
+    FdSink out(kStandardOutput);
     std::vector<uint8_t> block(size_t{1} << 16);
     for (;;) {
       const Outcome<size_t> read = spooled.Read(block);
@@ -77,7 +77,7 @@ Outcome<SpoolFile> OpenSpoolFile() {
   const char* directory = getenv("TMPDIR");
   if (directory == nullptr || *directory == '\0') directory = "/tmp";
   const std::string name = "the spool file in " + Quoted(directory);
-  UniqueFd fd(open(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  UniqueFd fd = CreateUnnamedFile(directory);
   if (!fd) return SystemFailure("cannot create " + name, errno);
   return SpoolFile{std::move(fd), name};
 }
@@ -85,9 +85,8 @@ Outcome<SpoolFile> OpenSpoolFile() {
 }  // namespace
 
 std::optional<FileAttributes> AttributesOf(const std::string& path) {
-  struct stat info;
-  if (path == kStandardStream || stat(path.c_str(), &info) != 0) return std::nullopt;
-  return FileAttributes{info.st_mode & 0777, info.st_mtim};
+  if (path == kStandardStream) return std::nullopt;
+  return FileAttributesOf(path);
 }
 
 Outcome<std::unique_ptr<OutputTarget>> OpenOutputTarget(OutputKind kind, const std::string& path,

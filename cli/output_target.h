@@ -4,23 +4,17 @@
 // temporary file until its checksum has passed, so a changed container never lets plaintext
 // through; a container goes out as it is written.
 
-#include <sys/stat.h>
-
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/os/byte_stream.h"
 #include "platform/os/outcome.h"
+#include "platform/os/output_file.h"
 
 namespace kelvo {
 
 inline constexpr char kStandardStream[] = "-";
-
-struct FileAttributes {
-  mode_t permission_bits = 0;
-  timespec modified{};
-};
 
 // The attributes of an input to give its output; nullopt for standard input.
 std::optional<FileAttributes> AttributesOf(const std::string& path);

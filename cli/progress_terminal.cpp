@@ -1,10 +1,9 @@
 #include "cli/progress_terminal.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string_view>
+
+#include "platform/os/terminal.h"
 
 namespace kelvo {
 namespace {
@@ -15,13 +14,12 @@ constexpr int kUsualColumns = 80;
 
 bool ProgressTerminal(int fd) {
   const char* term = std::getenv("TERM");
-  return isatty(fd) == 1 && term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+  return IsTerminal(fd) && term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
 }
 
 int TerminalColumns(int fd) {
-  winsize size{};
-  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return kUsualColumns;
-  return size.ws_col;
+  const std::optional<TerminalSize> size = SizeOfTerminal(fd);
+  return size && size->columns != 0 ? size->columns : kUsualColumns;
 }
 
 }  // namespace kelvo

@@ -186,8 +186,7 @@ std::optional<PlannedDisposal> DisposalPlanner::Plan(const std::string& input,
         "give an output file with -o OUT, or " + leave_out);
     return std::nullopt;
   }
-  struct stat info;
-  if (lstat(input.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+  if (IsSymbolicLink(input)) {
     failure = CommandResult::Fail(
         ExitCode::kUsage, Quoted(input) + " is a symbolic link: " + option + " is for regular files",
         "name the file it leads to, or " + leave_out);

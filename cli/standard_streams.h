@@ -1,41 +1,15 @@
 #pragma once
-// Byte streams over descriptors (standard input and output in filter mode), a sink that keeps
-// nothing (verify), a source that counts what passes for the progress meter, and one that
-// gives again what was read ahead.
+// Byte streams of kelvo's own: a sink that keeps nothing (verify), a source that counts what
+// passes for the progress meter, and one that gives again what was read ahead.
 
 #include <atomic>
 #include <memory>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/os/byte_stream.h"
 
 namespace kelvo {
-
-// `name` says in messages what the descriptor is ("standard input", "the spool file in ...");
-// by default the standard stream's name, or "descriptor N".
-class FdSource final : public ByteSource {
- public:
-  explicit FdSource(int fd);
-  FdSource(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-  Outcome<size_t> Read(std::span<uint8_t> buffer) override;
-
- private:
-  int fd_;  // not owned
-  std::string name_;
-};
-
-class FdSink final : public ByteSink {
- public:
-  explicit FdSink(int fd);
-  FdSink(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-  Status Write(std::span<const uint8_t> bytes) override;
-
- private:
-  int fd_;  // not owned
-  std::string name_;
-};
 
 class NullSink final : public ByteSink {
  public:

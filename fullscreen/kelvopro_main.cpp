@@ -1,13 +1,13 @@
 // kelvopro, the full-screen edition.
 
-#include <unistd.h>
-
 #include <clocale>
 #include <iostream>
 
 #include "cipher/worker_threads.h"
 #include "fullscreen/kelvopro_program.h"
+#include "platform/os/descriptor_stream.h"
 #include "platform/os/ending_signals.h"
+#include "platform/os/terminal.h"
 #include "platform/os/usable_cpus.h"
 
 int main(int argc, char** argv, char** envp) {
@@ -17,5 +17,5 @@ int main(int argc, char** argv, char** envp) {
   kelvo::CatchEndingSignals();
   // The engine's threads keep to the CPUs this process may use (taskset, a cgroup's quota).
   kelvo::SetWorkerThreads(kelvo::UsableCpus());
-  return kelvo::RunKelvopro(argc, argv, envp, std::cout, std::cerr, isatty(STDOUT_FILENO) != 0);
+  return kelvo::RunKelvopro(argc, argv, envp, std::cout, std::cerr, kelvo::IsTerminal(kelvo::kStandardOutput));
 }

@@ -1,11 +1,10 @@
 #include "fullscreen/view_file.h"
 
-#include <glob.h>
-
 #include "fullscreen/choose_file.h"
 #include "fullscreen/message_box.h"
 #include "platform/os/child_process.h"
 #include "platform/os/code_page.h"
+#include "platform/os/name_patterns.h"
 #include "platform/os/paths.h"
 
 namespace kelvo {
@@ -14,12 +13,8 @@ namespace {
 constexpr char kChooseFirst[] = "*.*";
 
 // Find-first with every attribute: an entry of the name, or any entry the wildcards match.
-bool AnyEntryMatches(const std::string& pattern) {
-  if (EntryExists(pattern)) return true;
-  glob_t found{};
-  const bool matched = glob(pattern.c_str(), GLOB_NOSORT, nullptr, &found) == 0 && found.gl_pathc > 0;
-  globfree(&found);
-  return matched;
+bool FileToViewExists(const std::string& pattern) {
+  return EntryExists(pattern) || AnyEntryMatches(pattern, Backslash::kEscapes);
 }
 
 }  // namespace
@@ -34,7 +29,7 @@ void ViewFile(TCipherApp& app, std::string name) {
     MessageBox("Betrachterprogramm  \xAF" + viewer + "\xAE nicht gefunden", mfError | mfOKButton);
     return;
   }
-  if (!AnyEntryMatches(Cp437ToUtf8(name))) {
+  if (!FileToViewExists(Cp437ToUtf8(name))) {
     MessageBox("Datei nicht gefunden : " + name, mfError | mfOKButton);
     return;
   }

@@ -1,8 +1,8 @@
 #include "textmenu/menu_view_file.h"
 
 #include "platform/os/code_page.h"
+#include "platform/os/name_patterns.h"
 #include "platform/os/paths.h"
-#include "textmenu/find_first.h"
 
 namespace kelvo {
 namespace {
@@ -68,7 +68,7 @@ void MenuViewFile(MenuContext& menu) {
 
   if (!entry.empty()) {
     entry = ReplaceShortcuts(std::move(entry), menu.names);
-    if (AnyEntryMatches(Cp437ToUtf8(entry))) {
+    if (AnyEntryMatches(Cp437ToUtf8(entry), Backslash::kIsOrdinary)) {
       StartViewer(menu, entry);
     } else {
       for (int i = 0; i < 4; ++i) console.WriteLn();

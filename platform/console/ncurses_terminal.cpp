@@ -3,15 +3,15 @@
 #include <curses.h>
 #include <errno.h>
 #include <stdlib.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <stdexcept>
 
 #include "platform/console/curses_keys.h"
 #include "platform/console/terminal_messages.h"
 #include "platform/os/code_page.h"
+#include "platform/os/descriptor_stream.h"
 #include "platform/os/ending_signals.h"
+#include "platform/os/terminal.h"
 
 namespace kelvo {
 namespace {
@@ -88,7 +88,7 @@ Key EscapeOrAlt() {
 Outcome<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::string_view program_name,
                                                                 const TerminalMessages& messages) {
   const std::string name(program_name);
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+  if (!IsTerminal(kStandardInput) || !IsTerminal(kStandardOutput)) {
     return Failure{messages.no_terminal(name)};
   }
   const char* set_type = getenv("TERM");
@@ -230,10 +230,10 @@ void NcursesTerminal::Draw() {
 }
 
 void NcursesTerminal::FollowTerminalSize() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return;
-  if (size.ws_col == COLS && size.ws_row == LINES) return;
-  resizeterm(size.ws_row, size.ws_col);
+  const std::optional<TerminalSize> size = SizeOfTerminal(kStandardOutput);
+  if (!size || size->columns == 0 || size->rows == 0) return;
+  if (size->columns == COLS && size->rows == LINES) return;
+  resizeterm(size->rows, size->columns);
   redraw_due_ = true;
 }
 

@@ -46,6 +46,12 @@ int SyncDirectory(const HeldDirectory& directory) {
 
 }  // namespace
 
+std::optional<FileAttributes> FileAttributesOf(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileAttributes{info.st_mode & 0777, info.st_mtim};
+}
+
 Outcome<OutputFile> OutputFile::Create(const std::string& target, bool replace_existing) {
   Outcome<std::shared_ptr<const HeldDirectory>> directory = HeldDirectory::Of(target);
   if (!directory) {

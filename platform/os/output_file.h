@@ -23,6 +23,15 @@
 
 namespace kelvo {
 
+// What an output may keep of the file it was made from.
+struct FileAttributes {
+  mode_t permission_bits = 0;
+  timespec modified{};
+};
+
+// Those of the file `path` leads to; nullopt when it cannot be read.
+std::optional<FileAttributes> FileAttributesOf(const std::string& path);
+
 class OutputFile final : public ByteSink {
  public:
   // Refuses a target that exists and is not a regular file (a symbolic link included), and an

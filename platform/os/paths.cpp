@@ -52,6 +52,49 @@ bool EntryExists(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
+bool IsRegularFileEntry(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsSymbolicLink(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string EntryKey(const std::string& path) {
+  const std::string directory = DirectoryPart(path);
+  struct stat info;
+  if (stat(directory.empty() ? "." : directory.c_str(), &info) == 0) {
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + "/" + NamePart(path);
+  }
+  std::error_code error;
+  return std::filesystem::absolute(path, error).lexically_normal().string();
+}
+
+std::string NormalPath(std::string_view path) {
+  std::string normal = std::filesystem::path(path).lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
+}
+
+std::string NormalPathIn(std::string_view directory, std::string_view name) {
+  return NormalPath((std::filesystem::path(directory) / name).string());
+}
+
+std::optional<std::string> AbsolutePath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = path.empty() ? std::filesystem::current_path(error)
+                                                      : std::filesystem::absolute(path, error);
+  if (error) return std::nullopt;
+  return absolute.string();
+}
+
 bool IsSameFile(const std::string& a, const std::string& b) {
   struct stat info_a, info_b;
   if (stat(a.c_str(), &info_a) == 0 && stat(b.c_str(), &info_b) == 0 &&

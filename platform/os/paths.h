@@ -2,6 +2,7 @@
 // Path names as the programs split and compare them: '/' separates, nothing else is special.
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,22 @@ std::string ExecutableDirectory();
 
 // A directory entry of that name exists: any type, a dangling symbolic link included.
 bool EntryExists(const std::string& path);
+// The entry itself is a regular file, or a symbolic link (which is not followed).
+bool IsRegularFileEntry(const std::string& path);
+bool IsSymbolicLink(const std::string& path);
+// The path leads to a directory, through symbolic links too.
+bool IsDirectory(const std::string& path);
+
+// The entry however its path is spelt: its directory's device and inode, and its name; for a
+// directory that cannot be found, its absolute, lexically normalised path.
+std::string EntryKey(const std::string& path);
+
+// Lexically normalised, without a trailing '/' ("/" stays).
+std::string NormalPath(std::string_view path);
+// `name` inside `directory`, or `name` itself when it is absolute; normalised as above.
+std::string NormalPathIn(std::string_view directory, std::string_view name);
+// The absolute form of `path`, of the current directory for ""; nullopt when it has none.
+std::optional<std::string> AbsolutePath(const std::string& path);
 
 // Both exist as the same device and inode, or their absolute, lexically normalised forms are
 // equal (which also catches two spellings of a file that does not exist yet).

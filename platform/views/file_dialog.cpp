@@ -1,14 +1,10 @@
 #include "platform/views/file_dialog.h"
 
-#include <dirent.h>
-#include <fnmatch.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/os/code_page.h"
+#include "platform/os/directory_listing.h"
+#include "platform/os/name_patterns.h"
 #include "platform/os/paths.h"
 #include "platform/views/app.h"
 
@@ -17,23 +13,9 @@ namespace {
 
 constexpr char kEllipsis[] = "...";
 
-bool IsDirectory(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Lexically normal, without a trailing '/' (but "/" stays).
-std::string Normal(const std::filesystem::path& path) {
-  std::string normal = path.lexically_normal().string();
-  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
-  return normal;
-}
-
 std::string StartDirectory(const std::string& directory) {
-  std::error_code error;
-  const std::filesystem::path start =
-      directory.empty() ? std::filesystem::current_path(error) : std::filesystem::absolute(directory, error);
-  return error ? "/" : Normal(start);
+  const std::optional<std::string> start = AbsolutePath(directory);
+  return start ? NormalPath(*start) : "/";
 }
 
 bool HasWildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
@@ -41,12 +23,9 @@ bool HasWildcards(std::string_view name) { return name.find_first_of("*?") != st
 }  // namespace
 
 bool MatchesFilePattern(std::string_view pattern, std::string_view name) {
-  const auto matches = [name](std::string_view glob) {
-    return fnmatch(std::string(glob).c_str(), std::string(name).c_str(), FNM_PERIOD | FNM_CASEFOLD) == 0;
-  };
-  if (matches(pattern)) return true;
+  if (NameMatches(pattern, name)) return true;
   return pattern.ends_with(".*") && name.find('.') == std::string_view::npos &&
-         matches(pattern.substr(0, pattern.size() - 2));
+         NameMatches(pattern.substr(0, pattern.size() - 2), name);
 }
 
 // The directory and pattern, cut from the left to fit.
@@ -103,17 +82,13 @@ void FileDialog::HandleEvent(Event& event) {
 
 void FileDialog::Refresh() {
   entries_.clear();
-  if (DIR* dir = opendir(directory_.c_str())) {
-    while (const dirent* found = readdir(dir)) {
-      const std::string name = found->d_name;
-      if (name == "." || name == "..") continue;
-      const bool is_directory = IsDirectory(JoinDirectoryPart(directory_, name));
-      // Hidden directories stay out, as hidden files do unless the pattern asks for them.
-      if (is_directory ? name[0] != '.' : MatchesFilePattern(pattern_, name)) {
-        entries_.push_back(Entry{name, is_directory});
-      }
+  for (const DirectoryEntry& found : ListDirectory(directory_).entries) {
+    const std::string& name = found.name;
+    const bool is_directory = IsDirectory(JoinDirectoryPart(directory_, name));
+    // Hidden directories stay out, as hidden files do unless the pattern asks for them.
+    if (is_directory ? name[0] != '.' : MatchesFilePattern(pattern_, name)) {
+      entries_.push_back(Entry{name, is_directory});
     }
-    closedir(dir);
   }
   std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
     return a.is_directory != b.is_directory ? a.is_directory : a.name < b.name;
@@ -142,10 +117,10 @@ bool FileDialog::Accept() {
   const std::string& typed = line_->text();
   if (typed.empty()) return false;
   const std::string name = typed == placed_shown_ ? placed_real_ : Cp437ToUtf8(typed);
-  const std::string path = Normal(std::filesystem::path(directory_) / name);
+  const std::string path = NormalPathIn(directory_, name);
   const std::string last = NamePart(path);
   if (HasWildcards(last)) {
-    directory_ = Normal(DirectoryPart(path));
+    directory_ = NormalPath(DirectoryPart(path));
     pattern_ = last;
   } else if (IsDirectory(path)) {
     directory_ = path;

@@ -1,8 +1,7 @@
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include "platform/os/code_page.h"
+#include "platform/os/whole_file.h"
 #include "platform/views/help.h"
 
 namespace kelvo {
@@ -22,12 +21,9 @@ std::optional<uint16_t> TopicNumber(std::string_view line) {
 }  // namespace
 
 std::optional<HelpFile> HelpFile::Open(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) return std::nullopt;
-  return Parse(text.str());
+  const std::optional<std::string> text = ReadWholeFile(path);
+  if (!text) return std::nullopt;
+  return Parse(*text);
 }
 
 HelpFile HelpFile::Parse(std::string_view utf8) {

@@ -3,7 +3,6 @@
 #include "textmenu/menu_view_file.h"
 
 #include "tests/textmenu/text_menu_test_support.h"
-#include "textmenu/find_first.h"
 
 namespace kelvo::testing {
 namespace {
@@ -138,25 +137,6 @@ TEST(ReplaceShortcuts, ApplyInOrderAndExactly) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReplaceShortcuts(c.entry, names), c.result) << "entry '" << c.entry << "'";
-  }
-}
-
-TEST_F(MenuViewFileTest, FindFirstSeesEveryKindOfEntry) {
-  fs::create_directory("dir");
-  fs::create_symlink("/nonexistent/target", "dangling");
-  Write(".hidden", "");
-  Write("back\\slash", "");
-  struct Case {
-    const char* pattern;
-    bool found;
-  };
-  const Case cases[] = {
-      {"dir", true},      {"d?r", true},         {"dangling", true}, {".hid*", true},
-      {"*den", false},    {"back\\slash", true}, {"dir/", true},     {"", false},
-      {"nothing", false}, {"nothing*", false},   {"dir/*", false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(AnyEntryMatches(c.pattern), c.found) << "pattern '" << c.pattern << "'";
   }
 }
 

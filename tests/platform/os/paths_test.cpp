@@ -33,6 +33,22 @@ TEST(PathsTest, SplitAndJoin) {
   EXPECT_EQ(JoinDirectoryPart("/", "x"), "/x");
 }
 
+TEST(PathsTest, NormalPathsInADirectory) {
+  struct Case {
+    const char* directory;
+    const char* name;
+    const char* normal;
+  };
+  const Case cases[] = {
+      {"/home/u", "a.txt", "/home/u/a.txt"}, {"/home/u", "../v/", "/home/v"},
+      {"/home/u", "/etc/x", "/etc/x"},       {"/", "..", "/"},
+      {"/home/u/", "./sub//", "/home/u/sub"}, {"/home/u", "", "/home/u"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NormalPathIn(c.directory, c.name), c.normal) << c.directory << " and " << c.name;
+  }
+}
+
 TEST(PathsTest, APathArgumentNeverReadsAsAnOption) {
   struct Case {
     const char* path;
