@@ -9,6 +9,8 @@ BUILD ?= build
 BUILD_AARCH64 ?= build-aarch64
 JOBS ?= $(shell nproc)
 PREFIX ?=
+# KELVO_WERROR=ON (as CI sets it) makes every compiler warning an error; unset, nothing is passed.
+CMAKE_WERROR = $(if $(KELVO_WERROR),-DKELVO_WERROR=$(KELVO_WERROR))
 
 PROGRAMS = kelvo kelvopro kelvode kelvoen kelvode87 kelvoen87
 # What test-aarch64 builds; each test is labelled with the name of the binary it runs.
@@ -29,7 +31,7 @@ deps:
 	scripts/install-deps
 
 configure:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_WERROR)
 
 # Configure and compile only, for the targets that must not install packages.
 compile: configure
@@ -72,7 +74,7 @@ configure-aarch64: deps-aarch64
 	cmake -S . -B $(BUILD_AARCH64) --toolchain cmake/aarch64-linux-gnu.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
 	  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
-	  -DKELVO_NATIVE_KELVO=$(abspath $(BUILD))/bin/kelvo
+	  -DKELVO_NATIVE_KELVO=$(abspath $(BUILD))/bin/kelvo $(CMAKE_WERROR)
 
 cross-aarch64: configure-aarch64
 	cmake --build $(BUILD_AARCH64) -j$(JOBS) --target $(PROGRAMS)

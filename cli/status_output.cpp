@@ -81,7 +81,7 @@ std::string StatusOutput::BarText() {
   last_draw_ = std::chrono::steady_clock::now();
   const uint64_t done = std::min(progress_.load(), total_);
   estimate_->Add(std::chrono::duration<double>(last_draw_ - start_).count(), done);
-  return "\r" +
+  return '\r' +
          ProgressLine(TerminalColumns(*meter_terminal_), done, total_, estimate_->BytesPerSecond(),
                       estimate_->SecondsLeft()) +
          "\033[K";

@@ -99,7 +99,10 @@ Outcome<OpenedContainer, OpeningFailure> OpenContainer(ByteSource& container, Ke
   const std::span<uint8_t> checks(check_bytes.data(), header->CheckBytesLength());
   const Outcome<size_t> read = container.Read(checks);
   if (!read) return OpeningFailure{OpeningFault::kUnreadable, read.failure(), *header};
-  if (*read < checks.size()) return OpeningFailure{OpeningFault::kEndsInHeader, {}, *header};
+  // Failure{} rather than {}: GCC 12 at -O3 otherwise warns that the message may be unset.
+  if (*read < checks.size()) {
+    return OpeningFailure{OpeningFault::kEndsInHeader, Failure{}, *header};
+  }
   return OpenedContainer{*header, OpenWithPassword(*key, *header, checks, reread)};
 }
 

@@ -25,7 +25,7 @@ std::string ExtensionOf(std::string_view name) {
 }  // namespace
 
 void ChooseFile(std::string& name, bool pattern_from_extension) {
-  const std::string pattern = pattern_from_extension ? "*" + ExtensionOf(name) : "*.*";
+  const std::string pattern = pattern_from_extension ? '*' + ExtensionOf(name) : "*.*";
   FileDialog dialog(pattern, "Datei ausw\x84hlen", "~N~ame", kChooseHistory);
   Program& program = *Program::application;
   if (program.ExecView(program.desktop(), dialog) == cmCancel) return;

@@ -19,7 +19,9 @@ RoundedResult Rounded(Kind kind, Extended y, Extended x) {
   return {};
 }
 
-Extended Native(Kind kind, Extended y, Extended x, const RoundedResult& rounded) {
+// Without an x87 only `rounded` is used.
+Extended Native([[maybe_unused]] Kind kind, [[maybe_unused]] Extended y,
+                [[maybe_unused]] Extended x, const RoundedResult& rounded) {
 #if defined(__x86_64__) || defined(__i386__)
   switch (kind) {
     case Kind::kTangent:

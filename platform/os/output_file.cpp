@@ -66,7 +66,7 @@ Outcome<OutputFile> OutputFile::Create(const std::string& target, bool replace_e
   } else if (errno != ENOENT) {
     return SystemFailure("cannot create " + Quoted(target), errno);
   }
-  std::string temporary = "." + NamePart(target).substr(0, kTemporaryStemLimit) + kTemporarySuffix;
+  std::string temporary = '.' + NamePart(target).substr(0, kTemporaryStemLimit) + kTemporarySuffix;
   UniqueFd fd(CreateTemporaryFile((*directory)->fd(), temporary));  // O_EXCL and mode 0600
   if (!fd) return SystemFailure("cannot create " + Quoted(target), errno);
   return OutputFile(target, std::move(*directory), std::move(temporary), std::move(fd),

@@ -24,7 +24,7 @@ using testing::RunProgram;
 // The arguments for a failure message: each in brackets, control characters as '?'.
 std::string Printed(const std::vector<std::string>& args) {
   std::string line;
-  for (const std::string& arg : args) line += "[" + Printable(arg) + "] ";
+  for (const std::string& arg : args) line += '[' + Printable(arg) + "] ";
   return line;
 }
 

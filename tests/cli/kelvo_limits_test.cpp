@@ -177,7 +177,7 @@ TEST_F(KelvoCli, AThousandInputsUnderALimitOf256OpenFiles) {
   constexpr int kInputs = 1000;
   std::vector<std::string> texts, containers;
   for (int i = 0; i < kInputs; ++i) {
-    texts.push_back("f" + std::to_string(i));
+    texts.push_back('f' + std::to_string(i));
     Write(texts.back(), "text " + std::to_string(i * 7919));
     containers.push_back(texts.back() + ".klv");
   }

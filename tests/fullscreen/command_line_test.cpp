@@ -35,7 +35,7 @@ std::string Changes(const Options& o) {
 
 std::string Joined(const std::vector<std::string_view>& words) {
   std::string line;
-  for (std::string_view word : words) line += "[" + std::string(word) + "]";
+  for (std::string_view word : words) line += '[' + std::string(word) + ']';
   return line;
 }
 

@@ -20,6 +20,8 @@ using testing::Hex;
 using testing::OperandSource;
 using x87::Extended;
 
+#if defined(__x86_64__) || defined(__i386__)
+
 // What an operation gives: its value (or integer, or condition bits) and the exception flags.
 struct Outcome {
   Extended value;
@@ -41,8 +43,6 @@ Outcome ModelOutcome(Operation operation) {
   const Extended value = operation();
   return {value, x87::exception_flags};
 }
-
-#if defined(__x86_64__) || defined(__i386__)
 
 // One x87 instruction on ten-byte operands in memory, with the flags it raised. Each block
 // starts from a clear status word and assumes control word 0x037F unless it loads its own.

@@ -194,7 +194,7 @@ TEST_F(ConsoleTest, AttributeFromTextColorAndBackground) {
       } else {
         console.TextBackground(colour);
       }
-      calls += std::string(1, kind) + std::to_string(colour) + " ";
+      calls += kind + std::to_string(colour) + " ";
     }
     console.Write("x");
     EXPECT_EQ(console.screen().At(1, 1).attribute, c.attribute) << calls;
@@ -716,12 +716,12 @@ void CheckTypedKeys() {
         got += " (not waiting)";
         break;
       }
-      got += "[" + Describe(terminal->ReadKey()) + "]";
+      got += '[' + Describe(terminal->ReadKey()) + ']';
     }
     if (terminal->KeyWaiting()) got += " (more waiting)";
     const bool beeped = Drain(master).find('\a') != std::string::npos;
     std::string expected;
-    for (Key key : c.keys) expected += "[" + Describe(key) + "]";
+    for (Key key : c.keys) expected += '[' + Describe(key) + ']';
     if (got != expected || beeped != c.beeps) {
       fprintf(stderr, "typed %s: got %s%s, expected %s%s\n", Hex(c.typed).c_str(), got.c_str(),
               beeped ? " with a beep" : "", expected.c_str(), c.beeps ? " with a beep" : "");
