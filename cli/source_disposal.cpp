@@ -1,9 +1,6 @@
 #include "cli/source_disposal.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -11,9 +8,9 @@
 #include "container/block_buffer.h"
 #include "container/runs/work_progress.h"
 #include "platform/os/file_identity.h"
+#include "platform/os/file_in_place.h"
 #include "platform/os/paths.h"
 #include "platform/os/system_failure.h"
-#include "platform/os/unique_fd.h"
 
 namespace kelvo {
 namespace {
@@ -94,29 +91,28 @@ std::string RefusalReason(DisposalRefusal refused) {
 // Disposes of `source`, the file as the run read it; none when its name is gone, else what went
 // wrong. `links`: the links the file had.
 std::optional<std::string> Dispose(const PlannedDisposal& plan, const SourceFile& source,
-                                   std::atomic<uint64_t>& progress, nlink_t& links) {
+                                   std::atomic<uint64_t>& progress, uint64_t& links) {
   const std::string cannot = std::string("cannot ") + ChoiceOf(plan.mode).verb + " " +
                              Quoted(source.path);
   const HeldDirectory& directory = *source.directory;
   // A hold of our own, opened for writing as the passes open the file: it refuses at once a
   // file they could not touch, and its link count tells afterwards whether the name went.
-  const UniqueFd fd(openat(directory.fd(), EntryName(source.path).c_str(),
-                           O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (!fd) return SystemFailure(cannot, errno).message;
+  const FileInPlace file = FileInPlace::Open(directory, EntryName(source.path));
+  if (!file) return SystemFailure(cannot, errno).message;
   struct stat before;
-  if (fstat(fd.get(), &before) != 0 || MatchFile(source.identity, before) == FileMatch::kOther) {
+  if (!file.Stat(before) || MatchFile(source.identity, before) == FileMatch::kOther) {
     return cannot + ": " + RefusalReason(DisposalRefusal::kReplaced);
   }
   links = before.st_nlink;
   // The passes and the truncation would otherwise empty a file that then cannot be removed.
-  if (faccessat(directory.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
-    return SystemFailure(cannot + ": its directory", errno).message;
+  if (const int denied = directory.WriteAccess(); denied != 0) {
+    return SystemFailure(cannot + ": its directory", denied).message;
   }
   WipeProgress wipe_progress(progress, plan.work);
   const BlockBuffer buffer(new uint8_t[kBlockBufferSize]);
   const DisposalEnd end = DisposeSource(source, plan.mode, SpanOf(buffer), wipe_progress);
   struct stat after;
-  const bool removed = fstat(fd.get(), &after) == 0 && after.st_nlink < before.st_nlink;
+  const bool removed = file.Stat(after) && after.st_nlink < before.st_nlink;
   if (end.refused != DisposalRefusal::kNone) return cannot + ": " + RefusalReason(end.refused);
   // Deleted, but its blocks may still hold the text: saying "wiped" would be untrue.
   if (removed && end.write_error != 0) {
@@ -154,7 +150,7 @@ CommandResult PlannedDisposal::Apply(CommandResult done, const std::string& outp
                                      const SourceFile& read,
                                      std::atomic<uint64_t>& progress) const {
   if (mode == WipeMode::kKeep) return done;
-  nlink_t links = 0;
+  uint64_t links = 0;
   const std::optional<std::string> problem = Dispose(*this, read, progress, links);
   if (!problem) {
     if (links > 1) {
@@ -193,7 +189,7 @@ std::optional<PlannedDisposal> DisposalPlanner::Plan(const std::string& input,
     return std::nullopt;
   }
   const auto [earlier, inserted] =
-      planned_.try_emplace({file->identity.device, file->identity.inode}, input);
+      planned_.try_emplace(FileKeyOf(file->identity), input);
   if (!inserted) {
     failure = CommandResult::Fail(
         ExitCode::kUsage, Quoted(input) + " is the same file as " + Quoted(earlier->second),

@@ -2,18 +2,16 @@
 // What becomes of each input once its output is safely on disk: kept (the default), deleted,
 // zero-filled or wiped with the passes of the full-screen edition, then deleted.
 
-#include <sys/types.h>
-
 #include <CLI/CLI.hpp>
 #include <atomic>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "cli/exit_codes.h"
 #include "container/runs/dispose_source.h"
+#include "platform/os/file_identity.h"
 
 namespace kelvo {
 
@@ -55,7 +53,7 @@ class DisposalPlanner {
 
  private:
   const WipeMode mode_;
-  std::map<std::pair<dev_t, ino_t>, std::string> planned_;  // device and inode, input
+  std::map<FileKey, std::string> planned_;  // the file, the input that names it
 };
 
 }  // namespace kelvo

@@ -1,9 +1,6 @@
 #include "container/runs/dispose_source.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -11,8 +8,7 @@
 #include <vector>
 
 #include "platform/os/code_page.h"
-#include "platform/os/ending_signals.h"
-#include "platform/os/unique_fd.h"
+#include "platform/os/file_in_place.h"
 
 namespace kelvo {
 namespace {
@@ -27,16 +23,13 @@ const HeldDirectory& DirectoryOf(const SourceFile& source) {
 
 // The file behind the name, opened for writing, if it is still the run's source; else none with
 // errno (ENOENT when the name now leads elsewhere).
-UniqueFd OpenSource(const SourceFile& source, struct stat& info) {
-  // Non-blocking, so that a FIFO put in its place does not hang the open.
-  UniqueFd fd(openat(DirectoryOf(source).fd(), EntryName(source.path).c_str(),
-                     O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (fd &&
-      (fstat(fd.get(), &info) != 0 || MatchFile(source.identity, info) == FileMatch::kOther)) {
-    fd.Close();
+FileInPlace OpenSource(const SourceFile& source, struct stat& info) {
+  FileInPlace file = FileInPlace::Open(DirectoryOf(source), EntryName(source.path));
+  if (file && (!file.Stat(info) || MatchFile(source.identity, info) == FileMatch::kOther)) {
+    file.Close();
     errno = ENOENT;
   }
-  return fd;
+  return file;
 }
 
 // Whether the file may be disposed of in `mode` at all.
@@ -51,20 +44,6 @@ DisposalRefusal Refusal(const SourceFile& source, WipeMode mode) {
     return DisposalRefusal::kLinked;
   }
   return DisposalRefusal::kNone;
-}
-
-// 0, or the errno of the failure.
-int WriteAt(int fd, const uint8_t* bytes, size_t length, uint64_t offset) {
-  while (length > 0) {
-    EndIfSignalled();  // the run's output is safe by now: only the wiping is cut short
-    const ssize_t written = pwrite(fd, bytes, length, static_cast<off_t>(offset));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return written < 0 ? errno : ENOSPC;
-    bytes += written;
-    length -= static_cast<size_t>(written);
-    offset += static_cast<uint64_t>(written);
-  }
-  return 0;
 }
 
 // The names the file may move to, first the byte 255 of the DOS form.
@@ -104,8 +83,8 @@ void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, WorkProg
   state.aborted = state.aborted || progress.StopRequested();
   if (state.aborted) return;
   struct stat info;
-  const UniqueFd fd = OpenSource(source, info);
-  if (!fd) {
+  const FileInPlace file = OpenSource(source, info);
+  if (!file) {
     if (state.write_error == 0) state.write_error = errno;
     return;
   }
@@ -114,27 +93,28 @@ void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, WorkProg
   uint64_t offset = 0;
   int error = 0;
   for (uint64_t i = 1; error == 0 && i <= wipe_length / kBlockBufferSize && !state.aborted; ++i) {
-    error = WriteAt(fd.get(), buffer.data(), kBlockBufferSize, offset);
+    error = file.WriteAt(buffer.data(), kBlockBufferSize, offset);
     offset += kBlockBufferSize;
     const long double cells = i * scale * kBlockBufferSize / length * kWipeBarCells;
     progress.ProgressTo(static_cast<int>(std::min<long double>(cells, kWipeBarCells)));
     state.aborted = progress.StopRequested();
   }
   if (error == 0 && !state.aborted) {
-    error = WriteAt(fd.get(), buffer.data(), wipe_length % kBlockBufferSize, offset);
+    error = file.WriteAt(buffer.data(), wipe_length % kBlockBufferSize, offset);
     progress.ProgressTo(static_cast<int>(scale * kWipeBarCells));
   }
-  if (fdatasync(fd.get()) != 0 && error == 0) error = errno;
+  const int flushed = file.FlushData();
+  if (error == 0) error = flushed;
   if (state.write_error == 0) state.write_error = error;
 }
 
 void TruncateRenameErase(const SourceFile& source) {
   struct stat info;
-  UniqueFd fd = OpenSource(source, info);
-  if (!fd) return;
+  FileInPlace file = OpenSource(source, info);
+  if (!file) return;
   // The other names keep the data: only this one goes.
-  if (info.st_nlink == 1 && ftruncate(fd.get(), 0) == 0) fdatasync(fd.get());
-  fd.Close();  // before the name goes: a network file system would keep the open file hidden
+  if (info.st_nlink == 1 && file.Truncate() == 0) file.FlushData();
+  file.Close();  // before the name goes: a network file system would keep the open file hidden
   const HeldDirectory& directory = DirectoryOf(source);
   std::string name = EntryName(source.path);
   for (const std::string& candidate : OneCharacterNames()) {
@@ -143,7 +123,7 @@ void TruncateRenameErase(const SourceFile& source) {
     if (error != EEXIST) break;
   }
   if (directory.Stat(name, info) && MatchFile(source.identity, info) != FileMatch::kOther) {
-    unlinkat(directory.fd(), name.c_str(), 0);
+    directory.Unlink(name);
   }
 }
 

@@ -6,6 +6,8 @@ FileIdentity IdentityOf(const struct stat& info) {
   return {info.st_dev, info.st_ino, static_cast<uint64_t>(info.st_size), info.st_mtim};
 }
 
+FileKey FileKeyOf(const FileIdentity& identity) { return {identity.device, identity.inode}; }
+
 FileMatch MatchFile(const FileIdentity& opened, const struct stat& now) {
   return S_ISREG(now.st_mode) ? MatchFile(opened, IdentityOf(now)) : FileMatch::kOther;
 }

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 #include <time.h>
 
+#include <compare>
 #include <cstdint>
 
 namespace kelvo {
@@ -17,6 +18,16 @@ struct FileIdentity {
   uint64_t size = 0;  // and modification time, when it was opened
   timespec modified{};
 };
+
+// The file itself, whatever it holds: two names with the same key name the same file.
+struct FileKey {
+  dev_t device = 0;
+  ino_t inode = 0;
+
+  auto operator<=>(const FileKey&) const = default;
+};
+
+FileKey FileKeyOf(const FileIdentity& identity);
 
 // The file `info` (from fstat or fstatat) describes.
 FileIdentity IdentityOf(const struct stat& info);

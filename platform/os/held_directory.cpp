@@ -29,8 +29,16 @@ int HeldDirectory::RenameNoReplace(const std::string& from, const std::string& t
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // The file system cannot refuse a rename; link() refuses an existing name just as well.
   if (linkat(held, from.c_str(), held, to.c_str(), 0) != 0) return errno;
-  unlinkat(held, from.c_str(), 0);
+  Unlink(from);
   return 0;
+}
+
+int HeldDirectory::Unlink(const std::string& name) const {
+  return unlinkat(fd(), name.c_str(), 0) == 0 ? 0 : errno;
+}
+
+int HeldDirectory::WriteAccess() const {
+  return faccessat(fd(), ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 std::string EntryName(std::string_view path) {

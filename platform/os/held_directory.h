@@ -28,6 +28,11 @@ class HeldDirectory {
   bool Stat(const std::string& name, struct stat& info) const;
   // Moves `from` to `to` only if no entry `to` exists; 0 or the errno.
   int RenameNoReplace(const std::string& from, const std::string& to) const;
+  // Removes the entry `name`, no directory; 0 or the errno.
+  int Unlink(const std::string& name) const;
+  // 0 when the effective user may add, rename and remove entries here (write and search
+  // permission); else the errno.
+  int WriteAccess() const;
 
  private:
   HeldDirectory(UniqueFd fd, std::string shown) : fd_(std::move(fd)), shown_(std::move(shown)) {}
