@@ -1,6 +1,7 @@
 // The layers of ARCHITECTURE.md, read from the sources: each quoted include must name a folder
 // (or a single header) its file's folder may use, so an include that runs upward or sideways
-// fails here by rule.
+// fails here by rule. Headers of the system's files and processes, in angle brackets, are
+// platform/os's alone.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvo {
@@ -68,14 +70,47 @@ const std::vector<IncludeRule> kIncludeRules = {
     {"tests", {""}, "tests reach every layer from outside"},
 };
 
+// The system's files and processes, and C++'s own files: a name, or a folder ("sys/").
+const std::vector<std::string_view> kSystemHeaders = {
+    "fcntl.h", "unistd.h",  "dirent.h", "glob.h",     "fnmatch.h",
+    "sys/",    "poll.h",    "signal.h", "csignal",    "termios.h",
+    "sched.h", "pthread.h", "spawn.h",  "filesystem", "fstream",
+};
+
+struct SystemHeaderRule {
+  std::string_view folder;
+  bool may_include;  // any of kSystemHeaders
+  std::string_view why;
+};
+
+// The longest folder that holds a file gives its rule, as in kIncludeRules.
+const std::vector<SystemHeaderRule> kSystemHeaderRules = {
+    {"platform/os", true, "files and processes are reached through the system's services alone"},
+    {"platform/console", false, "the console asks about the terminal through platform/os"},
+    {"platform/views", false, "views draw; the file dialog lists through platform/os"},
+    {"cipher", false, "the engine knows no file and no process"},
+    {"container", false, "the format reads and writes through platform/os's files"},
+    {"container/runs", false, "the runs, secure deletion too, act on files through platform/os"},
+    {"cli", false, "kelvo opens, lists and removes files through platform/os"},
+    {"textmenu", false, "the text menu reaches files and the terminal through platform/os"},
+    {"fullscreen", false,
+     "the full-screen edition reaches files and processes through platform/os"},
+    {"tools", false, "the table generators compute and print; they need no system"},
+    {"bench", true, "benchmarks set up their files from outside"},
+    {"fuzz", true, "fuzz targets set up their files from outside"},
+    {"tests", true, "tests set up and inspect files and processes from outside"},
+};
+
 bool InFolder(std::string_view path, std::string_view folder) {
   return folder.empty() ||
          (path.starts_with(folder) && path.size() > folder.size() && path[folder.size()] == '/');
 }
 
-const IncludeRule* DeepestRule(std::string_view file) {
-  const IncludeRule* best = nullptr;
-  for (const IncludeRule& rule : kIncludeRules) {
+// The rule of the longest folder in `rules` that holds `file`; none when none does.
+template <typename Rule>
+const Rule* DeepestOf(const std::vector<Rule>& rules, std::string_view file) {
+  const Rule* best = nullptr;
+  for (const Rule& rule : rules) {
     if (InFolder(file, rule.folder) &&
         (best == nullptr || rule.folder.size() > best->folder.size())) {
       best = &rule;
@@ -83,6 +118,8 @@ const IncludeRule* DeepestRule(std::string_view file) {
   }
   return best;
 }
+
+const IncludeRule* DeepestRule(std::string_view file) { return DeepestOf(kIncludeRules, file); }
 
 const IncludeRule& RuleOf(std::string_view file) {
   return *DeepestRule(file);  // every file comes from a rule's folder
@@ -100,37 +137,88 @@ std::string Joined(const std::vector<std::string_view>& folders) {
   return text;
 }
 
-std::vector<std::string> QuotedIncludes(const fs::path& file) {
-  static const std::regex quoted_include(R"(^\s*#\s*include\s*"([^"]+)\")");
+bool IsSystemHeader(std::string_view included) {
+  return std::any_of(kSystemHeaders.begin(), kSystemHeaders.end(), [&](std::string_view header) {
+    return header.ends_with('/') ? included.starts_with(header) : included == header;
+  });
+}
+
+std::vector<std::string> Includes(const fs::path& file, const std::regex& include) {
   std::vector<std::string> includes;
   std::ifstream in(file);
   std::string line;
   std::smatch match;
   while (std::getline(in, line)) {
-    if (std::regex_search(line, match, quoted_include)) includes.push_back(match[1]);
+    if (std::regex_search(line, match, include)) includes.push_back(match[1]);
   }
   return includes;
 }
 
-TEST(IncludeRules, EveryQuotedIncludeNamesAFolderItsFileMayUse) {
+std::vector<std::string> QuotedIncludes(const fs::path& file) {
+  static const std::regex quoted_include(R"(^\s*#\s*include\s*"([^"]+)\")");
+  return Includes(file, quoted_include);
+}
+
+std::vector<std::string> AngleIncludes(const fs::path& file) {
+  static const std::regex angle_include(R"(^\s*#\s*include\s*<([^>]+)>)");
+  return Includes(file, angle_include);
+}
+
+// Every source file of the table's folders, relative to the root, with its path.
+std::vector<std::pair<std::string, fs::path>> SourceFiles() {
   const fs::path root = KELVO_SOURCE_DIR;
+  std::vector<std::pair<std::string, fs::path>> files;
   for (const IncludeRule& rule : kIncludeRules) {
-    ASSERT_TRUE(fs::is_directory(root / rule.folder)) << "no folder " << rule.folder;
+    if (!fs::is_directory(root / rule.folder)) continue;  // EveryRuleNamesAFolder fails
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / rule.folder)) {
       const std::string extension = entry.path().extension().string();
       if (extension != ".h" && extension != ".cpp") continue;
       const std::string file = fs::relative(entry.path(), root).generic_string();
-      if (&RuleOf(file) != &rule) continue;  // a deeper folder's rule takes it
-      for (const std::string& included : QuotedIncludes(entry.path())) {
-        const std::string_view layer = LayerOf(included);
-        const bool allowed = std::any_of(
-            rule.may_include.begin(), rule.may_include.end(), [&](std::string_view allowed_one) {
-              return allowed_one.empty() || allowed_one == layer || allowed_one == included;
-            });
-        if (!allowed) {
-          ADD_FAILURE() << file << " includes \"" << included << "\", but " << rule.folder
-                        << "/ may include only " << Joined(rule.may_include) << ": " << rule.why;
-        }
+      if (&RuleOf(file) == &rule) files.emplace_back(file, entry.path());  // once, by its rule
+    }
+  }
+  return files;
+}
+
+TEST(IncludeRules, EveryRuleNamesAFolder) {
+  const fs::path root = KELVO_SOURCE_DIR;
+  for (const IncludeRule& rule : kIncludeRules) {
+    EXPECT_TRUE(fs::is_directory(root / rule.folder)) << "no folder " << rule.folder;
+  }
+  for (const SystemHeaderRule& rule : kSystemHeaderRules) {
+    EXPECT_TRUE(fs::is_directory(root / rule.folder)) << "no folder " << rule.folder;
+  }
+}
+
+TEST(IncludeRules, EveryQuotedIncludeNamesAFolderItsFileMayUse) {
+  for (const auto& [file, path] : SourceFiles()) {
+    const IncludeRule& rule = RuleOf(file);
+    for (const std::string& included : QuotedIncludes(path)) {
+      const std::string_view layer = LayerOf(included);
+      const bool allowed = std::any_of(
+          rule.may_include.begin(), rule.may_include.end(), [&](std::string_view allowed_one) {
+            return allowed_one.empty() || allowed_one == layer || allowed_one == included;
+          });
+      if (!allowed) {
+        ADD_FAILURE() << file << " includes \"" << included << "\", but " << rule.folder
+                      << "/ may include only " << Joined(rule.may_include) << ": " << rule.why;
+      }
+    }
+  }
+}
+
+TEST(IncludeRules, OnlyTheSystemLayerIncludesSystemHeaders) {
+  for (const auto& [file, path] : SourceFiles()) {
+    const SystemHeaderRule* rule = DeepestOf(kSystemHeaderRules, file);
+    if (rule == nullptr) {
+      ADD_FAILURE() << file << " lies in no folder of kSystemHeaderRules";
+      continue;
+    }
+    if (rule->may_include) continue;
+    for (const std::string& included : AngleIncludes(path)) {
+      if (IsSystemHeader(included)) {
+        ADD_FAILURE() << file << " includes <" << included << ">, but " << rule->folder
+                      << "/ may include no system file or process header: " << rule->why;
       }
     }
   }
