@@ -17,18 +17,12 @@ using x87::ModelOps;
 using x87::TranscendentalCall;
 using Sums = PasswordSums<X87ModelArithmetic>;
 
-// A partial tangent of the caller's choosing, for Sin or Cos with a moved last bit.
-struct GivenTangent {
-  Extended y;
-  x87::TangentPair<Extended> PartialTangent(Extended) const { return {y, x87::kOne}; }
-};
-
 // Sin and Cos of the correctly rounded run, each recorded as a term with its moved twin.
 class TermRecorder {
  public:
   TermRecorder(x87::TranscendentalCalls& calls, std::vector<SumTerm>& cosines,
                std::vector<SumTerm>& sines)
-      : steered_(calls, x87::LastBitsBase::kCorrectlyRounded, kNoneMoved),
+      : steered_(calls, x87::LastBitsBase::kCorrectlyRounded),
         calls_(calls),
         cosines_(cosines),
         sines_(sines) {}
@@ -43,7 +37,7 @@ class TermRecorder {
     SumTerm term{nearest, nearest};
     if (steered_.next_call() > index) {  // Sin(0) and Cos(0) take no tangent
       const TranscendentalCall& call = calls_[index];
-      GivenTangent other{call.rounded.other_neighbour};
+      x87::GivenTangent<Extended> other{call.rounded.other_neighbour, x87::kOne};
       term.with_other = x87::SinCos<ModelOps>(x, cosine, other);
       term.unit_gives_other = call.native == call.rounded.other_neighbour;
       term.move_probability = MoveProbability(call.rounded.midpoint_distance);
@@ -52,7 +46,6 @@ class TermRecorder {
     return nearest;
   }
 
-  static inline const std::vector<bool> kNoneMoved;
   mutable x87::SteeredTranscendentals steered_;
   const x87::TranscendentalCalls& calls_;
   std::vector<SumTerm>& cosines_;
@@ -63,7 +56,7 @@ class TermRecorder {
 class LogarithmRecorder {
  public:
   explicit LogarithmRecorder(std::vector<std::optional<TranscendentalCall>>& met)
-      : steered_(calls_, x87::LastBitsBase::kCorrectlyRounded, kNoneMoved), met_(met) {}
+      : steered_(calls_, x87::LastBitsBase::kCorrectlyRounded), met_(met) {}
 
   Extended Ln(Extended x) const {
     const size_t index = steered_.next_call();
@@ -73,7 +66,6 @@ class LogarithmRecorder {
   }
 
  private:
-  static inline const std::vector<bool> kNoneMoved;
   mutable x87::TranscendentalCalls calls_;
   mutable x87::SteeredTranscendentals steered_;
   std::vector<std::optional<TranscendentalCall>>& met_;

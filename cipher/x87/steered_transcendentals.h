@@ -30,7 +30,7 @@ class SteeredTranscendentals {
  public:
   // `moved[i]` moves call i to its other neighbour; calls past its end are not moved.
   SteeredTranscendentals(TranscendentalCalls& calls, LastBitsBase base,
-                         const std::vector<bool>& moved)
+                         const std::vector<bool>& moved = kNoneMoved)
       : calls_(calls), base_(base), moved_(moved) {}
 
   TangentPair<Extended> PartialTangent(Extended r);
@@ -42,6 +42,8 @@ class SteeredTranscendentals {
 
  private:
   Extended Result(TranscendentalCall::Kind kind, Extended y, Extended x);
+
+  static inline const std::vector<bool> kNoneMoved;
 
   TranscendentalCalls& calls_;
   LastBitsBase base_;

@@ -21,7 +21,7 @@ namespace kelvo::testing {
 class ComparedTranscendentals : public x87::SteeredTranscendentals {
  public:
   ComparedTranscendentals()
-      : SteeredTranscendentals(calls_, x87::LastBitsBase::kCorrectlyRounded, kNoneMoved) {}
+      : SteeredTranscendentals(calls_, x87::LastBitsBase::kCorrectlyRounded) {}
 
   bool native_equal() const { return UnitRoundedCorrectly(calls_); }
 
@@ -32,7 +32,6 @@ class ComparedTranscendentals : public x87::SteeredTranscendentals {
   }
 
  private:
-  static inline const std::vector<bool> kNoneMoved;
   x87::TranscendentalCalls calls_;
 };
 
