@@ -40,10 +40,6 @@ namespace {
 using x87::Extended;
 using Raw = std::pair<RawState, RawState>;
 
-Raw RawOf(const ModelStarts& s) {
-  return {RawStateOf<X87ModelArithmetic>(s.shuffle), RawStateOf<X87ModelArithmetic>(s.offset)};
-}
-
 // The odds an emulated processor differs at, by distance from the midpoint: as measured, or
 // that many times as often for a sloppier processor.
 double odds_scale = 1;
@@ -147,9 +143,9 @@ std::set<Raw> Reachable(std::span<const uint8_t> password, bool with_unit, size_
       tried.push_back(*unit);
   }
   std::set<Raw> reachable;
-  for (const auto& s : tried) reachable.insert(RawOf(s));
+  for (const auto& s : tried) reachable.insert(RawStarts(s));
   for (const auto& s : OtherLastBitsStarts(password, calls, with_unit, tried, budget))
-    reachable.insert(RawOf(s));
+    reachable.insert(RawStarts(s));
   return reachable;
 }
 
@@ -213,7 +209,7 @@ void SweepPassword(std::span<const uint8_t> password, uint64_t seed, int emulate
   const std::set<Raw> reachable = Reachable(password, with_unit, budget);
   const std::set<Raw> reachable_bases = Reachable(password, NativeX87Available(), 0);
   const auto found = [&](const std::optional<ModelStarts>& s) {
-    return !s || reachable.count(RawOf(*s)) > 0;  // a refused password has no key to find
+    return !s || reachable.count(RawStarts(*s)) > 0;  // a refused password has no key to find
   };
 #if defined(__x86_64__) || defined(__i386__)
   if (NativeX87Available()) {
@@ -236,7 +232,7 @@ void SweepPassword(std::span<const uint8_t> password, uint64_t seed, int emulate
     const auto starts = MixPassword<X87ModelArithmetic>(
         password, x87::ModelFunctions<EmulatedProcessor>{&processor});
     // Only processors unlike both this unit and the correctly rounded results count.
-    if (!starts || reachable_bases.count(RawOf(*starts)) > 0) continue;
+    if (!starts || reachable_bases.count(RawStarts(*starts)) > 0) continue;
     if (with_unit) OpenAsTheProgramsDo(password, *starts, tallies);
     const std::string what =
         "emulated " + std::to_string(e) + " (" + std::to_string(processor.moves) + " moves)";

@@ -8,7 +8,6 @@
 #include "cipher/environment_code.h"
 #include "cipher/key_schedule.h"
 #include "cipher/last_bits_search.h"
-#include "cipher/raw_state.h"
 #include "cipher/six_byte/software_arithmetic.h"
 #include "cipher/x87/x87_arithmetic.h"
 #include "cipher/x87/x87_choice.h"
@@ -56,13 +55,19 @@ std::shared_ptr<const CipherKey::StreamFactory> ScheduleInUse(const ModelStarts&
   return ScheduleFrom(std::optional(starts), table);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+std::optional<ModelStarts> AsModelStarts(
+    const std::optional<GeneratorStarts<X87Arithmetic>>& native) {
+  if (!native) return std::nullopt;
+  return ModelStarts{x87::FromNative(native->shuffle), x87::FromNative(native->offset)};
+}
+#endif
+
 // The key schedule as every processor computes it: on the unit where it is in use.
 std::optional<ModelStarts> RoundedStarts(std::span<const uint8_t> password) {
 #if defined(__x86_64__) || defined(__i386__)
   if (X87InUse() == X87Implementation::kNative) {
-    const auto native = MixPassword<X87Arithmetic>(password, RoundedFunctions<X87Arithmetic>{});
-    if (!native) return std::nullopt;
-    return ModelStarts{x87::FromNative(native->shuffle), x87::FromNative(native->offset)};
+    return AsModelStarts(MixPassword<X87Arithmetic>(password, RoundedFunctions<X87Arithmetic>{}));
   }
 #endif
   return MixPassword<X87ModelArithmetic>(password);
@@ -71,11 +76,7 @@ std::optional<ModelStarts> RoundedStarts(std::span<const uint8_t> password) {
 // The key schedule with this unit's own last bits; the correctly rounded one without a unit.
 std::optional<ModelStarts> UnitStarts(std::span<const uint8_t> password) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (NativeX87Available()) {
-    const auto native = MixPassword<X87Arithmetic>(password);
-    if (!native) return std::nullopt;
-    return ModelStarts{x87::FromNative(native->shuffle), x87::FromNative(native->offset)};
-  }
+  if (NativeX87Available()) return AsModelStarts(MixPassword<X87Arithmetic>(password));
 #endif
   x87::TranscendentalCalls calls;
   return MixWithLastBits(password, calls, x87::LastBitsBase::kNative, {});
@@ -118,7 +119,7 @@ class CipherKey::OtherKeys {
     const bool rounded_written = X87LastBitsWritten() == X87LastBits::kCorrectlyRounded;
     if (X87UnitPresent() || !rounded_written) {
       const auto other_base = rounded_written ? UnitStarts(password_) : RoundedStarts(password_);
-      if (other_base) {
+      if (other_base && RawStarts(*other_base) != RawStarts(written_)) {
         Add(*other_base, false);
         tried.push_back(*other_base);
       }
@@ -130,13 +131,8 @@ class CipherKey::OtherKeys {
     }
     Wipe(calls);
   }
+  // None is the written key: the search leaves out what was tried.
   void Add(const ModelStarts& starts, bool searched) {
-    if (RawStateOf<X87ModelArithmetic>(starts.shuffle) ==
-            RawStateOf<X87ModelArithmetic>(written_.shuffle) &&
-        RawStateOf<X87ModelArithmetic>(starts.offset) ==
-            RawStateOf<X87ModelArithmetic>(written_.offset)) {
-      return;
-    }
     std::array<uint8_t, 512> table;
     auto streams = ScheduleInUse(starts, table);
     if (streams) {

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "cipher/likely_sums.h"
-#include "cipher/raw_state.h"
 #include "cipher/x87/model_functions.h"
 #include "cipher/x87/model_ops.h"
 
@@ -159,11 +158,6 @@ std::vector<std::optional<TranscendentalCall>> LogarithmsOf(const Sums& sums) {
   return met;
 }
 
-std::pair<RawState, RawState> Raw(const ModelStarts& starts) {
-  return {RawStateOf<X87ModelArithmetic>(starts.shuffle),
-          RawStateOf<X87ModelArithmetic>(starts.offset)};
-}
-
 struct Pairing {
   size_t shuffle;
   size_t offset;
@@ -171,6 +165,11 @@ struct Pairing {
 };
 
 }  // namespace
+
+std::pair<RawState, RawState> RawStarts(const ModelStarts& starts) {
+  return {RawStateOf<X87ModelArithmetic>(starts.shuffle),
+          RawStateOf<X87ModelArithmetic>(starts.offset)};
+}
 
 double MoveProbability(double midpoint_distance) {
   // Measured on an AMD EPYC against the correctly rounded partial tangent: 45 % differ below
@@ -227,7 +226,7 @@ std::vector<ModelStarts> OtherLastBitsStarts(std::span<const uint8_t> password,
   });
 
   std::set<std::pair<RawState, RawState>> seen;
-  for (const ModelStarts& starts : tried) seen.insert(Raw(starts));
+  for (const ModelStarts& starts : tried) seen.insert(RawStarts(starts));
   std::vector<ModelStarts> found;
   for (const Pairing& pairing : pairings) {
     if (found.size() >= max_starts) break;
@@ -236,7 +235,7 @@ std::vector<ModelStarts> OtherLastBitsStarts(std::span<const uint8_t> password,
     const std::optional<ModelStarts> starts = MixSums<X87ModelArithmetic>(
         {shuffle.sum, offset.sum}, GivenLogarithms(shuffle.logarithm, offset.logarithm));
     if (!starts) continue;
-    if (seen.insert(Raw(*starts)).second) found.push_back(*starts);
+    if (seen.insert(RawStarts(*starts)).second) found.push_back(*starts);
   }
   return found;
 }

@@ -14,15 +14,20 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "cipher/key_schedule.h"
+#include "cipher/raw_state.h"
 #include "cipher/x87/steered_transcendentals.h"
 #include "cipher/x87/x87_model_arithmetic.h"
 
 namespace kelvo {
 
 using ModelStarts = GeneratorStarts<X87ModelArithmetic>;
+
+// Starts as plain integers: equal exactly when both generator states are.
+std::pair<RawState, RawState> RawStarts(const ModelStarts& starts);
 
 // MixPassword in the model with the transcendentals' results steered: the base's, with the
 // calls in `moved` at their other neighbour. `calls` records what the schedule met, and saves

@@ -14,11 +14,6 @@ namespace {
 using testing::Bytes;
 using x87::LastBitsBase;
 
-std::pair<RawState, RawState> Raw(const ModelStarts& starts) {
-  return {RawStateOf<X87ModelArithmetic>(starts.shuffle),
-          RawStateOf<X87ModelArithmetic>(starts.offset)};
-}
-
 std::vector<ModelStarts> SearchedStarts(std::span<const uint8_t> password, bool from_unit,
                                         std::span<const ModelStarts> tried, size_t max = 256) {
   x87::TranscendentalCalls calls;
@@ -37,12 +32,12 @@ TEST(LastBitsSearchTest, FindsAnotherProcessorsTangentWithAndWithoutAUnit) {
     const std::vector<ModelStarts> tried = {*rounded};
     const std::vector<ModelStarts> found = SearchedStarts(password, from_unit, tried, 256);
     ASSERT_LE(found.size(), 256u);
-    std::vector<std::pair<RawState, RawState>> seen = {Raw(*rounded)};
+    std::vector<std::pair<RawState, RawState>> seen = {RawStarts(*rounded)};
     for (const ModelStarts& starts : found) {
-      EXPECT_EQ(std::count(seen.begin(), seen.end(), Raw(starts)), 0) << "repeated or tried";
-      seen.push_back(Raw(starts));
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), RawStarts(starts)), 0) << "repeated or tried";
+      seen.push_back(RawStarts(starts));
     }
-    EXPECT_NE(std::find(seen.begin() + 1, seen.end(), Raw(*intel)), seen.end());
+    EXPECT_NE(std::find(seen.begin() + 1, seen.end(), RawStarts(*intel)), seen.end());
   }
 }
 
@@ -54,13 +49,14 @@ TEST(LastBitsSearchTest, FindsEveryHardCaseWithAndWithoutAUnit) {
     x87::TranscendentalCalls calls;
     const auto rounded = MixWithLastBits(password, calls, LastBitsBase::kCorrectlyRounded, {});
     ASSERT_TRUE(target && rounded);
-    ASSERT_NE(Raw(*target), Raw(*rounded)) << "the moves vanish: the case proves nothing";
+    ASSERT_NE(RawStarts(*target), RawStarts(*rounded))
+        << "the moves vanish: the case proves nothing";
     for (const bool from_unit : {false, true}) {
       if (from_unit && !NativeX87Available()) continue;
       const std::vector<ModelStarts> tried = {*rounded};
       const std::vector<ModelStarts> found = SearchedStarts(password, from_unit, tried);
       EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const ModelStarts& s) {
-        return Raw(s) == Raw(*target);
+        return RawStarts(s) == RawStarts(*target);
       })) << (from_unit ? "with this unit" : "without a unit");
     }
   }
@@ -68,7 +64,7 @@ TEST(LastBitsSearchTest, FindsEveryHardCaseWithAndWithoutAUnit) {
 
 TEST(LastBitsSearchTest, TheIntelCaseIsTheIntelTangent) {
   const auto& intel = testing::HardLastBitsCases()[1];
-  EXPECT_EQ(Raw(*testing::HardCaseStarts(intel)), Raw(*testing::IntelTangentStarts()));
+  EXPECT_EQ(RawStarts(*testing::HardCaseStarts(intel)), RawStarts(*testing::IntelTangentStarts()));
 }
 
 TEST(LastBitsSearchTest, TheLikeliestComeFirst) {
@@ -78,11 +74,12 @@ TEST(LastBitsSearchTest, TheLikeliestComeFirst) {
   const std::vector<ModelStarts> found = SearchedStarts(password, false, {}, 256);
   ASSERT_FALSE(found.empty());
   x87::TranscendentalCalls calls;
-  EXPECT_EQ(Raw(found.front()),
-            Raw(*MixWithLastBits(password, calls, LastBitsBase::kCorrectlyRounded, {})))
+  EXPECT_EQ(RawStarts(found.front()),
+            RawStarts(*MixWithLastBits(password, calls, LastBitsBase::kCorrectlyRounded, {})))
       << "with nothing tried, the correctly rounded starts are the likeliest";
-  const auto position = std::find_if(found.begin(), found.end(),
-                                     [&](const ModelStarts& s) { return Raw(s) == Raw(*intel); });
+  const auto position = std::find_if(found.begin(), found.end(), [&](const ModelStarts& s) {
+    return RawStarts(s) == RawStarts(*intel);
+  });
   EXPECT_LT(position - found.begin(), 64);
 }
 
