@@ -124,20 +124,29 @@ std::optional<std::string> X87VariableProblemInGerman() {
   return Worded(X87VariableFaultFound(), kGermanWords);
 }
 
-X87Implementation X87InUse() {
-  int in_use = chosen.load(std::memory_order_acquire);
-  if (in_use < 0) {
-    std::optional<X87Implementation> asked;
-    if (!X87VariableFaultFound(X87Variable::kImplementation)) {
-      asked = Asked(kVariable, ParseX87Implementation);
-    }
-    const X87Implementation implementation = asked.value_or(
-        NativeX87Available() ? X87Implementation::kNative : X87Implementation::kModel);
+namespace {
+
+// The choice `slot` holds: settled on first use from its variable where that is fine, else
+// `fallback`, unless a command line chose first.
+template <class Choice, class Parse>
+Choice Settled(std::atomic<int>& slot, X87Variable variable, const char* name, Parse parse,
+               Choice fallback) {
+  int settled = slot.load(std::memory_order_acquire);
+  if (settled < 0) {
+    std::optional<Choice> asked;
+    if (!X87VariableFaultFound(variable)) asked = Asked(name, parse);
     int expected = -1;
-    chosen.compare_exchange_strong(expected, static_cast<int>(implementation));
-    in_use = chosen.load(std::memory_order_acquire);
+    slot.compare_exchange_strong(expected, static_cast<int>(asked.value_or(fallback)));
+    settled = slot.load(std::memory_order_acquire);
   }
-  return static_cast<X87Implementation>(in_use);
+  return static_cast<Choice>(settled);
+}
+
+}  // namespace
+
+X87Implementation X87InUse() {
+  return Settled(chosen, X87Variable::kImplementation, kVariable, ParseX87Implementation,
+                 NativeX87Available() ? X87Implementation::kNative : X87Implementation::kModel);
 }
 
 void UseX87(X87Implementation implementation) {
@@ -145,17 +154,8 @@ void UseX87(X87Implementation implementation) {
 }
 
 X87LastBits X87LastBitsWritten() {
-  int last_bits = written.load(std::memory_order_acquire);
-  if (last_bits < 0) {
-    std::optional<X87LastBits> asked;
-    if (!X87VariableFaultFound(X87Variable::kLastBits))
-      asked = Asked(kBitsVariable, ParseX87LastBits);
-    int expected = -1;
-    written.compare_exchange_strong(
-        expected, static_cast<int>(asked.value_or(X87LastBits::kCorrectlyRounded)));
-    last_bits = written.load(std::memory_order_acquire);
-  }
-  return static_cast<X87LastBits>(last_bits);
+  return Settled(written, X87Variable::kLastBits, kBitsVariable, ParseX87LastBits,
+                 X87LastBits::kCorrectlyRounded);
 }
 
 void WriteX87LastBits(X87LastBits last_bits) {
