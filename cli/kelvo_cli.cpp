@@ -184,17 +184,16 @@ std::optional<CommandResult> RefuseUnknownCommand(const CLI::App& app, int argc,
 std::optional<std::string> ChooseX87(const std::string& implementation, const std::string& bits) {
   if (!implementation.empty()) {
     const X87Implementation asked = *ParseX87Implementation(implementation);
-    if (asked == X87Implementation::kNative && !X87UnitPresent()) {
-      return "--x87 native: this processor has no x87 unit; use --x87 model";
-    }
-    if (asked == X87Implementation::kNative && !NativeX87Available()) {
-      return "--x87 native: this processor's x87 unit lacks fisttp; use --x87 model";
+    if (const std::optional<X87VariableFault> fault = UnusableHere(asked)) {
+      return *fault == X87VariableFault::kNoUnit
+                 ? "--x87 native: this processor has no x87 unit; use --x87 model"
+                 : "--x87 native: this processor's x87 unit lacks fisttp; use --x87 model";
     }
     UseX87(asked);
   }
   if (!bits.empty()) {
     const X87LastBits asked = *ParseX87LastBits(bits);
-    if (asked == X87LastBits::kUnit && !X87UnitPresent()) {
+    if (UnusableHere(asked)) {
       return "--x87-bits unit: this processor has no x87 unit; use --x87-bits rounded";
     }
     WriteX87LastBits(asked);

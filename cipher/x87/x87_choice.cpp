@@ -89,22 +89,27 @@ std::optional<X87LastBits> ParseX87LastBits(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<X87VariableFault> UnusableHere(X87Implementation implementation) {
+  if (implementation == X87Implementation::kModel) return std::nullopt;
+  if (!X87UnitPresent()) return X87VariableFault::kNoUnit;
+  if (!NativeX87Available()) return X87VariableFault::kNoFisttp;
+  return std::nullopt;
+}
+
+std::optional<X87VariableFault> UnusableHere(X87LastBits last_bits) {
+  if (last_bits == X87LastBits::kUnit && !X87UnitPresent()) return X87VariableFault::kNoUnitForBits;
+  return std::nullopt;
+}
+
 std::optional<X87VariableFault> X87VariableFaultFound(X87Variable variable) {
   if (variable == X87Variable::kImplementation) {
     if (std::getenv(kVariable) == nullptr) return std::nullopt;
     const std::optional<X87Implementation> asked = Asked(kVariable, ParseX87Implementation);
-    if (!asked) return X87VariableFault::kUnknownName;
-    if (*asked == X87Implementation::kNative && !X87UnitPresent()) return X87VariableFault::kNoUnit;
-    if (*asked == X87Implementation::kNative && !NativeX87Available()) {
-      return X87VariableFault::kNoFisttp;
-    }
-    return std::nullopt;
+    return asked ? UnusableHere(*asked) : X87VariableFault::kUnknownName;
   }
   if (std::getenv(kBitsVariable) == nullptr) return std::nullopt;
   const std::optional<X87LastBits> asked = Asked(kBitsVariable, ParseX87LastBits);
-  if (!asked) return X87VariableFault::kUnknownBits;
-  if (*asked == X87LastBits::kUnit && !X87UnitPresent()) return X87VariableFault::kNoUnitForBits;
-  return std::nullopt;
+  return asked ? UnusableHere(*asked) : X87VariableFault::kUnknownBits;
 }
 
 std::optional<X87VariableFault> X87VariableFaultFound() {

@@ -28,6 +28,9 @@ std::optional<X87LastBits> ParseX87LastBits(std::string_view name);
 enum class X87VariableFault { kUnknownName, kNoUnit, kNoFisttp, kUnknownBits, kNoUnitForBits };
 enum class X87Variable { kImplementation, kLastBits };  // KELVO_X87, KELVO_X87_BITS
 std::optional<X87VariableFault> X87VariableFaultFound(X87Variable variable);
+// Why this processor cannot take a choice, however it was asked for; nullopt when it can.
+std::optional<X87VariableFault> UnusableHere(X87Implementation implementation);
+std::optional<X87VariableFault> UnusableHere(X87LastBits last_bits);
 std::optional<X87VariableFault> X87VariableFaultFound();  // either
 // The fault in a message that names the variable: for kelvo and the English programs, and for
 // the German ones.
