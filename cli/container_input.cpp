@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/environment_option.h"
-#include "cli/output_target.h"
+#include "container/runs/output_target.h"
 #include "cli/standard_streams.h"
 #include "platform/os/descriptor_stream.h"
 

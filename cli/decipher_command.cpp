@@ -8,13 +8,15 @@
 #include "cli/input_list.h"
 #include "cli/key_ring.h"
 #include "cli/option_checks.h"
-#include "cli/output_target.h"
-#include "cli/overlapped_io.h"
 #include "cli/planned_input.h"
+#include "cli/planned_target.h"
+#include "cli/run_failure.h"
 #include "cli/source_disposal.h"
 #include "cli/standard_streams.h"
 #include "cli/taken_output.h"
-#include "container/container_stream.h"
+#include "container/runs/file_run.h"
+#include "container/runs/overlapped_io.h"
+#include "container/runs/stream_pass.h"
 #include "platform/os/code_page.h"
 #include "platform/os/paths.h"
 #include "platform/os/system_failure.h"
@@ -43,10 +45,6 @@ struct RunInput {
   ByteSource* standard_input = nullptr;
 
   ByteSource& source() { return file ? *file : *standard_input; }
-  ContainerRereader Rereader() {
-    if (!file) return nullptr;
-    return [opened = &*file] { return opened->RereadFrom(0); };
-  }
 };
 
 struct DecipherRun {
@@ -65,63 +63,49 @@ struct DecipherRun {
     std::optional<RunInput> run_input = Reopen(failure);
     if (!run_input) return failure;
     CountingSource source(run_input->source(), progress);
+    StreamPass pass(source, overlap);
     PlannedKeyChoice choice(container->header, *key);
-    Outcome<OpenedContainer, OpeningFailure> opened =
-        OpenContainer(source, choice, run_input->Rereader());
+    PlannedTarget questions(kind, output, force, keep);
+    const InputFile* file = run_input->file ? &*run_input->file : nullptr;
+    const RunOutcome outcome = DecipherFile(choice, file, pass, questions);
+    if (outcome.end == RunEnd::kDone) {
+      CommandResult done = Notes(outcome);
+      return outcome.source ? disposal.Apply(std::move(done), output, *outcome.source, progress)
+                            : done;
+    }
+    return Failed(outcome);
+  }
+
+  CommandResult Failed(const RunOutcome& outcome) const {
     const std::string changed = "changed container: '" + input + "' ";
-    if (!opened) return OpeningFailed(opened.failure(), changed);
-    ContainerReader& reader = opened->key.reader;
-    const CommandResult wrong_password =
-        CommandResult::Fail(ExitCode::kWrongPassword, "wrong password for '" + input + "'");
-    if (!reader.verdict().password_ok) return wrong_password;
-
-    Outcome<std::unique_ptr<OutputTarget>> out = OpenOutputTarget(kind, output, force, keep);
-    if (!out) return CommandResult::Fail(ExitCode::kFileError, out.failure().message);
-    const Outcome<PayloadResult> payload = WithOverlap<PayloadResult>(
-        overlap, source, (*out)->sink(),
-        [&](ByteSource& in, ByteSink& sink) { return DecipherPayload(reader, in, sink); });
-    if (!payload) return CommandResult::Fail(ExitCode::kFileError, payload.failure().message);
     const char* nothing = kind == OutputKind::kNothing ? "" : "; nothing written";
-    if (payload->truncated) {
-      return CommandResult::Fail(ExitCode::kChangedContainer,
-                                 changed + "ends before its checksum" + nothing);
-    }
-    if (!reader.verdict().sum_ok) {
-      // A key for other last bits that only its check bytes chose proves nothing.
-      if (opened->key.sum_unconfirmed) return wrong_password;
-      return CommandResult::Fail(ExitCode::kChangedContainer,
-                                 changed + "fails its checksum" + nothing);
-    }
-    if (Status committed = (*out)->Commit(); !committed) {
-      return CommandResult::Fail(ExitCode::kFileError, committed.failure().message);
-    }
-    CommandResult done = Notes(opened->key);
-    return run_input->file
-               ? disposal.Apply(std::move(done), output, SourceFileOf(*run_input->file), progress)
-               : done;
-  }
-
-  CommandResult OpeningFailed(const OpeningFailure& failure, const std::string& changed) const {
-    switch (failure.fault) {
-      case OpeningFault::kUnreadable:
-        return CommandResult::Fail(ExitCode::kFileError, failure.read_failure.message);
-      case OpeningFault::kEndsInHeader:
+    switch (outcome.end) {
+      case RunEnd::kRefused:
+        return CommandResult::Fail(ExitCode::kFileError,
+                                   Quoted(input) + " has another header than when the call began");
+      case RunEnd::kEndsInHeader:
         return CommandResult::Fail(ExitCode::kChangedContainer, changed + "ends inside its header");
-      case OpeningFault::kDeclined:
-        break;
+      case RunEnd::kTruncated:
+        return CommandResult::Fail(ExitCode::kChangedContainer,
+                                   changed + "ends before its checksum" + nothing);
+      case RunEnd::kSumDiffers:
+        return CommandResult::Fail(ExitCode::kChangedContainer,
+                                   changed + "fails its checksum" + nothing);
+      case RunEnd::kWrongPassword:
+        return CommandResult::Fail(ExitCode::kWrongPassword, "wrong password for '" + input + "'");
+      default:
+        return FileFailure(outcome);
     }
-    return CommandResult::Fail(ExitCode::kFileError,
-                               Quoted(input) + " has another header than when the call began");
   }
 
-  CommandResult Notes(const OpenedContainerKey& opened) const {
+  CommandResult Notes(const RunOutcome& outcome) const {
     CommandResult done;
-    if (opened.other_last_bits) {
+    if (outcome.other_last_bits) {
       done.notes.push_back("'" + input +
                            "' was written on another processor family: opened with its last "
                            "bits of the x87's partial tangent or logarithm");
     }
-    if (opened.reader.hisec()) {
+    if (outcome.header->HiSec()) {
       done.notes.push_back("'" + input +
                            "' is a HiSec container: nothing could confirm the password");
       if (key->environment() == ArithmeticEnvironment::kX87) done.notes.push_back(LastBitsUsed());

@@ -7,13 +7,15 @@
 #include "cli/input_list.h"
 #include "cli/key_ring.h"
 #include "cli/option_checks.h"
-#include "cli/output_target.h"
-#include "cli/overlapped_io.h"
 #include "cli/planned_input.h"
+#include "cli/planned_target.h"
+#include "cli/run_failure.h"
 #include "cli/source_disposal.h"
 #include "cli/standard_streams.h"
 #include "cli/taken_output.h"
-#include "container/container_stream.h"
+#include "container/runs/file_run.h"
+#include "container/runs/overlapped_io.h"
+#include "container/runs/stream_pass.h"
 #include "platform/os/code_page.h"
 #include "platform/os/descriptor_stream.h"
 #include "platform/os/input_file.h"
@@ -82,18 +84,13 @@ struct EncipherRun {
       opened = std::move(*in);
     }
     ByteSource& input = opened ? static_cast<ByteSource&>(*opened) : *standard_input;
-    Outcome<std::unique_ptr<OutputTarget>> out = OpenOutputTarget(kind, output, force, keep);
-    if (!out) return CommandResult::Fail(ExitCode::kFileError, out.failure().message);
-    ContainerWriter writer(*key, hisec, stored_name);
     CountingSource counted(input, progress);
-    const Outcome<uint64_t> written = WithOverlap<uint64_t>(
-        overlap, counted, (*out)->sink(),
-        [&](ByteSource& in, ByteSink& sink) { return WriteContainer(writer, in, sink); });
-    if (!written) return CommandResult::Fail(ExitCode::kFileError, written.failure().message);
-    if (Status committed = (*out)->Commit(); !committed) {
-      return CommandResult::Fail(ExitCode::kFileError, committed.failure().message);
-    }
-    return opened ? disposal.Apply(done, output, SourceFileOf(*opened), progress) : done;
+    StreamPass pass(counted, overlap);
+    PlannedTarget questions(kind, output, force, keep);
+    ContainerWriter writer(*key, hisec, stored_name);
+    const RunOutcome outcome = EncipherFile(writer, opened ? &*opened : nullptr, pass, questions);
+    if (outcome.end != RunEnd::kDone) return FileFailure(outcome);
+    return outcome.source ? disposal.Apply(done, output, *outcome.source, progress) : done;
   }
 };
 

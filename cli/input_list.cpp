@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/output_target.h"
+#include "container/runs/output_target.h"
 #include "platform/os/descriptor_stream.h"
 #include "platform/os/directory_listing.h"
 #include "platform/os/paths.h"

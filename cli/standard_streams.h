@@ -1,6 +1,6 @@
 #pragma once
-// Byte streams of kelvo's own: a sink that keeps nothing (verify), a source that counts what
-// passes for the progress meter, and one that gives again what was read ahead.
+// Byte streams of kelvo's own: a source that counts what passes for the progress meter, and
+// one that gives again what was read ahead.
 
 #include <atomic>
 #include <memory>
@@ -10,11 +10,6 @@
 #include "platform/os/byte_stream.h"
 
 namespace kelvo {
-
-class NullSink final : public ByteSink {
- public:
-  Status Write(std::span<const uint8_t>) override { return {}; }
-};
 
 class CountingSource final : public ByteSource {
  public:

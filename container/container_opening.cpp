@@ -9,11 +9,6 @@
 namespace kelvo {
 namespace {
 
-class DiscardingSink final : public ByteSink {
- public:
-  Status Write(std::span<const uint8_t>) override { return {}; }
-};
-
 // A source that ends after `limit` bytes, and tells whether there was more.
 class BoundedSource final : public ByteSource {
  public:
@@ -50,7 +45,7 @@ SumCheck CheckSum(const CipherKey& key, const PlainHeader& header,
   if (!skipped || *skipped < header_bytes.size()) return SumCheck::kDiffers;
   ContainerReader reader(key, header);
   reader.CheckPassword(check_bytes);
-  DiscardingSink nowhere;
+  NullSink nowhere;
   BoundedSource bounded(container, limit);
   const Outcome<PayloadResult> result = DecipherPayload(reader, bounded, nowhere);
   if (bounded.cut()) return SumCheck::kTooLong;

@@ -1,4 +1,4 @@
-#include "container/runs/runs.h"
+#include "fullscreen/runs/runs.h"
 #include "fullscreen/app_run_screen.h"
 #include "fullscreen/cipher_app.h"
 
@@ -21,28 +21,28 @@ WipeMode WipeModeOf(const AppViews& views) {
 
 }  // namespace
 
-EncipherEnd TCipherApp::EncipherCommand() {
+RunOutcome TCipherApp::EncipherCommand() {
   AppRunScreen screen(*this);
   const EncipherRequest request{views_.OriginalNameLine->text(), views_.EncipheredNameLine->text(),
                                 (views_.HiSecBox->value & 1) != 0, WipeModeOf(views_),
                                 options_.Settings.CommandCount != 0};
-  const EncipherEnd end =
+  RunOutcome outcome =
       EncipherRun(session_.KeyOrNull(), request,
                   {SpanOf(session_.ReadBuffer), SpanOf(session_.WriteBuffer)}, {screen, screen});
   progress_.AbortFlag = false;
-  return end;
+  return outcome;
 }
 
-std::optional<int> TCipherApp::DecipherCommand() {
+RunOutcome TCipherApp::DecipherCommand() {
   AppRunScreen screen(*this);
   const DecipherRequest request{views_.EncipheredNameLine->text(),
                                 views_.DecipheredNameLine->text(), WipeModeOf(views_),
                                 options_.Settings.CommandCount != 0};
-  const std::optional<int> result =
+  RunOutcome outcome =
       DecipherRun(session_.KeyOrNull(), request,
                   {SpanOf(session_.ReadBuffer), SpanOf(session_.WriteBuffer)}, {screen, screen});
   progress_.AbortFlag = false;
-  return result;
+  return outcome;
 }
 
 }  // namespace kelvo

@@ -9,14 +9,18 @@
 namespace kelvo {
 namespace {
 
-int ExitCodeOf(EncipherEnd end) { return end == EncipherEnd::kDone ? 0 : kRunFailedExitCode; }
-
-int ExitCodeOf(std::optional<int> run_result) {
-  if (!run_result || (*run_result & (kRunAborted | kRunDisposalCut)) != 0)
-    return kRunFailedExitCode;
-  if ((*run_result & kRunWrongPassword) != 0) return kWrongPasswordExitCode;
-  if ((*run_result & kRunSumDiffers) != 0) return kChangedContainerExitCode;
-  return 0;
+// A disposal asked for that left the source is a failed run too.
+int ExitCodeOf(const RunOutcome& outcome) {
+  switch (outcome.end) {
+    case RunEnd::kDone:
+      return outcome.disposal.kept() ? kRunFailedExitCode : 0;
+    case RunEnd::kWrongPassword:
+      return kWrongPasswordExitCode;
+    case RunEnd::kSumDiffers:
+      return kChangedContainerExitCode;
+    default:
+      return kRunFailedExitCode;
+  }
 }
 
 }  // namespace

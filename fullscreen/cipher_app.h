@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "container/block_buffer.h"
-#include "container/runs/runs.h"
+#include "fullscreen/runs/runs.h"
 #include "fullscreen/app_options.h"
 #include "fullscreen/app_session.h"
 #include "fullscreen/app_views.h"
@@ -61,8 +61,8 @@ class TCipherApp : public Program {
   // Reads a key if one is waiting; ESC ends the run.
   void ReadWaitingKey();
   // The runs with the main window's names and choices.
-  EncipherEnd EncipherCommand();
-  std::optional<int> DecipherCommand();  // DecipherRun's RunResult
+  RunOutcome EncipherCommand();
+  RunOutcome DecipherCommand();
   int BatchRun();
 
   AppOptions options_;

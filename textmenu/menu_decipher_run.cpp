@@ -2,10 +2,11 @@
 
 #include "cipher/environment_code.h"
 #include "container/container_opening.h"
-#include "container/container_stream.h"
+#include "container/runs/file_run.h"
+#include "container/runs/overlapped_io.h"
+#include "container/runs/stream_pass.h"
 #include "platform/os/code_page.h"
 #include "platform/os/input_file.h"
-#include "platform/os/output_file.h"
 #include "platform/os/paths.h"
 #include "textmenu/menu_run_support.h"
 #include "textmenu/menu_runs.h"
@@ -81,53 +82,51 @@ std::string OutputName(const std::string& enciphered_name, const StoredNameField
   return name;
 }
 
-// The failure an opening ended in, shown; a warning answered no ends it silently. A header
-// read whole names the output even so.
-void ShowOpeningFailure(MenuContext& menu, const OpeningFailure& failure) {
-  if (failure.header) {
-    menu.names.DecipheredName = OutputName(menu.names.EncipheredName, failure.header->stored_name);
-  }
-  const MessageSet& msg = menu.messages();
-  if (failure.fault == OpeningFault::kUnreadable) {
-    ShowRunFailure(menu.console, kOwnFailureColumn, msg.MsgFileError);
-  } else if (failure.fault == OpeningFault::kEndsInHeader) {
-    ShowRunFailure(menu.console, kOwnFailureColumn, msg.MsgTruncated);
-  }
-}
+// The output beside the container, created once the password is known to be right; a
+// changed container's output is kept, and the user told so.
+class DecipherQuestions final : public RunQuestions {
+ public:
+  DecipherQuestions(MenuContext& menu, const InputFile& container)
+      : menu_(menu), container_(container) {}
 
-// Creates DecipheredName and fills it; nullopt when a failure was shown instead. The output
-// appears only complete: a failed run leaves an existing file of that name as it was.
-std::optional<RunResult> DecipherIntoFile(MenuContext& menu, ContainerReader& reader,
-                                          InputFile& container, const PlainHeader& header) {
-  Console& console = menu.console;
+  bool ContainerOpened(const PlainHeader& header) override {
+    header_ = &header;
+    menu_.names.DecipheredName = OutputName(menu_.names.EncipheredName, header.stored_name);
+    return true;
+  }
+  Outcome<std::unique_ptr<OutputTarget>> CreateTarget() override {
+    const MessageSet& msg = menu_.messages();
+    if (!StoredNameToCreate(header_->stored_name)) {
+      return Refused(kOwnFailureColumn, msg.MsgBadStoredName);
+    }
+    const std::string target = Cp437ToUtf8(menu_.names.DecipheredFileName());
+    if (IsSameFile(container_.path(), target)) return Refused(kOwnFailureColumn, msg.MsgSameFile);
+    Outcome<std::unique_ptr<OutputTarget>> created =
+        OpenOutputTarget(OutputKind::kFile, target, true, std::nullopt);
+    if (!created) static_cast<void>(Refused(kDecTargetErrorColumn, msg.MsgDecTargetError));
+    return created;
+  }
+  bool KeepChangedOutput() override { return true; }
+
+ private:
+  Failure Refused(int column, std::string_view message) {
+    ShowRunFailure(menu_.console, column, message);
+    return Failure{std::string(message)};
+  }
+
+  MenuContext& menu_;
+  const InputFile& container_;
+  const PlainHeader* header_ = nullptr;
+};
+
+// A failure that ends the run, shown; the refusals and a warning answered no were said already.
+void ShowFailure(MenuContext& menu, RunEnd end) {
   const MessageSet& msg = menu.messages();
-  if (!StoredNameToCreate(header.stored_name)) {
-    ShowRunFailure(console, kOwnFailureColumn, msg.MsgBadStoredName);
-    return std::nullopt;
+  if (end == RunEnd::kEndsInHeader || end == RunEnd::kTruncated) {
+    ShowRunFailure(menu.console, kOwnFailureColumn, msg.MsgTruncated);
+  } else if (end != RunEnd::kRefused && end != RunEnd::kNoTarget) {
+    ShowRunFailure(menu.console, kOwnFailureColumn, msg.MsgFileError);
   }
-  const std::string target = Cp437ToUtf8(menu.names.DecipheredFileName());
-  if (IsSameFile(container.path(), target)) {
-    ShowRunFailure(console, kOwnFailureColumn, msg.MsgSameFile);
-    return std::nullopt;
-  }
-  Outcome<OutputFile> output = OutputFile::Create(target, true);
-  if (!output) {
-    ShowRunFailure(console, kDecTargetErrorColumn, msg.MsgDecTargetError);
-    return std::nullopt;
-  }
-  ProgressSink plain(*output, menu.progress, console);
-  const Outcome<PayloadResult> payload = DecipherPayload(reader, container, plain);
-  if (!payload || payload->truncated) {
-    output->Discard();  // before the message waits for its key
-    ShowRunFailure(console, kOwnFailureColumn, payload ? msg.MsgTruncated : msg.MsgFileError);
-    return std::nullopt;
-  }
-  // A changed container keeps its output too: the user is told so.
-  if (!output->Commit()) {
-    ShowRunFailure(console, kOwnFailureColumn, msg.MsgFileError);
-    return std::nullopt;
-  }
-  return reader.verdict().sum_ok ? RunResult::kDone : RunResult::kSumDiffers;
 }
 
 void ShowResult(MenuContext& menu, RunResult result) {
@@ -168,23 +167,29 @@ void MenuDecipherRun(MenuContext& menu) {
     return;
   }
   MenuKeyChoice choice(*key, menu);
-  Outcome<OpenedContainer, OpeningFailure> opened =
-      OpenContainer(*container, choice, [&container] { return container->RereadFrom(0); });
-  if (!opened) {
-    ShowOpeningFailure(menu, opened.failure());
-    return;
+  DecipherQuestions questions(menu, *container);
+  StreamPass pass(*container, container->Size() >= kOverlapThreshold,
+                  [&menu](uint64_t bytes) { menu.progress.Advance(menu.console, bytes); });
+  // The output appears only complete: a failed run leaves an existing file of its name as it
+  // was, and is gone before the message waits for its key.
+  const RunOutcome outcome = DecipherFile(choice, &*container, pass, questions);
+  // A header read whole names the output even when the run ends.
+  if (outcome.header) {
+    menu.names.DecipheredName = OutputName(menu.names.EncipheredName, outcome.header->stored_name);
   }
-  const PlainHeader& header = opened->header;
-  menu.names.DecipheredName = OutputName(menu.names.EncipheredName, header.stored_name);
-  // A wrong password deciphers nothing and creates nothing.
-  RunResult result = RunResult::kPasswordWrong;
-  if (opened->key.reader.verdict().password_ok) {
-    const std::optional<RunResult> written =
-        DecipherIntoFile(menu, opened->key.reader, *container, header);
-    if (!written) return;
-    result = *written;
+  switch (outcome.end) {
+    case RunEnd::kDone:
+      ShowResult(menu, RunResult::kDone);
+      break;
+    case RunEnd::kSumDiffers:
+      ShowResult(menu, RunResult::kSumDiffers);
+      break;
+    case RunEnd::kWrongPassword:
+      ShowResult(menu, RunResult::kPasswordWrong);
+      break;
+    default:
+      ShowFailure(menu, outcome.end);
   }
-  ShowResult(menu, result);
 }
 
 }  // namespace kelvo

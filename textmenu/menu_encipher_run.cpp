@@ -1,7 +1,8 @@
-#include "container/container_stream.h"
+#include "container/runs/file_run.h"
+#include "container/runs/overlapped_io.h"
+#include "container/runs/stream_pass.h"
 #include "platform/os/code_page.h"
 #include "platform/os/input_file.h"
-#include "platform/os/output_file.h"
 #include "platform/os/paths.h"
 #include "textmenu/menu_run_support.h"
 #include "textmenu/menu_runs.h"
@@ -26,6 +27,34 @@ bool AskHiSec(MenuContext& menu) {
   return answer == menu.edition().HiSecKey;
 }
 
+// The container replaces its target without a question, but never the file about to be read.
+class EncipherQuestions final : public RunQuestions {
+ public:
+  EncipherQuestions(MenuContext& menu, std::string original, std::string enciphered)
+      : menu_(menu), original_(std::move(original)), enciphered_(std::move(enciphered)) {}
+
+  bool TargetCleared() override {
+    if (!IsSameFile(original_, enciphered_)) return true;
+    ShowRunFailure(menu_.console, kOwnFailureColumn, menu_.messages().MsgSameFile);
+    return false;
+  }
+  Outcome<std::unique_ptr<OutputTarget>> CreateTarget() override {
+    Outcome<std::unique_ptr<OutputTarget>> created =
+        OpenOutputTarget(OutputKind::kFile, enciphered_, true, std::nullopt);
+    if (!created) {
+      ShowRunFailure(menu_.console, kEncipherOpenErrorColumn, menu_.messages().MsgEncOpenError);
+    } else {
+      menu_.progress.Reset();  // the run writes: its cursor starts afresh
+    }
+    return created;
+  }
+
+ private:
+  MenuContext& menu_;
+  const std::string original_;
+  const std::string enciphered_;
+};
+
 }  // namespace
 
 void MenuEncipherRun(MenuContext& menu) {
@@ -45,26 +74,14 @@ void MenuEncipherRun(MenuContext& menu) {
     ShowRunFailure(console, kEncipherOpenErrorColumn, msg.MsgEncOpenError);
     return;
   }
-  // Creating the container must never empty the file about to be read.
-  if (IsSameFile(original, enciphered)) {
-    ShowRunFailure(console, kOwnFailureColumn, msg.MsgSameFile);
-    return;
-  }
-  Outcome<OutputFile> output = OutputFile::Create(enciphered, true);
-  if (!output) {
-    ShowRunFailure(console, kEncipherOpenErrorColumn, msg.MsgEncOpenError);
-    return;
-  }
-
   ContainerWriter writer(*key, hisec, MakeStoredName(NamePart(menu.names.OriginalName)));
-  menu.progress.Reset();
-  ProgressSource plain(*input, menu.progress, console);
-  // Until the commit the bytes sit in a temporary file: a failure leaves an existing
-  // container as it was.
-  if (!WriteContainer(writer, plain, *output) || !output->Commit()) {
-    output->Discard();  // before the message waits for its key
-    ShowRunFailure(console, kOwnFailureColumn, msg.MsgFileError);
-  }
+  EncipherQuestions questions(menu, original, enciphered);
+  StreamPass pass(*input, input->Size() >= kOverlapThreshold,
+                  [&menu](uint64_t bytes) { menu.progress.Advance(menu.console, bytes); });
+  // Until the commit the bytes sit in a temporary file, gone before the message waits for its
+  // key: a failure leaves an existing container as it was.
+  const RunOutcome outcome = EncipherFile(writer, &*input, pass, questions);
+  if (outcome.aborted()) ShowRunFailure(console, kOwnFailureColumn, msg.MsgFileError);
 }
 
 }  // namespace kelvo

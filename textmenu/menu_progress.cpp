@@ -37,16 +37,4 @@ void MenuProgress::Advance(Console& console, uint64_t bytes) {
   if (screen_update_.Due()) console.Flush();
 }
 
-Outcome<size_t> ProgressSource::Read(std::span<uint8_t> buffer) {
-  Outcome<size_t> read = source_.Read(buffer);
-  if (read) progress_.Advance(console_, *read);
-  return read;
-}
-
-Status ProgressSink::Write(std::span<const uint8_t> bytes) {
-  Status written = sink_.Write(bytes);
-  if (written) progress_.Advance(console_, bytes.size());
-  return written;
-}
-
 }  // namespace kelvo

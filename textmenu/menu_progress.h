@@ -7,7 +7,6 @@
 
 #include "platform/console/console.h"
 #include "platform/console/poll_pacer.h"
-#include "platform/os/byte_stream.h"
 
 namespace kelvo {
 
@@ -30,32 +29,6 @@ class MenuProgress {
   int counter_ = 0;   // bytes since the last step, 0..period_-1
   int position_ = 0;  // 0..14; the step writes at column 28 + position_
   PollPacer screen_update_;
-};
-
-// Counts every byte read from `source` as a payload byte. The referents must outlive it.
-class ProgressSource final : public ByteSource {
- public:
-  ProgressSource(ByteSource& source, MenuProgress& progress, Console& console)
-      : source_(source), progress_(progress), console_(console) {}
-  Outcome<size_t> Read(std::span<uint8_t> buffer) override;
-
- private:
-  ByteSource& source_;
-  MenuProgress& progress_;
-  Console& console_;
-};
-
-// Counts every byte written to `sink` as a payload byte. The referents must outlive it.
-class ProgressSink final : public ByteSink {
- public:
-  ProgressSink(ByteSink& sink, MenuProgress& progress, Console& console)
-      : sink_(sink), progress_(progress), console_(console) {}
-  Status Write(std::span<const uint8_t> bytes) override;
-
- private:
-  ByteSink& sink_;
-  MenuProgress& progress_;
-  Console& console_;
 };
 
 }  // namespace kelvo

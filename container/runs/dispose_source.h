@@ -8,7 +8,6 @@
 #include <string>
 
 #include "container/block_buffer.h"
-#include "container/runs/run_dialogue.h"
 #include "container/runs/work_progress.h"
 #include "platform/os/file_identity.h"
 #include "platform/os/held_directory.h"
@@ -77,10 +76,4 @@ struct DisposalEnd {
 // untouched. Plain deletion of a linked file only removes this name.
 DisposalEnd DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
                           WorkProgress& progress);
-// What a disposal that did not go as asked leaves; none when it did.
-std::optional<RunNotice> DisposalEndNotice(const DisposalEnd& end);
-// The same for the editions' runs, which tell what fell short.
-DisposalEnd DisposeSourceAndSay(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
-                                WorkProgress& progress, RunDialogue& dialogue);
-
 }  // namespace kelvo

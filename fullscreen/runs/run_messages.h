@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "container/runs/run_dialogue.h"
+#include "fullscreen/runs/run_dialogue.h"
 #include "fullscreen/message_box.h"
 
 namespace kelvo {

@@ -23,4 +23,10 @@ class ByteSink {
   virtual Status Write(std::span<const uint8_t> bytes) = 0;
 };
 
+// Keeps nothing: what is only read to be checked goes here.
+class NullSink final : public ByteSink {
+ public:
+  Status Write(std::span<const uint8_t>) override { return {}; }
+};
+
 }  // namespace kelvo

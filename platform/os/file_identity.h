@@ -17,6 +17,7 @@ struct FileIdentity {
   ino_t inode = 0;
   uint64_t size = 0;  // and modification time, when it was opened
   timespec modified{};
+  timespec changed{};  // the inode's change time, which no writer can set back
 };
 
 // The file itself, whatever it holds: two names with the same key name the same file.

@@ -78,6 +78,17 @@ class InputFileReread final : public ByteSource {
   uint64_t offset_;
 };
 
+Status InputFile::CheckUnchanged() const {
+  struct stat info;
+  if (fstat(fd_.get(), &info) != 0) return SystemFailure("cannot check " + Quoted(path_), errno);
+  const FileIdentity now = IdentityOf(info);
+  const bool same = MatchFile(identity_, now) == FileMatch::kSame &&
+                    now.changed.tv_sec == identity_.changed.tv_sec &&
+                    now.changed.tv_nsec == identity_.changed.tv_nsec;
+  if (same) return {};
+  return Failure{Quoted(path_) + " changed while it was read"};
+}
+
 std::unique_ptr<ByteSource> InputFile::RereadFrom(uint64_t offset) const {
   return std::make_unique<InputFileReread>(*this, offset);
 }

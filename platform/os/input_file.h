@@ -26,6 +26,9 @@ class InputFile final : public ByteSource {
   // The file as it was when it was opened.
   const FileIdentity& identity() const { return identity_; }
   uint64_t Size() const { return identity_.size; }
+  // Fails when the open file's size, modification or change time is no longer what it was at
+  // the open: something wrote to it (or truncated it) while it was read.
+  Status CheckUnchanged() const;
 
   // Fills the buffer unless the end of the file comes first; returns how much was read. An
   // ending signal (ending_signals.h) ends the program here.

@@ -297,7 +297,8 @@ TEST_F(KelvoFaults, MessagesNameWhatFailed) {
 }
 
 // Data appended to the input while its run reads it: the run may or may not have taken it in,
-// so the input is kept, and said to be, rather than deleted with bytes the output may lack.
+// so nothing is written and the input is kept, rather than deleted with bytes the output may
+// lack, or an existing container replaced by a torn one.
 TEST_F(KelvoFaults, DataAppendedDuringTheRunKeepsTheInput) {
   const Mode deleting = kModes[0];
   const std::vector<std::string> args = Prepare(deleting);
@@ -310,10 +311,11 @@ TEST_F(KelvoFaults, DataAppendedDuringTheRunKeepsTheInput) {
   fs::remove(marker_);
   const ProcessResult result = ended.get();
   EXPECT_EQ(result.exit_code, 2) << result.err;
-  EXPECT_EQ(result.err, "kelvo: warning: cannot delete 'letter.txt': it changed while it was read; "
-                        "it is kept; 'letter.txt.klv' is written\n");
+  EXPECT_EQ(result.err,
+            "kelvo: 'letter.txt' changed while it was read; nothing written\n"
+            "kelvo: hint: run it again once nothing else writes to it\n");
   EXPECT_TRUE(Read(Source(deleting)) == text_ + "a late line\n");
-  EXPECT_TRUE(Exists(Target(deleting)));
+  EXPECT_FALSE(Exists(Target(deleting)));
 }
 
 // The output is on disk, but the passes over the source cannot write: the source was not

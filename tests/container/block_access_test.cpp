@@ -3,7 +3,7 @@
 #include "container/block_reader.h"
 #include "container/block_writer.h"
 #include "container/runs/payload_blocks.h"
-#include "container/runs/run_steps.h"
+#include "fullscreen/runs/run_steps.h"
 #include "platform/os/input_file.h"
 #include "platform/os/memory_stream.h"
 #include "tests/container/run_test_support.h"

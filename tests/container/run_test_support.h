@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "container/container_stream.h"
-#include "container/runs/runs.h"
+#include "fullscreen/runs/runs.h"
 #include "fullscreen/runs/run_messages.h"
 #include "platform/os/memory_stream.h"
 #include "tests/container/container_test_support.h"
@@ -117,6 +117,37 @@ inline std::vector<uint8_t> Pattern(size_t length, uint32_t seed = 1) {
   return bytes;
 }
 
+// The end of an enciphering run, as the tests tell them apart. kDisposalCut: the container is
+// written, but the original stays.
+enum class EncipherEnd { kNotStarted, kDone, kAborted, kDisposalCut };
+
+inline EncipherEnd EndOf(const RunOutcome& outcome) {
+  if (outcome.aborted()) return EncipherEnd::kAborted;
+  if (outcome.end != RunEnd::kDone) return EncipherEnd::kNotStarted;
+  return outcome.disposal.kept() ? EncipherEnd::kDisposalCut : EncipherEnd::kDone;
+}
+
+// A deciphering run's RunResult: 4 aborted, 2 wrong password, 1 checksum differs; 8 the output
+// is written but the container stays; nullopt when the run ended before it deciphered.
+inline constexpr int kRunDisposalCut = 8;
+inline constexpr int kRunAborted = 4;
+inline constexpr int kRunWrongPassword = 2;
+inline constexpr int kRunSumDiffers = 1;
+
+inline std::optional<int> RunResultOf(const RunOutcome& outcome) {
+  if (outcome.aborted()) return kRunAborted;
+  switch (outcome.end) {
+    case RunEnd::kDone:
+      return outcome.disposal.kept() ? kRunDisposalCut : 0;
+    case RunEnd::kWrongPassword:
+      return kRunWrongPassword;
+    case RunEnd::kSumDiffers:
+      return kRunSumDiffers;
+    default:
+      return std::nullopt;
+  }
+}
+
 // The runs with a key of kRunsPassword, their buffers and the recording screen; names are
 // relative to the scratch directory.
 inline constexpr char kRunsPassword[] = "Geheim 1";
@@ -128,13 +159,14 @@ class RunsTest : public ScratchTest {
   RunBuffers Buffers() { return {SpanOf(read_buffer_), SpanOf(write_buffer_)}; }
   EncipherEnd Encipher(const std::string& original, const std::string& container,
                        bool hisec = false, WipeMode wipe = WipeMode::kKeep, bool batch = false) {
-    return EncipherRun(&key_, {Path(original), Path(container), hisec, wipe, batch}, Buffers(),
-                       screen_);
+    return EndOf(EncipherRun(&key_, {Path(original), Path(container), hisec, wipe, batch},
+                             Buffers(), screen_));
   }
   std::optional<int> Decipher(const std::string& container, const std::string& output,
                               WipeMode wipe = WipeMode::kKeep, bool batch = false) {
-    return DecipherRun(&key_, {Path(container), output.empty() ? "" : Path(output), wipe, batch},
-                       Buffers(), screen_);
+    return RunResultOf(DecipherRun(
+        &key_, {Path(container), output.empty() ? "" : Path(output), wipe, batch}, Buffers(),
+        screen_));
   }
   // A container made by the library kelvo uses, for what the runs read.
   void MakeContainer(const std::string& name, const std::vector<uint8_t>& plain, bool hisec,

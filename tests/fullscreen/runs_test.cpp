@@ -35,7 +35,7 @@ TEST_F(RunsTest, ContainersMatchTheFormatModelAcrossBlockBoundaries) {
 
 TEST_F(RunsTest, EncipherMessagesInTheirSituations) {
   Write("A.TXT", Pattern(100));
-  EXPECT_EQ(EncipherRun(nullptr, {Path("A.TXT"), Path("A.KLV")}, Buffers(), screen_),
+  EXPECT_EQ(EndOf(EncipherRun(nullptr, {Path("A.TXT"), Path("A.KLV")}, Buffers(), screen_)),
             EncipherEnd::kNotStarted);
   EXPECT_EQ(screen_.messages.at(0),
             (RunMessage{"   Bitte erst Pa\xE1wort eingeben !", 0x0802, {}}));
@@ -76,7 +76,7 @@ TEST_F(RunsTest, TheOverwriteGuardComesBeforeTheSameNameRefusal) {
 
   screen_ = {};
   const std::string dotted = directory() + "/./BRIEF.TXT";
-  EXPECT_EQ(EncipherRun(&key_, {Path("BRIEF.TXT"), dotted}, Buffers(), screen_),
+  EXPECT_EQ(EndOf(EncipherRun(&key_, {Path("BRIEF.TXT"), dotted}, Buffers(), screen_)),
             EncipherEnd::kNotStarted);
   EXPECT_EQ(screen_.shown, (std::vector<std::string>{"overwrite " + dotted, "same " + dotted}));
   EXPECT_TRUE(ReadBytes("BRIEF.TXT") == plain);
@@ -258,7 +258,7 @@ TEST_F(RunsTest, AWrongPasswordCreatesNothingAndKeepsAnExistingTarget) {
   MakeContainer("C.KLV", Pattern(1000000), false);
   Write("OUT.TXT", {4, 2});
   const CipherKey other = *CipherKey::Schedule(ArithmeticEnvironment::kX87, Bytes("falsch"));
-  EXPECT_EQ(DecipherRun(&other, {Path("C.KLV"), Path("OUT.TXT")}, Buffers(), screen_),
+  EXPECT_EQ(RunResultOf(DecipherRun(&other, {Path("C.KLV"), Path("OUT.TXT")}, Buffers(), screen_)),
             kRunWrongPassword);
   EXPECT_EQ(screen_.shown, (std::vector<std::string>{"overwrite " + Path("OUT.TXT"),
                                                      WrongPasswordMessage().text}));
@@ -274,7 +274,7 @@ TEST_F(RunsTest, AContainerWithAnotherProcessorsLastBitsDeciphers) {
     ScopedX87 chosen(x87);
     const CipherKey key =
         *CipherKey::Schedule(ArithmeticEnvironment::kX87, Bytes(kIntelTangentPassword));
-    EXPECT_EQ(DecipherRun(&key, {Path("INTEL.KLV"), Path("OUT.TXT")}, Buffers(), screen_), 0);
+    EXPECT_EQ(RunResultOf(DecipherRun(&key, {Path("INTEL.KLV"), Path("OUT.TXT")}, Buffers(), screen_)), 0);
     EXPECT_TRUE(ReadBytes("OUT.TXT") == plain);
   }
 }
@@ -340,7 +340,7 @@ TEST_F(RunsTest, TheStoredNameLandsBesideTheContainer) {
 
 TEST_F(RunsTest, DecipherGuards) {
   const std::vector<uint8_t> plain = Pattern(40);
-  EXPECT_EQ(DecipherRun(nullptr, {Path("C.KLV"), ""}, Buffers(), screen_), std::nullopt);
+  EXPECT_EQ(RunResultOf(DecipherRun(nullptr, {Path("C.KLV"), ""}, Buffers(), screen_)), std::nullopt);
   EXPECT_EQ(screen_.messages.at(0), NoPasswordMessage());
 
   screen_ = {};

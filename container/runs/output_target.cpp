@@ -1,11 +1,10 @@
-#include "cli/output_target.h"
+#include "container/runs/output_target.h"
 
 #include <errno.h>
 #include <stdlib.h>
 
 #include <vector>
 
-#include "cli/standard_streams.h"
 #include "platform/os/descriptor_stream.h"
 #include "platform/os/output_file.h"
 #include "platform/os/system_failure.h"

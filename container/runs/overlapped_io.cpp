@@ -1,4 +1,4 @@
-#include "cli/overlapped_io.h"
+#include "container/runs/overlapped_io.h"
 
 #include <algorithm>
 #include <cstring>

@@ -22,11 +22,11 @@ class RunsHostileInputTest : public RunsTest {
     return name.starts_with('/') ? name : Path(name);
   }
   EncipherEnd EncipherFull(const std::string& original, const std::string& container) {
-    return EncipherRun(&key_, {Full(original), Full(container)}, Buffers(), screen_);
+    return EndOf(EncipherRun(&key_, {Full(original), Full(container)}, Buffers(), screen_));
   }
   std::optional<int> DecipherFull(const std::string& container, const std::string& output) {
-    return DecipherRun(&key_, {Full(container), output.empty() ? "" : Full(output)}, Buffers(),
-                       screen_);
+    return RunResultOf(DecipherRun(&key_, {Full(container), output.empty() ? "" : Full(output)}, Buffers(),
+                       screen_));
   }
   // The texts of the boxes shown, in order.
   std::vector<std::string> MessageTexts() const {

@@ -1,0 +1,14 @@
+#include "cli/run_failure.h"
+
+namespace kelvo {
+
+CommandResult FileFailure(const RunOutcome& outcome) {
+  const std::string message = outcome.failure ? outcome.failure->message : "the run failed";
+  if (outcome.end == RunEnd::kSourceChanged) {
+    return CommandResult::Fail(ExitCode::kFileError, message + "; nothing written",
+                               "run it again once nothing else writes to it");
+  }
+  return CommandResult::Fail(ExitCode::kFileError, message);
+}
+
+}  // namespace kelvo
