@@ -1,6 +1,7 @@
 #include "fullscreen/runs/runs.h"
 #include "fullscreen/app_run_screen.h"
 #include "fullscreen/cipher_app.h"
+#include "fullscreen/wipe_mode_buttons.h"
 
 namespace kelvo {
 namespace {
@@ -8,15 +9,7 @@ namespace {
 // DeleteBox and WipeModeButtons as the disposal's mode.
 WipeMode WipeModeOf(const AppViews& views) {
   if ((views.DeleteBox->value & 1) == 0) return WipeMode::kKeep;
-  switch (views.WipeModeButtons->value) {
-    case 0:
-      return WipeMode::kDeleteOnly;
-    case 1:
-      return WipeMode::kZeroFill;
-    case 2:
-      return WipeMode::kSecurityWipe;
-  }
-  return WipeMode::kKeep;
+  return WipeModeOfButton(views.WipeModeButtons->value);
 }
 
 }  // namespace

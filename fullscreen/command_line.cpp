@@ -66,11 +66,11 @@ std::string* NameVariable(char letter, Options& options) {
 void SetWipeMode(std::string_view parameter, Options& options) {
   options.DeleteOption = true;
   if (parameter.size() == 2) {
-    options.WipeModeOption = 0;
+    options.WipeModeOption = WipeMode::kDeleteOnly;
   } else if (parameter[2] == '0') {
-    options.WipeModeOption = 1;
+    options.WipeModeOption = WipeMode::kZeroFill;
   } else if (UpperCase(parameter[2]) == 'S') {
-    options.WipeModeOption = 2;
+    options.WipeModeOption = WipeMode::kSecurityWipe;
   }
 }
 

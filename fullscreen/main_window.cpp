@@ -1,5 +1,6 @@
 #include "fullscreen/app_views.h"
 #include "fullscreen/commands.h"
+#include "fullscreen/wipe_mode_buttons.h"
 #include "platform/os/paths.h"
 
 namespace kelvo {
@@ -69,7 +70,8 @@ void AppViews::PresetControls(const Options& settings) {
   OriginalNameLine->SetText(settings.OriginalName);
   EncipheredNameLine->SetText(settings.EncipheredName);
   DecipheredNameLine->SetText(settings.DecipheredName);
-  WipeModeButtons->value = settings.DeleteOption ? settings.WipeModeOption : 1;
+  WipeModeButtons->value =
+      WipeModeButtonValue(settings.DeleteOption ? settings.WipeModeOption : WipeMode::kZeroFill);
   if (settings.DeleteOption) DeleteBox->value = 1;
   HiSecBox->value = settings.HiSecOption ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "container/runs/dispose_source.h"
 #include "platform/os/secret.h"
 
 namespace kelvo {
@@ -19,7 +20,7 @@ struct Options {
   std::string DecipheredName;
   Secret CommandLinePassword;
   bool DeleteOption = false;
-  uint8_t WipeModeOption = 0;  // 0 delete, 1 zeros and delete, 2 security wipe and delete
+  WipeMode WipeModeOption = WipeMode::kDeleteOnly;  // how a file is removed when DeleteOption
   bool HiSecOption = false;
   kelvo::BatchCommand BatchCommand = BatchCommand::kNone;
   uint8_t CommandCount = 0;

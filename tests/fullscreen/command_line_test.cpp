@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "fullscreen/wipe_mode_buttons.h"
+
 namespace kelvo {
 namespace {
 
@@ -25,7 +27,8 @@ std::string Changes(const Options& o) {
   note("b", o.ViewerName != initial.ViewerName, o.ViewerName);
   note("p", !o.CommandLinePassword.empty(), std::string(o.CommandLinePassword.view()));
   note("delete", o.DeleteOption, "1");
-  note("wipe", o.WipeModeOption != 0, std::to_string(o.WipeModeOption));
+  note("wipe", o.WipeModeOption != initial.WipeModeOption,
+       std::to_string(WipeModeButtonValue(o.WipeModeOption)));
   note("hisec", o.HiSecOption, "1");
   note("batch", o.BatchCommand != BatchCommand::kNone,
        std::to_string(static_cast<int>(o.BatchCommand)));

@@ -90,12 +90,14 @@ TEST_F(MainWindowTest, WipeModeButtonsFollowTheDeleteBox) {
 TEST(MainWindowPresets, WipeModeFromTheOptions) {
   struct Case {
     bool delete_option;
-    uint8_t wipe_mode;
+    WipeMode wipe_mode;
     uint16_t delete_box, wipe_buttons;
     bool buttons_shown;
   };
-  for (const Case& c : {Case{false, 0, 0, 1, false}, Case{true, 2, 1, 2, true}, Case{true, 0, 1, 0, true}}) {
-    SCOPED_TRACE(testing::Message() << "delete " << c.delete_option << " mode " << int{c.wipe_mode});
+  for (const Case& c : {Case{false, WipeMode::kDeleteOnly, 0, 1, false},
+                       Case{true, WipeMode::kSecurityWipe, 1, 2, true},
+                       Case{true, WipeMode::kDeleteOnly, 1, 0, true}}) {
+    SCOPED_TRACE(testing::Message() << "delete " << c.delete_option << " mode " << static_cast<int>(c.wipe_mode));
     MemoryDisplay display;
     ScriptedInput input;
     Options options;
