@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <regex>
@@ -296,26 +297,67 @@ TEST_F(KelvoFaults, MessagesNameWhatFailed) {
   ExpectUntouched(spooled);
 }
 
-// Data appended to the input while its run reads it: the run may or may not have taken it in,
-// so nothing is written and the input is kept, rather than deleted with bytes the output may
-// lack, or an existing container replaced by a torn one.
-TEST_F(KelvoFaults, DataAppendedDuringTheRunKeepsTheInput) {
-  const Mode deleting = kModes[0];
-  const std::vector<std::string> args = Prepare(deleting);
-  std::future<ProcessResult> ended = std::async(std::launch::async, [&] {
-    return Run(args, {"KELVO_FAULT_STALL_AFTER=" + std::to_string(kMidRun),
-                      "KELVO_FAULT_STALL_MARKER=" + marker_, "KELVO_FAULT_STALL_UNTIL_UNMARKED=1"});
-  });
-  ASSERT_NE(AwaitStall(ended), 0) << "kelvo did not stall";
-  std::ofstream(Path(Source(deleting)), std::ios::binary | std::ios::app) << "a late line\n";
-  fs::remove(marker_);
-  const ProcessResult result = ended.get();
-  EXPECT_EQ(result.exit_code, 2) << result.err;
-  EXPECT_EQ(result.err,
-            "kelvo: 'letter.txt' changed while it was read; nothing written\n"
-            "kelvo: hint: run it again once nothing else writes to it\n");
-  EXPECT_TRUE(Read(Source(deleting)) == text_ + "a late line\n");
-  EXPECT_FALSE(Exists(Target(deleting)));
+// A read that ends before the size the input had at its open (a network or FUSE file system
+// can) is a read error: nothing is written, the input is kept, an existing target stays.
+TEST_F(KelvoFaults, AnInputEndingEarlyIsAReadError) {
+  for (const Mode& mode : kModes) {
+    SCOPED_TRACE(Describe(mode));
+    const std::vector<std::string> args = Prepare(mode);
+    const ProcessResult result = Run(
+        args, {"KELVO_FAULT_READ_LIMIT=" + std::to_string(kMidRun), "KELVO_FAULT_READ_END=1"});
+    EXPECT_EQ(result.exit_code, 2) << result.err;
+    EXPECT_TRUE(std::regex_match(result.err, std::regex("kelvo: '" + Source(mode) +
+                                                        "' ended after [0-9]+ of its [0-9]+ "
+                                                        "bytes\n")))
+        << result.err;
+    ExpectUntouched(mode);
+    Clear();
+  }
+}
+
+// The input written to while its run reads it (appended to, or overwritten in place as a
+// second run's wipe does): the output may hold some of each, so nothing is committed, an
+// existing target stays whole whatever --force says, and the input is kept.
+TEST_F(KelvoFaults, AnInputChangedDuringItsRunCommitsNothing) {
+  const std::pair<const char*, std::function<void(const std::string&)>> changes[] = {
+      {"appended to",
+       [](const std::string& path) {
+         std::ofstream(path, std::ios::binary | std::ios::app) << "a late line\n";
+       }},
+      {"overwritten in place",
+       [](const std::string& path) {
+         std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << "\x55\x55\x55";
+       }},
+  };
+  for (const Mode& mode : kModes) {
+    for (const auto& [change, apply] : changes) {
+      SCOPED_TRACE(Describe(mode) + ", " + change);
+      const std::vector<std::string> args = Prepare(mode);
+      const std::string before = Read(Source(mode));
+      std::future<ProcessResult> ended = std::async(std::launch::async, [&] {
+        return Run(args, {"KELVO_FAULT_STALL_AFTER=" + std::to_string(kMidRun),
+                          "KELVO_FAULT_STALL_MARKER=" + marker_,
+                          "KELVO_FAULT_STALL_UNTIL_UNMARKED=1"});
+      });
+      ASSERT_NE(AwaitStall(ended), 0) << "kelvo did not stall";
+      apply(Path(Source(mode)));
+      const std::string changed = Read(Source(mode));
+      fs::remove(marker_);
+      const ProcessResult result = ended.get();
+      EXPECT_EQ(result.exit_code, 2) << result.err;
+      EXPECT_EQ(result.err, "kelvo: '" + Source(mode) +
+                                "' changed while it was read; nothing written\n"
+                                "kelvo: hint: run it again once nothing else writes to it\n");
+      EXPECT_NE(changed, before);
+      EXPECT_EQ(Read(Source(mode)), changed) << "the changed input is kept";
+      if (mode.existing_target) {
+        EXPECT_EQ(Read(Target(mode)), kOldTarget);
+      } else {
+        EXPECT_FALSE(Exists(Target(mode)));
+      }
+      Clear();
+    }
+  }
 }
 
 // The output is on disk, but the passes over the source cannot write: the source was not

@@ -7,6 +7,8 @@
 //                               crosses N is cut short there, as on a disk that fills up
 //   KELVO_FAULT_WRITE_ERRNO=E   ... with E (ENOSPC unless given; EIO, EDQUOT or EFBIG)
 //   KELVO_FAULT_READ_LIMIT=N    read/pread fail with EIO once N bytes have been read
+//   KELVO_FAULT_READ_END=1      ... or instead end there, returning 0 as a network or FUSE file
+//                               system may before the size fstat gave
 //   KELVO_FAULT_FSYNC_ERRNO=E   fsync fails with E (the flush before a rename)
 //   KELVO_FAULT_DIRECTORY_FSYNC_ERRNO=E  fsync of a directory fails with E (after a rename)
 //   KELVO_FAULT_STALL_AFTER=N   once N bytes have been written, a write blocks until a signal
@@ -71,6 +73,7 @@ struct Faults {
   std::optional<uint64_t> write_limit = CountNamed("KELVO_FAULT_WRITE_LIMIT");
   int write_errno = ErrnoNamed("KELVO_FAULT_WRITE_ERRNO", ENOSPC);
   std::optional<uint64_t> read_limit = CountNamed("KELVO_FAULT_READ_LIMIT");
+  const bool read_ends = getenv("KELVO_FAULT_READ_END") != nullptr;
   int fsync_errno = ErrnoNamed("KELVO_FAULT_FSYNC_ERRNO", 0);
   int directory_fsync_errno = ErrnoNamed("KELVO_FAULT_DIRECTORY_FSYNC_ERRNO", 0);
   std::optional<uint64_t> stall_after = CountNamed("KELVO_FAULT_STALL_AFTER");
@@ -208,6 +211,7 @@ ssize_t LimitedRead(int fd, size_t length, Transfer transfer) {
   if (length == 0 || !faults.read_limit || !Counted(fd)) return transfer(length);
   const uint64_t so_far = faults.read.load();
   if (so_far >= *faults.read_limit) {
+    if (faults.read_ends) return 0;
     errno = EIO;
     return -1;
   }
