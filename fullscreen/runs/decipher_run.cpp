@@ -101,11 +101,7 @@ void Finish(RunOutcome& outcome, const DecipherRequest& request, BlockSpan write
 RunOutcome DecipherRun(const CipherKey* key, const DecipherRequest& request, RunBuffers buffers,
                        RunUser user) {
   RunDialogue& dialogue = user.dialogue;
-  if (key == nullptr) {
-    dialogue.Tell(RunNotice::kNoPassword);
-    return {};
-  }
-  std::optional<InputFile> source = OpenRunSource(request.enciphered_name, dialogue);
+  std::optional<InputFile> source = StartRun(key, request.enciphered_name, dialogue);
   if (!source) return {};
   // The stored name stays in the window until the last box of the run is gone.
   DecipherQuestions questions(request, source->path(), dialogue);

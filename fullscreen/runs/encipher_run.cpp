@@ -10,11 +10,7 @@ namespace kelvo {
 RunOutcome EncipherRun(const CipherKey* key, const EncipherRequest& request, RunBuffers buffers,
                        RunUser user) {
   RunDialogue& dialogue = user.dialogue;
-  if (key == nullptr) {
-    dialogue.Tell(RunNotice::kNoPassword);
-    return {};
-  }
-  std::optional<InputFile> source = OpenRunSource(request.original_name, dialogue);
+  std::optional<InputFile> source = StartRun(key, request.original_name, dialogue);
   if (!source || !DisposalPossible(source->path(), request.original_name, request.wipe, dialogue)) {
     return {};
   }

@@ -6,7 +6,12 @@
 
 namespace kelvo {
 
-std::optional<InputFile> OpenRunSource(const std::string& name, RunDialogue& dialogue) {
+std::optional<InputFile> StartRun(const CipherKey* key, const std::string& name,
+                                  RunDialogue& dialogue) {
+  if (key == nullptr) {
+    dialogue.Tell(RunNotice::kNoPassword);
+    return std::nullopt;
+  }
   Outcome<InputFile> opened = InputFile::Open(Cp437ToUtf8(name));
   if (!opened) {
     dialogue.OpenErrorMessage(name);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cipher/cipher_key.h"
 #include "container/runs/dispose_source.h"
 #include "container/runs/run_outcome.h"
 #include "container/runs/run_questions.h"
@@ -13,8 +14,10 @@
 
 namespace kelvo {
 
-// Names are CP437, as the main window's lines hold them.
-std::optional<InputFile> OpenRunSource(const std::string& name, RunDialogue& dialogue);
+// A run starts with a password accepted (`key` not null) and its source opened; nullopt when
+// not, said in its box. Names are CP437, as the main window's lines hold them.
+std::optional<InputFile> StartRun(const CipherKey* key, const std::string& name,
+                                  RunDialogue& dialogue);
 
 // True when `wipe` can dispose of the source at `path` (UTF-8) once the run is done: "löschen" ticked for a
 // file that cannot be removed would end in a kept plaintext.
