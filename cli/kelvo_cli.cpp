@@ -23,59 +23,66 @@
 namespace kelvo {
 namespace {
 
+// Two paragraphs; the help formatter fills them to the terminal's 80 columns.
 constexpr char kDescription[] =
     "kelvo: encipher and decipher .klv containers, byte for byte as the DOS programs wrote "
     "them.\n\n"
-    "The cipher is a legacy design kept for old containers; it is not modern cryptography.\n"
-    "It has no salt and no authentication: two containers of one password share one key\n"
-    "stream, so the XOR of two containers reveals the XOR of their texts; the checksum does\n"
-    "not notice reordered bytes; a short password falls to a search in minutes. For new\n"
+    "The cipher is a legacy design kept for old containers; it is not modern cryptography. "
+    "It has no salt and no authentication: two containers of one password share one key "
+    "stream, so the XOR of two containers reveals the XOR of their texts; the checksum does "
+    "not notice reordered bytes; a short password falls to a search in minutes. For new "
     "secrets use age or gpg --symmetric.\n";
 
+// Laid out by hand within 80 columns, as a newcomer's terminal shows it.
 constexpr char kFooter[] = R"(examples:
-  kelvo encipher --password-file key.txt report.txt        writes report.txt.klv
-  kelvo decipher --password-fd 3 report.txt.klv 3<key.txt   writes the stored name
-  kelvo decipher --password-env KEY -r archive/             every .klv beneath archive/
-  kelvo decipher --password-file key.txt -o a.txt old.klv   writes a.txt
-  kelvo encipher --wipe --password-file key.txt *.txt       wipes each .txt once enciphered
-  kelvo encipher --name notes.txt < notes.txt > n.klv        filter mode, both ways
-  kelvo decipher --password-file key.txt < n.klv > notes.txt
-  kelvo verify --password-file key.txt *.klv
+  kelvo encipher --password-file key report.txt        writes report.txt.klv
+  kelvo decipher --password-fd 3 report.txt.klv 3<key  writes the stored name
+  kelvo decipher --password-env KEY -r archive/        every .klv under archive/
+  kelvo decipher --password-file key -o a.txt old.klv  writes a.txt
+  kelvo encipher --wipe --password-file key *.txt      wipes each .txt when done
+  kelvo encipher --name notes.txt < notes.txt > n.klv  filter mode, both ways
+  kelvo decipher --password-file key < n.klv > notes.txt
+  kelvo verify --password-file key *.klv
   kelvo info --json *.klv
 
-The password comes from --password-file, --password-fd, --password-env or the terminal
-(asked twice when enciphering, unless --once); never from the command line, where other
-users could read it. It is read once for all the files of a call.
+The password comes from --password-file, --password-fd, --password-env or the
+terminal (asked twice when enciphering, unless --once); never from the command
+line, where other users could read it. It is read once for all the files of a
+call.
 
-The files named are always inputs; with none (or "-") standard input is read and standard
-output written. Several files are worked on at once (--jobs), each reported on its own line
-in the order given. An output name (-o OUT) is for one input.
+The files named are always inputs; with none (or "-") standard input is read
+and standard output written. Several files are worked on at once (--jobs),
+each reported on its own line in the order given. An output name (-o OUT) is
+for one input.
 
-The inputs are kept (--keep). --delete deletes each input once its output is safely on
-disk, and never after a failure; --zero overwrites it with zeros first, --wipe in seven
-passes. Refused: standard input, output to standard output, symbolic links, and HiSec
-containers (nothing confirms their password, so a wrong one would destroy the text). Kept,
-with a warning: an input that changed after it was read, or has other hard links (--zero,
---wipe; --delete removes only its name).
-Overwriting cannot reach copies that journaling or copy-on-write file systems, SSDs,
-snapshots or backups keep.
+The inputs are kept (--keep). --delete deletes each input once its output is
+safely on disk, and never after a failure; --zero overwrites it with zeros
+first, --wipe in seven passes. Refused: standard input, output to standard
+output, symbolic links, and HiSec containers (nothing confirms their password,
+so a wrong one would destroy the text). Kept, with a warning: an input that
+changed after it was read, or has other hard links (--zero, --wipe; --delete
+removes only its name).
+Overwriting cannot reach copies that journaling or copy-on-write file systems,
+SSDs, snapshots or backups keep.
 
-exit codes (with several files: 0 when all succeeded, else the code of the first file
-that failed, in the order given):
+exit codes (with several files: 0 when all succeeded, else the code of the
+first file that failed, in the order given):
   0  success
-  1  usage: bad arguments, a refused combination, or input and output the same file
-  2  a file cannot be read, created or written (missing, not a regular file, full disk,
-     a stored name that is not a plain file name), or an input asked to be deleted or
-     overwritten cannot be (its output is written)
-  3  not a container: no "Klv" signature, shorter than a header, unknown environment code
+  1  usage: bad arguments, a refused combination, input and output one file
+  2  a file cannot be read, created or written (missing, not a regular file,
+     full disk, a stored name that is not a plain file name), or an input
+     asked to be deleted or overwritten cannot be (its output is written)
+  3  not a container: no "Klv" signature, shorter than a header, unknown
+     environment code
   4  wrong password
-  5  changed container: checksum differs or the container is truncated; nothing written
+  5  changed container: checksum differs or container truncated; nothing written
   6  the output exists (use --force)
   7  --env names another arithmetic than the container's environment code
   8  password refused: empty, unreadable, or one the key schedule cannot take
-On SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM or another signal that ends it, kelvo removes
-the output it was writing and ends by that signal (a shell reports 128 + its number); a
-closed pipe or a file-size limit is a write error (2).)";
+On SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM or another signal that ends it,
+kelvo removes the output it was writing and ends by that signal (a shell
+reports 128 + its number); a closed pipe or a file-size limit is a write error
+(2).)";
 
 // The commands and the options they parse into; they refer to each other, so they stay put.
 struct Commands {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
+#include <sstream>
 
 #include "cipher/x87/x87_choice.h"
 #include "tests/cli/kelvo_cli_fixture.h"
@@ -146,7 +147,30 @@ TEST_F(KelvoCli, HelpIsInKelvosOwnWords) {
     std::smatch found;
     EXPECT_FALSE(std::regex_search(result.out, found, artefact)) << found.str() << " in\n"
                                                                  << result.out;
-    EXPECT_NE(result.out.find("-h,--help                   show this help"), std::string::npos);
+    EXPECT_NE(result.out.find("-h,--help             show this help"), std::string::npos);
+  }
+}
+
+// Every help text in an 80-column terminal: kelvo's own and each command's it lists.
+TEST_F(KelvoCli, EveryHelpFitsEightyColumns) {
+  const std::string help = Kelvo({"--help"}).out;
+  std::vector<std::vector<std::string>> calls = {{"--help"}};
+  const std::regex listed("\n  ([a-z]+) +[a-z]");
+  const size_t commands = help.find("\nCommands:\n");
+  ASSERT_NE(commands, std::string::npos) << help;
+  const std::string list = help.substr(commands, help.find("\n\n", commands + 1) - commands);
+  for (std::sregex_iterator it(list.begin(), list.end(), listed), end; it != end; ++it) {
+    calls.push_back({(*it)[1], "--help"});
+  }
+  ASSERT_GT(calls.size(), 1u) << list;
+  for (const std::vector<std::string>& args : calls) {
+    const ProcessResult result = Kelvo(args);
+    EXPECT_EQ(result.exit_code, 0) << args[0];
+    std::istringstream lines(result.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+      EXPECT_LE(line.size(), 80u) << args[0] << ": " << line.size() << " columns:\n" << line;
+    }
   }
 }
 
