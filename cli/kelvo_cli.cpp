@@ -10,9 +10,11 @@
 #include "cli/encipher_command.h"
 #include "cli/help_formatter.h"
 #include "cli/info_command.h"
-#include "cli/nearest_command.h"
+#include "cli/nearest_option.h"
+#include "cli/nearest_word.h"
 #include "cli/option_checks.h"
 #include "cli/progress_terminal.h"
+#include "cli/short_usage.h"
 #include "cli/status_output.h"
 #include "cli/usage_message.h"
 #include "cli/version_text.h"
@@ -141,16 +143,26 @@ bool TakesSeparateValue(const CLI::App& command, std::string_view word) {
   return option != nullptr && option->get_expected_min() > 0;
 }
 
-// A word that looks like an option but is none is most likely a file named like one.
+// A word that looks like an option but is none: a typing slip, one of kelvo's own options
+// after the command, or else most likely a file named like an option.
+std::string UnknownOptionHint(const CLI::App& app, const CLI::App& command, std::string_view word) {
+  if (const std::optional<std::string> nearest = NearestOption(command, word)) {
+    return DidYouMean(*nearest);
+  }
+  if (KnownOption(app, word))
+    return Quoted(word) + " is kelvo's own option: put it before the command";
+  const std::string shown = Printable(word);
+  return "'" + shown + "' is no option; for a file of that name put -- before it, or write ./" +
+         shown;
+}
+
 std::string HintFor(const CLI::App& app, int argc, const char* const* argv) {
   const std::vector<CLI::App*> chosen = app.get_subcommands();
   for (int i = 2; i < argc && chosen.size() == 1; ++i) {
     const std::string_view word = argv[i];
     if (word == "--") break;
     if (word.size() > 1 && word[0] == '-' && !KnownOption(*chosen[0], word)) {
-      const std::string shown = Printable(word);
-      return "'" + shown + "' is no option; for a file of that name put -- before it, or write ./" +
-             shown;
+      return UnknownOptionHint(app, *chosen[0], word);
     }
     // An option's value is no option, whatever it looks like ("--jobs -3").
     if (TakesSeparateValue(*chosen[0], word)) ++i;
@@ -162,6 +174,18 @@ std::vector<std::string> CommandNames(const CLI::App& app) {
   std::vector<std::string> names;
   for (const CLI::App* command : app.get_subcommands({})) names.push_back(command->get_name());
   return names;
+}
+
+// An option where a command should be: a command's option given too early ("--force"), a
+// command written as an option ("--verify"), or one of kelvo's own mistyped ("--verison").
+std::string OptionBeforeCommandHint(const CLI::App& app, std::string_view word) {
+  const std::string too_early = std::string("a command comes first: ") + kSynopsis;
+  for (const CLI::App* command : app.get_subcommands({})) {
+    if (KnownOption(*command, word)) return too_early;
+    if (OptionName(word) == command->get_name()) return DidYouMean(command->get_name());
+  }
+  const std::optional<std::string> nearest = NearestOption(app, word);
+  return nearest ? DidYouMean(*nearest) : too_early;
 }
 
 // After kelvo's own options (--x87 KIND, --x87-bits BITS, --help, --version) comes a command.
@@ -178,12 +202,11 @@ std::optional<CommandResult> RefuseUnknownCommand(const CLI::App& app, int argc,
   const std::string shown = Quoted(word);
   if (word.starts_with('-')) {
     return CommandResult::Fail(ExitCode::kUsage, "unknown option " + shown,
-                               "a command comes first: kelvo COMMAND [options] FILE...");
+                               OptionBeforeCommandHint(app, word));
   }
-  const std::optional<std::string> nearest = NearestCommand(word, commands);
+  const std::optional<std::string> nearest = NearestWord(word, commands);
   return CommandResult::Fail(ExitCode::kUsage, "unknown command " + shown,
-                             nearest ? "did you mean '" + *nearest + "'?"
-                                     : "the commands are encipher, decipher, verify and info");
+                             nearest ? DidYouMean(*nearest) : CommandList(app));
 }
 
 // --x87 and --x87-bits, else KELVO_X87 and KELVO_X87_BITS; what is wrong with the choice, if
@@ -222,7 +245,7 @@ std::optional<int> Parse(Commands& commands, int argc, const char* const* argv, 
                          std::ostream& err) {
   CLI::App& app = commands.app;
   if (argc <= 1) {
-    err << app.help() << "\n";
+    err << ShortUsage(app);
     return static_cast<int>(ExitCode::kUsage);
   }
   if (const std::optional<CommandResult> refused = RefuseUnknownCommand(app, argc, argv)) {
@@ -248,8 +271,7 @@ std::optional<int> Parse(Commands& commands, int argc, const char* const* argv, 
     return 0;
   }
   if (app.get_subcommands().empty()) {
-    return UsageError("no command given", "the commands are encipher, decipher, verify and info",
-                      err);
+    return UsageError("no command given", CommandList(app), err);
   }
   return std::nullopt;
 }

@@ -205,7 +205,7 @@ TEST_F(KelvoCli, FailuresTable) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {{}, 1, "Usage"},
+      {{}, 1, "usage: kelvo COMMAND"},
       {{"encipher"}, 1, "standard input needs --name"},
       {{"encipher", "--password-file", "pw", "-o", "x.klv", "plain.txt", "pw"},
        1,
