@@ -10,9 +10,11 @@
 #include "cli/encipher_command.h"
 #include "cli/help_formatter.h"
 #include "cli/info_command.h"
-#include "cli/nearest_command.h"
+#include "cli/nearest_option.h"
+#include "cli/nearest_word.h"
 #include "cli/option_checks.h"
 #include "cli/progress_terminal.h"
+#include "cli/short_usage.h"
 #include "cli/status_output.h"
 #include "cli/usage_message.h"
 #include "cli/version_text.h"
@@ -23,59 +25,66 @@
 namespace kelvo {
 namespace {
 
+// Two paragraphs; the help formatter fills them to the terminal's 80 columns.
 constexpr char kDescription[] =
     "kelvo: encipher and decipher .klv containers, byte for byte as the DOS programs wrote "
     "them.\n\n"
-    "The cipher is a legacy design kept for old containers; it is not modern cryptography.\n"
-    "It has no salt and no authentication: two containers of one password share one key\n"
-    "stream, so the XOR of two containers reveals the XOR of their texts; the checksum does\n"
-    "not notice reordered bytes; a short password falls to a search in minutes. For new\n"
+    "The cipher is a legacy design kept for old containers; it is not modern cryptography. "
+    "It has no salt and no authentication: two containers of one password share one key "
+    "stream, so the XOR of two containers reveals the XOR of their texts; the checksum does "
+    "not notice reordered bytes; a short password falls to a search in minutes. For new "
     "secrets use age or gpg --symmetric.\n";
 
+// Laid out by hand within 80 columns, as a newcomer's terminal shows it.
 constexpr char kFooter[] = R"(examples:
-  kelvo encipher --password-file key.txt report.txt        writes report.txt.klv
-  kelvo decipher --password-fd 3 report.txt.klv 3<key.txt   writes the stored name
-  kelvo decipher --password-env KEY -r archive/             every .klv beneath archive/
-  kelvo decipher --password-file key.txt -o a.txt old.klv   writes a.txt
-  kelvo encipher --wipe --password-file key.txt *.txt       wipes each .txt once enciphered
-  kelvo encipher --name notes.txt < notes.txt > n.klv        filter mode, both ways
-  kelvo decipher --password-file key.txt < n.klv > notes.txt
-  kelvo verify --password-file key.txt *.klv
+  kelvo encipher --password-file key report.txt        writes report.txt.klv
+  kelvo decipher --password-fd 3 report.txt.klv 3<key  writes the stored name
+  kelvo decipher --password-env KEY -r archive/        every .klv under archive/
+  kelvo decipher --password-file key -o a.txt old.klv  writes a.txt
+  kelvo encipher --wipe --password-file key *.txt      wipes each .txt when done
+  kelvo encipher --name notes.txt < notes.txt > n.klv  filter mode, both ways
+  kelvo decipher --password-file key < n.klv > notes.txt
+  kelvo verify --password-file key *.klv
   kelvo info --json *.klv
 
-The password comes from --password-file, --password-fd, --password-env or the terminal
-(asked twice when enciphering, unless --once); never from the command line, where other
-users could read it. It is read once for all the files of a call.
+The password comes from --password-file, --password-fd, --password-env or the
+terminal (asked twice when enciphering, unless --once); never from the command
+line, where other users could read it. It is read once for all the files of a
+call.
 
-The files named are always inputs; with none (or "-") standard input is read and standard
-output written. Several files are worked on at once (--jobs), each reported on its own line
-in the order given. An output name (-o OUT) is for one input.
+The files named are always inputs; with none (or "-") standard input is read
+and standard output written. Several files are worked on at once (--jobs),
+each reported on its own line in the order given. An output name (-o OUT) is
+for one input.
 
-The inputs are kept (--keep). --delete deletes each input once its output is safely on
-disk, and never after a failure; --zero overwrites it with zeros first, --wipe in seven
-passes. Refused: standard input, output to standard output, symbolic links, and HiSec
-containers (nothing confirms their password, so a wrong one would destroy the text). Kept,
-with a warning: an input that changed after it was read, or has other hard links (--zero,
---wipe; --delete removes only its name).
-Overwriting cannot reach copies that journaling or copy-on-write file systems, SSDs,
-snapshots or backups keep.
+The inputs are kept (--keep). --delete deletes each input once its output is
+safely on disk, and never after a failure; --zero overwrites it with zeros
+first, --wipe in seven passes. Refused: standard input, output to standard
+output, symbolic links, and HiSec containers (nothing confirms their password,
+so a wrong one would destroy the text). Kept, with a warning: an input that
+changed after it was read, or has other hard links (--zero, --wipe; --delete
+removes only its name).
+Overwriting cannot reach copies that journaling or copy-on-write file systems,
+SSDs, snapshots or backups keep.
 
-exit codes (with several files: 0 when all succeeded, else the code of the first file
-that failed, in the order given):
+exit codes (with several files: 0 when all succeeded, else the code of the
+first file that failed, in the order given):
   0  success
-  1  usage: bad arguments, a refused combination, or input and output the same file
-  2  a file cannot be read, created or written (missing, not a regular file, full disk,
-     a stored name that is not a plain file name), or an input asked to be deleted or
-     overwritten cannot be (its output is written)
-  3  not a container: no "Klv" signature, shorter than a header, unknown environment code
+  1  usage: bad arguments, a refused combination, input and output one file
+  2  a file cannot be read, created or written (missing, not a regular file,
+     full disk, a stored name that is not a plain file name), or an input
+     asked to be deleted or overwritten cannot be (its output is written)
+  3  not a container: no "Klv" signature, shorter than a header, unknown
+     environment code
   4  wrong password
-  5  changed container: checksum differs or the container is truncated; nothing written
+  5  changed container: checksum differs or container truncated; nothing written
   6  the output exists (use --force)
   7  --env names another arithmetic than the container's environment code
   8  password refused: empty, unreadable, or one the key schedule cannot take
-On SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM or another signal that ends it, kelvo removes
-the output it was writing and ends by that signal (a shell reports 128 + its number); a
-closed pipe or a file-size limit is a write error (2).)";
+On SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM or another signal that ends it,
+kelvo removes the output it was writing and ends by that signal (a shell
+reports 128 + its number); a closed pipe or a file-size limit is a write error
+(2).)";
 
 // The commands and the options they parse into; they refer to each other, so they stay put.
 struct Commands {
@@ -134,16 +143,26 @@ bool TakesSeparateValue(const CLI::App& command, std::string_view word) {
   return option != nullptr && option->get_expected_min() > 0;
 }
 
-// A word that looks like an option but is none is most likely a file named like one.
+// A word that looks like an option but is none: a typing slip, one of kelvo's own options
+// after the command, or else most likely a file named like an option.
+std::string UnknownOptionHint(const CLI::App& app, const CLI::App& command, std::string_view word) {
+  if (const std::optional<std::string> nearest = NearestOption(command, word)) {
+    return DidYouMean(*nearest);
+  }
+  if (KnownOption(app, word))
+    return Quoted(word) + " is kelvo's own option: put it before the command";
+  const std::string shown = Printable(word);
+  return "'" + shown + "' is no option; for a file of that name put -- before it, or write ./" +
+         shown;
+}
+
 std::string HintFor(const CLI::App& app, int argc, const char* const* argv) {
   const std::vector<CLI::App*> chosen = app.get_subcommands();
   for (int i = 2; i < argc && chosen.size() == 1; ++i) {
     const std::string_view word = argv[i];
     if (word == "--") break;
     if (word.size() > 1 && word[0] == '-' && !KnownOption(*chosen[0], word)) {
-      const std::string shown = Printable(word);
-      return "'" + shown + "' is no option; for a file of that name put -- before it, or write ./" +
-             shown;
+      return UnknownOptionHint(app, *chosen[0], word);
     }
     // An option's value is no option, whatever it looks like ("--jobs -3").
     if (TakesSeparateValue(*chosen[0], word)) ++i;
@@ -155,6 +174,18 @@ std::vector<std::string> CommandNames(const CLI::App& app) {
   std::vector<std::string> names;
   for (const CLI::App* command : app.get_subcommands({})) names.push_back(command->get_name());
   return names;
+}
+
+// An option where a command should be: a command's option given too early ("--force"), a
+// command written as an option ("--verify"), or one of kelvo's own mistyped ("--verison").
+std::string OptionBeforeCommandHint(const CLI::App& app, std::string_view word) {
+  const std::string too_early = std::string("a command comes first: ") + kSynopsis;
+  for (const CLI::App* command : app.get_subcommands({})) {
+    if (KnownOption(*command, word)) return too_early;
+    if (OptionName(word) == command->get_name()) return DidYouMean(command->get_name());
+  }
+  const std::optional<std::string> nearest = NearestOption(app, word);
+  return nearest ? DidYouMean(*nearest) : too_early;
 }
 
 // After kelvo's own options (--x87 KIND, --x87-bits BITS, --help, --version) comes a command.
@@ -171,12 +202,11 @@ std::optional<CommandResult> RefuseUnknownCommand(const CLI::App& app, int argc,
   const std::string shown = Quoted(word);
   if (word.starts_with('-')) {
     return CommandResult::Fail(ExitCode::kUsage, "unknown option " + shown,
-                               "a command comes first: kelvo COMMAND [options] FILE...");
+                               OptionBeforeCommandHint(app, word));
   }
-  const std::optional<std::string> nearest = NearestCommand(word, commands);
+  const std::optional<std::string> nearest = NearestWord(word, commands);
   return CommandResult::Fail(ExitCode::kUsage, "unknown command " + shown,
-                             nearest ? "did you mean '" + *nearest + "'?"
-                                     : "the commands are encipher, decipher, verify and info");
+                             nearest ? DidYouMean(*nearest) : CommandList(app));
 }
 
 // --x87 and --x87-bits, else KELVO_X87 and KELVO_X87_BITS; what is wrong with the choice, if
@@ -215,7 +245,7 @@ std::optional<int> Parse(Commands& commands, int argc, const char* const* argv, 
                          std::ostream& err) {
   CLI::App& app = commands.app;
   if (argc <= 1) {
-    err << app.help() << "\n";
+    err << ShortUsage(app);
     return static_cast<int>(ExitCode::kUsage);
   }
   if (const std::optional<CommandResult> refused = RefuseUnknownCommand(app, argc, argv)) {
@@ -241,8 +271,7 @@ std::optional<int> Parse(Commands& commands, int argc, const char* const* argv, 
     return 0;
   }
   if (app.get_subcommands().empty()) {
-    return UsageError("no command given", "the commands are encipher, decipher, verify and info",
-                      err);
+    return UsageError("no command given", CommandList(app), err);
   }
   return std::nullopt;
 }

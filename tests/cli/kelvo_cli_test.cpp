@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "cipher/x87/x87_choice.h"
@@ -204,7 +205,7 @@ TEST_F(KelvoCli, FailuresTable) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {{}, 1, "Usage"},
+      {{}, 1, "usage: kelvo COMMAND"},
       {{"encipher"}, 1, "standard input needs --name"},
       {{"encipher", "--password-file", "pw", "-o", "x.klv", "plain.txt", "pw"},
        1,
@@ -365,7 +366,9 @@ TEST_F(KelvoCli, HelpListsTheExitCodes) {
 // Before any option: what the cipher does not protect, and what to use instead.
 TEST_F(KelvoCli, HelpSaysWhatTheCipherDoesNotProtect) {
   const std::string help = Kelvo({"--help"}).out;
-  const std::string top = help.substr(0, help.find("Usage:"));
+  // As one line: where the words wrap is the terminal's width, not what is said.
+  std::string top = help.substr(0, help.find("Usage:"));
+  std::replace(top.begin(), top.end(), '\n', ' ');
   for (const char* said : {"not modern cryptography", "no salt and no authentication",
                            "share one key", "reordered bytes", "short password", "age or gpg"}) {
     EXPECT_NE(top.find(said), std::string::npos) << said << " is not said first:\n" << help;

@@ -3,9 +3,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
+#include <sstream>
 
 #include "cipher/x87/x87_choice.h"
 #include "tests/cli/kelvo_cli_fixture.h"
@@ -146,7 +148,98 @@ TEST_F(KelvoCli, HelpIsInKelvosOwnWords) {
     std::smatch found;
     EXPECT_FALSE(std::regex_search(result.out, found, artefact)) << found.str() << " in\n"
                                                                  << result.out;
-    EXPECT_NE(result.out.find("-h,--help                   show this help"), std::string::npos);
+    EXPECT_NE(result.out.find("-h,--help             show this help"), std::string::npos);
+  }
+}
+
+TEST_F(KelvoCli, AMistypedOptionGetsTheNearestOne) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string hint;
+  };
+  const std::vector<Case> cases = {
+      // Each command's own options.
+      {{"encipher", "--forse", "plain.txt"}, "did you mean '--force'?"},
+      {{"encipher", "--hiesc", "plain.txt"}, "did you mean '--hisec'?"},
+      {{"encipher", "--nmae", "a.txt"}, "did you mean '--name'?"},
+      {{"encipher", "--password-fiel", "pw"}, "did you mean '--password-file'?"},
+      {{"encipher", "--wpie", "plain.txt"}, "did you mean '--wipe'?"},
+      {{"encipher", "--forse=yes"}, "did you mean '--force'?"},
+      {{"encipher", "-force"}, "did you mean '--force'?"},
+      {{"decipher", "--jbos", "2"}, "did you mean '--jobs'?"},
+      {{"decipher", "--Force"}, "did you mean '--force'?"},
+      {{"decipher", "--no-presrve"}, "did you mean '--no-preserve'?"},
+      {{"decipher", "-verbose"}, "did you mean '--verbose'?"},
+      {{"decipher", "--output-file", "a.txt"}, "did you mean '--output'?"},
+      {{"verify", "--envv", "auto"}, "did you mean '--env'?"},
+      {{"verify", "--onec"}, "did you mean '--once'?"},
+      {{"verify", "--quite"}, "did you mean '--quiet'?"},
+      {{"info", "--jsno"}, "did you mean '--json'?"},
+      {{"info", "--recusrive"}, "did you mean '--recursive'?"},
+      {{"info", "--hepl"}, "did you mean '--help'?"},
+      // kelvo's own, before a command.
+      {{"--verison"}, "did you mean '--version'?"},
+      {{"--Version"}, "did you mean '--version'?"},
+      {{"--hlep"}, "did you mean '--help'?"},
+      {{"--x78", "model", "info"}, "did you mean '--x87'?"},
+      {{"--x87-bit", "unit", "--version"}, "did you mean '--x87-bits'?"},
+      {{"--verify", "a.klv"}, "did you mean 'verify'?"},
+      // Nothing near: the option stands where the command should, or belongs elsewhere.
+      {{"--force", "encipher"}, "a command comes first: kelvo COMMAND [options] [FILE...]"},
+      {{"--verbose", "decipher"}, "a command comes first: kelvo COMMAND [options] [FILE...]"},
+      {{"encipher", "--x87", "model"}, "'--x87' is kelvo's own option: put it before the command"},
+      {{"info", "--version"}, "'--version' is kelvo's own option: put it before the command"},
+      // Another command's option, a single letter, a word near nothing: maybe a file.
+      {{"verify", "--output", "a.txt"}, "'--output' is no option; for a file of that name"},
+      {{"info", "--verbose"}, "'--verbose' is no option; for a file of that name"},
+      {{"encipher", "-x"}, "'-x' is no option; for a file of that name"},
+      {{"decipher", "--in"}, "'--in' is no option; for a file of that name"},
+  };
+  for (const Case& c : cases) {
+    const ProcessResult result = Kelvo(c.args);
+    EXPECT_EQ(result.exit_code, 1) << c.hint;
+    EXPECT_EQ(result.out, "");
+    // The parser may name what is left of a cluster ("-erbose" of "-verbose").
+    EXPECT_TRUE(result.err.starts_with("kelvo: unknown option '")) << result.err;
+    EXPECT_NE(result.err.find("'\nkelvo: hint: " + c.hint), std::string::npos) << result.err;
+  }
+}
+
+// kelvo alone: a few lines on how a call looks and where the help is, as a usage error.
+TEST_F(KelvoCli, BareKelvoGivesAShortUsage) {
+  const ProcessResult result = Kelvo({});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(
+      result.err.starts_with("usage: kelvo COMMAND [options] [FILE...]\n"
+                             "the commands are encipher, decipher, verify"))
+      << result.err;
+  EXPECT_NE(result.err.find("see 'kelvo --help', and 'kelvo COMMAND --help'"), std::string::npos)
+      << result.err;
+  EXPECT_LE(std::count(result.err.begin(), result.err.end(), '\n'), 6) << result.err;
+  EXPECT_TRUE(result.err.ends_with('\n')) << result.err;
+}
+
+// Every help text in an 80-column terminal: kelvo's own and each command's it lists.
+TEST_F(KelvoCli, EveryHelpFitsEightyColumns) {
+  const std::string help = Kelvo({"--help"}).out;
+  std::vector<std::vector<std::string>> calls = {{"--help"}};
+  const std::regex listed("\n  ([a-z]+) +[a-z]");
+  const size_t commands = help.find("\nCommands:\n");
+  ASSERT_NE(commands, std::string::npos) << help;
+  const std::string list = help.substr(commands, help.find("\n\n", commands + 1) - commands);
+  for (std::sregex_iterator it(list.begin(), list.end(), listed), end; it != end; ++it) {
+    calls.push_back({(*it)[1], "--help"});
+  }
+  ASSERT_GT(calls.size(), 1u) << list;
+  for (const std::vector<std::string>& args : calls) {
+    const ProcessResult result = Kelvo(args);
+    EXPECT_EQ(result.exit_code, 0) << args[0];
+    std::istringstream lines(result.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+      EXPECT_LE(line.size(), 80u) << args[0] << ": " << line.size() << " columns:\n" << line;
+    }
   }
 }
 

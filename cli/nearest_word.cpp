@@ -1,4 +1,4 @@
-#include "cli/nearest_command.h"
+#include "cli/nearest_word.h"
 
 #include <algorithm>
 
@@ -32,27 +32,31 @@ size_t EditDistance(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::optional<std::string> NearestCommand(std::string_view word,
-                                          const std::vector<std::string>& commands) {
+std::optional<std::string> NearestWord(std::string_view word,
+                                       const std::vector<std::string>& words) {
   std::optional<std::string> nearest;
   size_t best_shared = 0;
-  size_t best_edits = kMostEdits + 1;
-  for (const std::string& command : commands) {
-    const size_t shared = SharedBeginning(word, command);
+  for (const std::string& candidate : words) {
+    const size_t shared = SharedBeginning(word, candidate);
     if (shared >= kSharedBeginning && shared > best_shared) {
       best_shared = shared;
-      nearest = command;
+      nearest = candidate;
     }
   }
   if (nearest) return nearest;
-  for (const std::string& command : commands) {
-    const size_t edits = EditDistance(word, command);
+  size_t best_edits = std::min(kMostEdits, word.size() / 2) + 1;
+  for (const std::string& candidate : words) {
+    const size_t edits = EditDistance(word, candidate);
     if (edits < best_edits) {
       best_edits = edits;
-      nearest = command;
+      nearest = candidate;
     }
   }
   return nearest;
+}
+
+std::string DidYouMean(std::string_view nearest) {
+  return "did you mean '" + std::string(nearest) + "'?";
 }
 
 }  // namespace kelvo
