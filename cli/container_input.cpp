@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "cli/environment_option.h"
-#include "container/runs/output_target.h"
 #include "cli/standard_streams.h"
+#include "container/runs/output_target.h"
 #include "platform/os/descriptor_stream.h"
 
 namespace kelvo {

@@ -5,6 +5,7 @@
 #include "cipher/x87/x87_choice.h"
 #include "cli/batch_run.h"
 #include "cli/container_input.h"
+#include "cli/file_names.h"
 #include "cli/input_list.h"
 #include "cli/key_ring.h"
 #include "cli/option_checks.h"
@@ -17,7 +18,6 @@
 #include "container/runs/file_run.h"
 #include "container/runs/overlapped_io.h"
 #include "container/runs/stream_pass.h"
-#include "platform/os/code_page.h"
 #include "platform/os/paths.h"
 #include "platform/os/system_failure.h"
 
@@ -57,6 +57,7 @@ struct DecipherRun {
   const CipherKey* key;
   bool overlap;
   PlannedDisposal disposal;
+  std::optional<std::string> name_note;  // the output takes the stored name, not the container's
 
   CommandResult operator()(std::atomic<uint64_t>& progress) const {
     CommandResult failure;
@@ -100,6 +101,7 @@ struct DecipherRun {
 
   CommandResult Notes(const RunOutcome& outcome) const {
     CommandResult done;
+    if (name_note) done.notes.push_back(*name_note);
     if (outcome.other_last_bits) {
       done.notes.push_back("'" + input +
                            "' was written on another processor family: opened with its last "
@@ -158,10 +160,12 @@ class DecipherPlanner {
 
     OutputKind kind = OutputKind::kNothing;
     std::string output;
+    std::optional<std::string> name_note;
     if (!options_.verify) {
-      const std::optional<std::string> chosen = ChooseOutput(input, container->header, failure);
+      const std::optional<DecipheredName> chosen = ChooseOutput(input, container->header, failure);
       if (!chosen) return failure;
-      output = *chosen;
+      output = chosen->path;
+      name_note = chosen->note;
       kind = output == kStandardStream ? OutputKind::kHeldStandardOutput : OutputKind::kFile;
       if (kind == OutputKind::kFile) {
         if (CommandResult refused = CheckOutput(input, output); !refused.ok()) return refused;
@@ -199,27 +203,28 @@ class DecipherPlanner {
                     keep,
                     key,
                     overlap,
-                    std::move(*disposal)};
+                    std::move(*disposal),
+                    std::move(name_note)};
     return PlannedRun{work, std::move(run), said};
   }
 
   void Done() { keys_.ForgetPassword(); }
 
  private:
-  // The output path: the one given, standard output for standard input, or the stored name
-  // beside the container.
-  std::optional<std::string> ChooseOutput(const std::string& input, const PlainHeader& header,
-                                          CommandResult& failure) {
-    if (!options_.batch.output.empty()) return options_.batch.output;
-    if (input == kStandardStream) return kStandardStream;
-    Outcome<std::string> name = StoredNameToCreate(header.stored_name);
-    if (!name) {
+  // The output path: the one given, standard output for standard input, or beside the
+  // container the name it gives back.
+  std::optional<DecipheredName> ChooseOutput(const std::string& input, const PlainHeader& header,
+                                             CommandResult& failure) {
+    if (!options_.batch.output.empty()) return DecipheredName{options_.batch.output, std::nullopt};
+    if (input == kStandardStream) return DecipheredName{kStandardStream, std::nullopt};
+    Outcome<DecipheredName> named = DecipheredNameFor(input, header);
+    if (!named) {
       failure =
-          CommandResult::Fail(ExitCode::kFileError, "'" + input + "': " + name.failure().message,
+          CommandResult::Fail(ExitCode::kFileError, "'" + input + "': " + named.failure().message,
                               "give the output name: kelvo decipher -o OUT IN");
       return std::nullopt;
     }
-    return JoinDirectoryPart(DirectoryPart(input), Cp437ToUtf8(*name));
+    return std::move(*named);
   }
 
   CommandResult CheckOutput(const std::string& input, const std::string& output) {

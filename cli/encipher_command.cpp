@@ -4,6 +4,7 @@
 
 #include "cli/batch_run.h"
 #include "cli/environment_option.h"
+#include "cli/file_names.h"
 #include "cli/input_list.h"
 #include "cli/key_ring.h"
 #include "cli/option_checks.h"
@@ -16,7 +17,6 @@
 #include "container/runs/file_run.h"
 #include "container/runs/overlapped_io.h"
 #include "container/runs/stream_pass.h"
-#include "platform/os/code_page.h"
 #include "platform/os/descriptor_stream.h"
 #include "platform/os/input_file.h"
 #include "platform/os/paths.h"
@@ -43,20 +43,24 @@ std::optional<std::string> ConstantOffsetWarning(const CipherKey& key, bool hise
          "password";
 }
 
-// The name to store, checked as a reader will check it.
-std::optional<StoredNameField> ChooseStoredName(const EncipherOptions& options,
-                                                const std::string& input, CommandResult& failure,
-                                                bool& cut) {
+// The name to store, checked as a reader will check it: the one given, the input's, or for
+// standard input the output's without ".klv" (a fixed one without an output file).
+std::optional<NameToStore> ChooseStoredName(const EncipherOptions& options,
+                                            const std::string& input, const std::string& output,
+                                            CommandResult& failure) {
   const bool given = options.stored_name.has_value();
-  const std::string cp437 = Utf8ToCp437Lossy(given ? *options.stored_name : NamePart(input));
-  const StoredNameField field = MakeStoredName(cp437);
-  if (Outcome<std::string> safe = StoredNameToCreate(field); !safe) {
-    failure = CommandResult::Fail(ExitCode::kUsage, safe.failure().message,
+  std::string name = given ? *options.stored_name : NamePart(input);
+  if (!given && input == kStandardStream) {
+    name = NameWithoutExtension(output);
+    if (name.empty()) name = output == kStandardStream ? kStandardInputName : NamePart(output);
+  }
+  Outcome<NameToStore> stored = NameToStoreFor(name, output);
+  if (!stored) {
+    failure = CommandResult::Fail(ExitCode::kUsage, stored.failure().message,
                                   given ? "" : "store another name with --name NAME");
     return std::nullopt;
   }
-  cut = cp437.size() > field.size();
-  return field;
+  return std::move(*stored);
 }
 
 struct EncipherRun {
@@ -126,15 +130,14 @@ class EncipherPlanner {
     if (!to_stdout) {
       if (CommandResult refused = CheckOutput(input, output); !refused.ok()) return refused;
     }
-    bool cut = false;
-    const std::optional<StoredNameField> stored_name =
-        ChooseStoredName(options_, input, failure, cut);
+    const std::optional<NameToStore> stored_name =
+        ChooseStoredName(options_, input, output, failure);
     if (!stored_name) return failure;
     const CipherKey* key = keys_.Key(*ParseEnvironmentName(options_.environment), failure);
     if (std::optional<std::string> warning = keys_.TakeWarning()) status_.Warn(*warning);
     if (!key) return failure;
 
-    CommandResult done = Notes(*key, *stored_name, cut);
+    CommandResult done = Notes(*key, *stored_name);
     std::optional<PlannedDisposal> disposal =
         disposals_.Plan(input, opened, size, !to_stdout, failure);
     if (!disposal) return failure;
@@ -150,7 +153,7 @@ class EncipherPlanner {
                     keep,
                     key,
                     options_.hisec,
-                    *stored_name,
+                    stored_name->field,
                     std::move(done),
                     from_stdin || size >= kOverlapThreshold,
                     std::move(*disposal)};
@@ -164,11 +167,6 @@ class EncipherPlanner {
   // with ".klv"; never a terminal.
   std::optional<std::string> ChooseOutput(const std::string& input, CommandResult& failure) {
     const bool from_stdin = input == kStandardStream;
-    if (from_stdin && !options_.stored_name) {
-      failure = CommandResult::Fail(ExitCode::kUsage, "enciphering standard input needs --name",
-                                    "give the name to store: --name NAME");
-      return std::nullopt;
-    }
     const std::string& given = options_.batch.output;
     std::string output = !given.empty() ? given
                          : from_stdin   ? kStandardStream
@@ -181,18 +179,13 @@ class EncipherPlanner {
     return output;
   }
 
-  // What the run will say besides its line: a weak password, a name cut to fit.
-  CommandResult Notes(const CipherKey& key, const StoredNameField& stored_name, bool cut) const {
+  // What the run will say besides its line: a weak password, a name cut or changed to fit.
+  CommandResult Notes(const CipherKey& key, const NameToStore& stored_name) const {
     CommandResult done;
     if (std::optional<std::string> warning = ConstantOffsetWarning(key, options_.hisec)) {
       done.notes.push_back(*warning);
     }
-    if (cut) {
-      done.notes.push_back(
-          "the container holds only 12 bytes of the name: '" +
-          Cp437ToUtf8({reinterpret_cast<const char*>(stored_name.data()), stored_name.size()}) +
-          "'");
-    }
+    if (stored_name.note) done.notes.push_back(*stored_name.note);
     return done;
   }
 

@@ -3,9 +3,9 @@
 // the progress dialogs with their bar, and ESC from the keyboard. In batch mode what the boxes
 // say is also kept for standard error.
 
-#include "fullscreen/runs/run_dialogue.h"
 #include "container/runs/work_progress.h"
 #include "fullscreen/cipher_app.h"
+#include "fullscreen/runs/run_dialogue.h"
 #include "fullscreen/runs/run_messages.h"
 
 namespace kelvo {

@@ -1,6 +1,6 @@
-#include "fullscreen/runs/runs.h"
 #include "fullscreen/app_run_screen.h"
 #include "fullscreen/cipher_app.h"
+#include "fullscreen/runs/runs.h"
 #include "fullscreen/wipe_mode_buttons.h"
 
 namespace kelvo {

@@ -8,12 +8,12 @@
 #include <string_view>
 
 #include "container/block_buffer.h"
-#include "fullscreen/runs/runs.h"
 #include "fullscreen/app_options.h"
 #include "fullscreen/app_session.h"
 #include "fullscreen/app_views.h"
 #include "fullscreen/options.h"
 #include "fullscreen/run_progress.h"
+#include "fullscreen/runs/runs.h"
 #include "platform/views/app.h"
 
 namespace kelvo {
@@ -22,8 +22,8 @@ class TCipherApp : public Program {
  public:
   // Builds the desktop, the main window and every dialog, fills the main window from the
   // options and puts it on the desktop. The adapters must outlive the application.
-  TCipherApp(DisplayAdapter& display, InputAdapter& input, Options options,
-             BlockBuffer read_buffer, BlockBuffer write_buffer);
+  TCipherApp(DisplayAdapter& display, InputAdapter& input, Options options, BlockBuffer read_buffer,
+             BlockBuffer write_buffer);
   ~TCipherApp() override;
 
   void GetEvent(Event& event) override;  // the help key and the mouse filter

@@ -37,7 +37,8 @@ void AppViews::BuildMainWindow() {
   };
 
   OriginalNameLine = &name_line(2, hcOriginalName);
-  window.Own(std::make_unique<Label>(Rect(40, 2, 70, 3), "-->  ~O~riginaldatei", *OriginalNameLine));
+  window.Own(
+      std::make_unique<Label>(Rect(40, 2, 70, 3), "-->  ~O~riginaldatei", *OriginalNameLine));
   window.Own(std::make_unique<StaticText>(Rect(9, 3, 10, 7), kDownArrows));
   EncipherButton = &button(Rect(11, 4, 30, 6), "~V~erschl\x81sseln", cmEncipher, hcEncipher);
 
@@ -48,7 +49,9 @@ void AppViews::BuildMainWindow() {
   DecipherButton = &button(Rect(11, 9, 30, 11), "~E~ntschl\x81sseln", cmDecipher, hcDecipher);
 
   DecipheredNameLine = &name_line(12, hcDecipheredName);
-  window.Own(std::make_unique<Label>(Rect(40, 11, 74, 12), "    \xB3" "e~n~tschl\x81sselte Datei; wenn",
+  window.Own(std::make_unique<Label>(Rect(40, 11, 74, 12),
+                                     "    \xB3"
+                                     "e~n~tschl\x81sselte Datei; wenn",
                                      *DecipheredNameLine));
   window.Own(std::make_unique<Label>(Rect(40, 12, 74, 13), "--> \xB3leer = benutze Originalnamen",
                                      *DecipheredNameLine));
@@ -61,8 +64,10 @@ void AppViews::BuildMainWindow() {
 
   // Built with the others, but on the window only while DeleteBox is ticked.
   WipeModeButtons = std::make_unique<RadioButtons>(
-      Rect(3, 18, 73, 19),
-      std::vector<std::string>{"n~u~r l\x94schen", "mit ~0~ \x81" "berschreiben", "Siche~r~heitsl\x94schen"});
+      Rect(3, 18, 73, 19), std::vector<std::string>{"n~u~r l\x94schen",
+                                                    "mit ~0~ \x81"
+                                                    "berschreiben",
+                                                    "Siche~r~heitsl\x94schen"});
   WipeModeButtons->help_ctx = hcWipeMode;
 }
 

@@ -83,8 +83,8 @@ RunOutcome Deciphered(OpenedContainer& opened, const InputFile* file, PayloadPas
   const PassEnd passed = pass.Decipher(opened.key.reader, (*target)->sink());
   if (std::optional<RunOutcome> failed = PassFailed(passed, file)) return *failed;
   const RunEnd verdict = Verdict(passed, opened.key);
-  const bool keep = verdict == RunEnd::kDone ||
-                    (verdict == RunEnd::kSumDiffers && questions.KeepChangedOutput());
+  const bool keep =
+      verdict == RunEnd::kDone || (verdict == RunEnd::kSumDiffers && questions.KeepChangedOutput());
   return keep ? Committed(verdict, file, **target) : Ended(verdict);
 }
 

@@ -37,9 +37,8 @@ struct RunOutcome {
 
   // Cut short while it wrote: nothing of its output remains.
   bool aborted() const {
-    return end == RunEnd::kStopped || end == RunEnd::kReadFailed ||
-           end == RunEnd::kWriteFailed || end == RunEnd::kCommitFailed ||
-           end == RunEnd::kSourceChanged;
+    return end == RunEnd::kStopped || end == RunEnd::kReadFailed || end == RunEnd::kWriteFailed ||
+           end == RunEnd::kCommitFailed || end == RunEnd::kSourceChanged;
   }
 };
 

@@ -13,8 +13,7 @@ class StreamPass final : public PayloadPass {
  public:
   // `on_payload(n)`: n more payload bytes went through the cipher (read when enciphering,
   // written when deciphering), on the calling thread. `source` must outlive the pass.
-  StreamPass(ByteSource& source, bool overlap,
-             std::function<void(uint64_t)> on_payload = nullptr);
+  StreamPass(ByteSource& source, bool overlap, std::function<void(uint64_t)> on_payload = nullptr);
 
   ByteSource& HeaderSource() override { return counted_; }
   PassEnd Encipher(ContainerWriter& writer, ByteSink& out) override;

@@ -54,8 +54,8 @@ PassEnd BlockPass::Encipher(ContainerWriter& writer, ByteSink& out) {
 
 PassEnd BlockPass::Decipher(ContainerReader& reader, ByteSink& out) {
   BlockWriter blocks(out, buffers_.write, WriteErrorNotice(user_.dialogue));
-  const int64_t run_length = static_cast<int64_t>(length_) -
-                             static_cast<int64_t>(layout::OverheadLength(reader.hisec()));
+  const int64_t run_length =
+      static_cast<int64_t>(length_) - static_cast<int64_t>(layout::OverheadLength(reader.hisec()));
   user_.progress.ShowProgress(ProgressDialogKind::kDecipher, run_length);
   if (reader.hisec() && !batch_) user_.dialogue.Tell(RunNotice::kHiSec);
   const PayloadEnd payload =

@@ -29,8 +29,7 @@ class AskedKeyChoice final : public WarnedKeyChoice {
 class DecipherQuestions final : public TargetQuestions {
  public:
   // `source_path`: the container as it was opened.
-  DecipherQuestions(const DecipherRequest& request, std::string source_path,
-                    RunDialogue& dialogue)
+  DecipherQuestions(const DecipherRequest& request, std::string source_path, RunDialogue& dialogue)
       : TargetQuestions(dialogue, request.enciphered_name),
         request_(request),
         source_path_(std::move(source_path)) {}
@@ -90,8 +89,8 @@ void Finish(RunOutcome& outcome, const DecipherRequest& request, BlockSpan write
   if (outcome.header->HiSec() && request.wipe != WipeMode::kKeep) {
     dialogue.Tell(RunNotice::kHiSecKept);
   } else {
-    outcome.disposal = DisposeSourceAndSay(*outcome.source, request.wipe, write_buffer,
-                                           user.progress, dialogue);
+    outcome.disposal =
+        DisposeSourceAndSay(*outcome.source, request.wipe, write_buffer, user.progress, dialogue);
   }
   if (!request.batch) dialogue.Tell(RunNotice::kDecipherDone);
 }

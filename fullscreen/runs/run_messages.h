@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "fullscreen/runs/run_dialogue.h"
 #include "fullscreen/message_box.h"
+#include "fullscreen/runs/run_dialogue.h"
 
 namespace kelvo {
 

@@ -29,8 +29,8 @@ bool DisposalPossible(const std::string& path, const std::string& name, WipeMode
 
 bool TargetQuestions::TargetCleared() {
   exists_ = EntryExists(Cp437ToUtf8(target_));
-  return !exists_ || (dialogue_.ConfirmOverwrite(target_) &&
-                      !dialogue_.SameNameCheck(source_name_, target_));
+  return !exists_ ||
+         (dialogue_.ConfirmOverwrite(target_) && !dialogue_.SameNameCheck(source_name_, target_));
 }
 
 Outcome<std::unique_ptr<OutputTarget>> TargetQuestions::CreateTarget() {

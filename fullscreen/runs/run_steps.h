@@ -19,8 +19,8 @@ namespace kelvo {
 std::optional<InputFile> StartRun(const CipherKey* key, const std::string& name,
                                   RunDialogue& dialogue);
 
-// True when `wipe` can dispose of the source at `path` (UTF-8) once the run is done: "löschen" ticked for a
-// file that cannot be removed would end in a kept plaintext.
+// True when `wipe` can dispose of the source at `path` (UTF-8) once the run is done: "löschen"
+// ticked for a file that cannot be removed would end in a kept plaintext.
 bool DisposalPossible(const std::string& path, const std::string& name, WipeMode wipe,
                       RunDialogue& dialogue);
 

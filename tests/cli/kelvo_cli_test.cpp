@@ -135,7 +135,8 @@ TEST_F(KelvoCli, HiSecPasswordFromDescriptorAndCutName) {
       Kelvo({"encipher", "--hisec", "--password-fd", "3", "a-rather-long-name.txt", "-o", "c.klv"},
             password_on_fd3);
   ASSERT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_NE(result.err.find("note: the container holds only 12 bytes of the name: 'a-rather-lon'"),
+  EXPECT_NE(result.err.find("note: the container stores the name 'a-rather-long-name.txt' as "
+                            "'a-rather-lon' (12 bytes at most, in code page 437)\n"),
             std::string::npos)
       << result.err;
   EXPECT_EQ(Read("c.klv").size(), 70000u + 17u);
@@ -206,11 +207,9 @@ TEST_F(KelvoCli, FailuresTable) {
   };
   const std::vector<Case> cases = {
       {{}, 1, "usage: kelvo COMMAND"},
-      {{"encipher"}, 1, "standard input needs --name"},
       {{"encipher", "--password-file", "pw", "-o", "x.klv", "plain.txt", "pw"},
        1,
        "one input only"},
-      {{"encipher", "--password-file", "pw", "-"}, 1, "standard input needs --name"},
       {{"encipher", "--password", "x", "plain.txt"}, 1, "--password"},
       {{"encipher", "--env", "fpu", "plain.txt"}, 1, "fpu"},
       {{"encipher", "--password-file", "pw", "--password-fd", "3", "plain.txt"},

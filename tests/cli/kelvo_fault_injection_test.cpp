@@ -303,8 +303,8 @@ TEST_F(KelvoFaults, AnInputEndingEarlyIsAReadError) {
   for (const Mode& mode : kModes) {
     SCOPED_TRACE(Describe(mode));
     const std::vector<std::string> args = Prepare(mode);
-    const ProcessResult result = Run(
-        args, {"KELVO_FAULT_READ_LIMIT=" + std::to_string(kMidRun), "KELVO_FAULT_READ_END=1"});
+    const ProcessResult result =
+        Run(args, {"KELVO_FAULT_READ_LIMIT=" + std::to_string(kMidRun), "KELVO_FAULT_READ_END=1"});
     EXPECT_EQ(result.exit_code, 2) << result.err;
     EXPECT_TRUE(std::regex_match(result.err, std::regex("kelvo: '" + Source(mode) +
                                                         "' ended after [0-9]+ of its [0-9]+ "
@@ -335,9 +335,9 @@ TEST_F(KelvoFaults, AnInputChangedDuringItsRunCommitsNothing) {
       const std::vector<std::string> args = Prepare(mode);
       const std::string before = Read(Source(mode));
       std::future<ProcessResult> ended = std::async(std::launch::async, [&] {
-        return Run(args, {"KELVO_FAULT_STALL_AFTER=" + std::to_string(kMidRun),
-                          "KELVO_FAULT_STALL_MARKER=" + marker_,
-                          "KELVO_FAULT_STALL_UNTIL_UNMARKED=1"});
+        return Run(args,
+                   {"KELVO_FAULT_STALL_AFTER=" + std::to_string(kMidRun),
+                    "KELVO_FAULT_STALL_MARKER=" + marker_, "KELVO_FAULT_STALL_UNTIL_UNMARKED=1"});
       });
       ASSERT_NE(AwaitStall(ended), 0) << "kelvo did not stall";
       apply(Path(Source(mode)));

@@ -212,13 +212,15 @@ TEST_F(KelvoHostileInput, NamesAShellWouldTakeApartAreOrdinaryNames) {
     const ProcessResult enciphered = Kelvo({"encipher", "--password-file", "pw", "--", c.name});
     ASSERT_EQ(enciphered.exit_code, 0) << enciphered.err;
     fs::rename(Path(c.name), Path("original"));
-    EXPECT_EQ(Kelvo({"info", "--", c.name + ".klv"}).exit_code, 0);
+    const ProcessResult info = Kelvo({"info", "--", c.name + ".klv"});
+    EXPECT_EQ(info.exit_code, 0);
+    EXPECT_NE(info.out.find(c.stored), std::string::npos) << info.out;
     const ProcessResult deciphered =
         Kelvo({"decipher", "--password-file", "pw", "--", c.name + ".klv"});
     ASSERT_EQ(deciphered.exit_code, 0) << deciphered.err;
-    EXPECT_EQ(Read(c.stored), "text of " + c.name);
+    EXPECT_EQ(Read(c.name), "text of " + c.name) << "the container's name gives it back";
     EXPECT_FALSE(Exists("pwned"));
-    fs::remove(Path(c.stored));
+    fs::remove(Path(c.name));
     fs::remove(Path("original"));
     fs::remove(Path(c.name + ".klv"));
   }
@@ -226,8 +228,9 @@ TEST_F(KelvoHostileInput, NamesAShellWouldTakeApartAreOrdinaryNames) {
   ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "./-"}).exit_code, 0);
   EXPECT_EQ(Read("-.klv").substr(5, 12), "-           ");
   Write("-rf", "dash");
-  ExpectRefused({"encipher", "--password-file", "pw", "-rf"}, 1,
-                "hint: '-rf' is no option; for a file of that name put -- before it, or write ./-rf");
+  ExpectRefused(
+      {"encipher", "--password-file", "pw", "-rf"}, 1,
+      "hint: '-rf' is no option; for a file of that name put -- before it, or write ./-rf");
   EXPECT_EQ(Read("-rf"), "dash");
 }
 
@@ -236,7 +239,9 @@ TEST_F(KelvoHostileInput, NamesAShellWouldTakeApartAreOrdinaryNames) {
 TEST_F(KelvoHostileInput, ControlCharactersInNamesArePrintedAsQuestionMarks) {
   const std::string escape = "evil\x1b]0;owned\x07\x1b[2J.klv";
   const std::string newline = "a\nkelvo: b -> c.klv";
-  const std::string c1 = "evil\xC2\x9B" "2J\xC2\xA0.klv";  // CSI in UTF-8; a no-break space stays
+  const std::string c1 =
+      "evil\xC2\x9B"
+      "2J\xC2\xA0.klv";  // CSI in UTF-8; a no-break space stays
   Write(escape, "this is no container, but long enough for a header");
   Write(c1, "this is no container, but long enough for a header");
   Write(newline, "some text");

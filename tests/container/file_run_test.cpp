@@ -1,6 +1,8 @@
 // The run every program takes for one file, with scripted answers: what it asks, in which
 // order, and what reaches the disk.
 
+#include "container/runs/file_run.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "container/runs/file_run.h"
 #include "container/runs/stream_pass.h"
 #include "tests/container/container_test_support.h"
 #include "tests/support/scratch_directory.h"

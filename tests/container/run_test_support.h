@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "container/container_stream.h"
-#include "fullscreen/runs/runs.h"
 #include "fullscreen/runs/run_messages.h"
+#include "fullscreen/runs/runs.h"
 #include "platform/os/memory_stream.h"
 #include "tests/container/container_test_support.h"
 #include "tests/support/scratch_directory.h"
@@ -164,9 +164,9 @@ class RunsTest : public ScratchTest {
   }
   std::optional<int> Decipher(const std::string& container, const std::string& output,
                               WipeMode wipe = WipeMode::kKeep, bool batch = false) {
-    return RunResultOf(DecipherRun(
-        &key_, {Path(container), output.empty() ? "" : Path(output), wipe, batch}, Buffers(),
-        screen_));
+    return RunResultOf(
+        DecipherRun(&key_, {Path(container), output.empty() ? "" : Path(output), wipe, batch},
+                    Buffers(), screen_));
   }
   // A container made by the library kelvo uses, for what the runs read.
   void MakeContainer(const std::string& name, const std::vector<uint8_t>& plain, bool hisec,

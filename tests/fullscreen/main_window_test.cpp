@@ -25,32 +25,42 @@ TEST_F(MainWindowTest, FrameTitleAndShadow) {
 
 struct Drawn {
   int x, y;
-  const char* text;  // CP437
-  uint8_t attribute; // of every cell of the text, unless `hot` says otherwise
-  int hot = -1;      // index of the hot-key cell, drawn in `hot_attribute`
+  const char* text;   // CP437
+  uint8_t attribute;  // of every cell of the text, unless `hot` says otherwise
+  int hot = -1;       // index of the hot-key cell, drawn in `hot_attribute`
   uint8_t hot_attribute = 0;
 };
 
 TEST_F(MainWindowTest, EveryControlAtItsBounds) {
   Run();
   const Drawn controls[] = {
-      {3, 2, " KELVOED!.TXT                   ", 0x1F},            // 32 cells, (3,2)-(35,3)
-      {36, 2, "\xDE", 0x72}, {37, 2, "\x19", 0x20}, {38, 2, "\xDD", 0x72},  // history button
+      {3, 2, " KELVOED!.TXT                   ", 0x1F},  // 32 cells, (3,2)-(35,3)
+      {36, 2, "\xDE", 0x72},
+      {37, 2, "\x19", 0x20},
+      {38, 2, "\xDD", 0x72},  // history button
       {40, 2, " -->  Originaldatei", 0x70, 6, 0x7E},
-      {9, 3, "\x19", 0x70}, {9, 6, "\x19", 0x70}, {10, 6, " ", 0x7F},
-      {11, 4, "  Verschl\x81sseln   ", 0x20, 2, 0x2E},               // 18-cell face
-      {29, 4, "\xDC", 0x70}, {11, 5, " \xDF", 0x70}, {29, 5, "\xDF", 0x70},
+      {9, 3, "\x19", 0x70},
+      {9, 6, "\x19", 0x70},
+      {10, 6, " ", 0x7F},
+      {11, 4, "  Verschl\x81sseln   ", 0x20, 2, 0x2E},  // 18-cell face
+      {29, 4, "\xDC", 0x70},
+      {11, 5, " \xDF", 0x70},
+      {29, 5, "\xDF", 0x70},
       {3, 7, " KELVOED!.KLV ", 0x1F},
       {40, 7, " -->  verschl\x81sselte Datei", 0x70, 9, 0x7E},
-      {9, 8, "\x19", 0x70}, {9, 11, "\x19", 0x70},
+      {9, 8, "\x19", 0x70},
+      {9, 11, "\x19", 0x70},
       {11, 9, "  Entschl\x81sseln   ", 0x20, 2, 0x2E},
       {3, 12, "                                ", 0x1F},
-      {40, 11, "     \xB3" "entschl\x81sselte Datei; wenn", 0x70, 7, 0x7E},
+      {40, 11,
+       "     \xB3"
+       "entschl\x81sselte Datei; wenn",
+       0x70, 7, 0x7E},
       {40, 12, " --> \xB3leer = benutze Originalnamen", 0x70},
       {40, 13, "     \xB3(in .klv-Datei gespeichert)", 0x70},
       {15, 16, " [ ] im Hochsicherheitsmodus verschl\x81sseln", 0x30, 13, 0x3E},
       {15, 17, " [ ] Ausgangsdatei nach Bearbeitung l\x94schen", 0x30, 36, 0x3E},
-      {25, 14, "  Pa\xE1wort setzen   ", 0x2F, 2, 0x2E},                 // focused
+      {25, 14, "  Pa\xE1wort setzen   ", 0x2F, 2, 0x2E},  // focused
       {44, 14, "\xDC", 0x70},
       {3, 18, "                                                                      ", 0x7F},
   };
@@ -70,7 +80,8 @@ TEST_F(MainWindowTest, WipeModeButtonsFollowTheDeleteBox) {
   input_.Click(click_column, click_row);
   Run();
   EXPECT_EQ(MainText(3, 18, 65),
-            " ( ) nur l\x94schen  (\x07) mit 0 \x81" "berschreiben  ( ) Sicherheitsl\x94schen");
+            " ( ) nur l\x94schen  (\x07) mit 0 \x81"
+            "berschreiben  ( ) Sicherheitsl\x94schen");
   EXPECT_EQ(Main(20, 18).attribute, 0x3F) << "the buttons take the focus, on their value";
   EXPECT_EQ(Main(3, 18).attribute, 0x30);
   EXPECT_EQ(Main(15 + 2, 17).character, 'X');
@@ -95,9 +106,10 @@ TEST(MainWindowPresets, WipeModeFromTheOptions) {
     bool buttons_shown;
   };
   for (const Case& c : {Case{false, WipeMode::kDeleteOnly, 0, 1, false},
-                       Case{true, WipeMode::kSecurityWipe, 1, 2, true},
-                       Case{true, WipeMode::kDeleteOnly, 1, 0, true}}) {
-    SCOPED_TRACE(testing::Message() << "delete " << c.delete_option << " mode " << static_cast<int>(c.wipe_mode));
+                        Case{true, WipeMode::kSecurityWipe, 1, 2, true},
+                        Case{true, WipeMode::kDeleteOnly, 1, 0, true}}) {
+    SCOPED_TRACE(testing::Message()
+                 << "delete " << c.delete_option << " mode " << static_cast<int>(c.wipe_mode));
     MemoryDisplay display;
     ScriptedInput input;
     Options options;
@@ -159,9 +171,10 @@ TEST_F(MainWindowTest, StatusLine) {
   const struct {
     int column;
     uint8_t attribute;
-  } cells[] = {{1, 0x70}, {2, 0x74}, {6, 0x74}, {7, 0x70}, {17, 0x74}, {19, 0x74}, {20, 0x70},
-               {27, 0x74}, {28, 0x74}, {29, 0x70}, {80, 0x70}};
-  for (const auto& cell : cells) EXPECT_EQ(At(cell.column, 25).attribute, cell.attribute) << cell.column;
+  } cells[] = {{1, 0x70},  {2, 0x74},  {6, 0x74},  {7, 0x70},  {17, 0x74}, {19, 0x74},
+               {20, 0x70}, {27, 0x74}, {28, 0x74}, {29, 0x70}, {80, 0x70}};
+  for (const auto& cell : cells)
+    EXPECT_EQ(At(cell.column, 25).attribute, cell.attribute) << cell.column;
 }
 
 TEST_F(MainWindowTest, OnlyALeftClickReleasedOnTheSameItemRunsAStatusCommand) {
@@ -204,16 +217,16 @@ TEST_P(QuitTest, EndsAtOnce) {
   EXPECT_TRUE(Run());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, QuitTest,
-    testing::Values(QuitCase{"AltX", [](AppTest& t) { t.Press(kbAltX); }},
-                    QuitCase{"Menu",
-                             [](AppTest& t) {
-                               t.Press(AltCode('D'));
-                               t.input_.Type("b");
-                             }},
-                    QuitCase{"StatusClick", [](AppTest& t) { t.input_.Click(3, 25); }}),
-    [](const auto& info) { return std::string(info.param.how); });
+INSTANTIATE_TEST_SUITE_P(Ways, QuitTest,
+                         testing::Values(QuitCase{"AltX", [](AppTest& t) { t.Press(kbAltX); }},
+                                         QuitCase{"Menu",
+                                                  [](AppTest& t) {
+                                                    t.Press(AltCode('D'));
+                                                    t.input_.Type("b");
+                                                  }},
+                                         QuitCase{"StatusClick",
+                                                  [](AppTest& t) { t.input_.Click(3, 25); }}),
+                         [](const auto& info) { return std::string(info.param.how); });
 
 }  // namespace
 }  // namespace kelvo

@@ -25,8 +25,8 @@ class RunsHostileInputTest : public RunsTest {
     return EndOf(EncipherRun(&key_, {Full(original), Full(container)}, Buffers(), screen_));
   }
   std::optional<int> DecipherFull(const std::string& container, const std::string& output) {
-    return RunResultOf(DecipherRun(&key_, {Full(container), output.empty() ? "" : Full(output)}, Buffers(),
-                       screen_));
+    return RunResultOf(DecipherRun(&key_, {Full(container), output.empty() ? "" : Full(output)},
+                                   Buffers(), screen_));
   }
   // The texts of the boxes shown, in order.
   std::vector<std::string> MessageTexts() const {

@@ -274,7 +274,9 @@ TEST_F(RunsTest, AContainerWithAnotherProcessorsLastBitsDeciphers) {
     ScopedX87 chosen(x87);
     const CipherKey key =
         *CipherKey::Schedule(ArithmeticEnvironment::kX87, Bytes(kIntelTangentPassword));
-    EXPECT_EQ(RunResultOf(DecipherRun(&key, {Path("INTEL.KLV"), Path("OUT.TXT")}, Buffers(), screen_)), 0);
+    EXPECT_EQ(
+        RunResultOf(DecipherRun(&key, {Path("INTEL.KLV"), Path("OUT.TXT")}, Buffers(), screen_)),
+        0);
     EXPECT_TRUE(ReadBytes("OUT.TXT") == plain);
   }
 }
@@ -340,7 +342,8 @@ TEST_F(RunsTest, TheStoredNameLandsBesideTheContainer) {
 
 TEST_F(RunsTest, DecipherGuards) {
   const std::vector<uint8_t> plain = Pattern(40);
-  EXPECT_EQ(RunResultOf(DecipherRun(nullptr, {Path("C.KLV"), ""}, Buffers(), screen_)), std::nullopt);
+  EXPECT_EQ(RunResultOf(DecipherRun(nullptr, {Path("C.KLV"), ""}, Buffers(), screen_)),
+            std::nullopt);
   EXPECT_EQ(screen_.messages.at(0), NoPasswordMessage());
 
   screen_ = {};
