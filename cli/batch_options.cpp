@@ -1,8 +1,11 @@
 #include "cli/batch_options.h"
 
+#include <algorithm>
+
 #include "cli/input_list.h"
 #include "cli/option_checks.h"
 #include "cli/source_disposal.h"
+#include "container/runs/output_target.h"
 #include "platform/os/usable_cpus.h"
 
 namespace kelvo {
@@ -33,9 +36,17 @@ unsigned JobCount(const BatchOptions& options) {
   return UsableCpus();
 }
 
-CommandResult CheckArguments(BatchOptions& options, std::string_view command) {
+CommandResult CheckArguments(BatchOptions& options, const PasswordOptions& password,
+                             std::string_view command) {
   if (CommandResult refused = DefaultToStandardInput(options.arguments, command); !refused.ok()) {
     return refused;
+  }
+  const bool reads_standard_input = std::find(options.arguments.begin(), options.arguments.end(),
+                                              kStandardStream) != options.arguments.end();
+  if (password.fd == 0 && reads_standard_input) {
+    return CommandResult::Fail(ExitCode::kUsage,
+                               "--password-fd 0 is standard input, which is an input here too",
+                               "give the password on another descriptor: --password-fd 3 3<KEY");
   }
   if (!options.output.empty() && (options.arguments.size() > 1 || options.recursive)) {
     return CommandResult::Fail(ExitCode::kUsage, "an output name is for one input only",

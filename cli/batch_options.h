@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/exit_codes.h"
+#include "cli/password_options.h"
 #include "container/runs/dispose_source.h"
 
 namespace kelvo {
@@ -30,7 +31,9 @@ unsigned JobCount(const BatchOptions& options);
 
 // Arguments are always inputs, so a mistyped second name can never become an output; none
 // means standard input (see DefaultToStandardInput). Refuses an output name given together
-// with several inputs or a directory walk.
-CommandResult CheckArguments(BatchOptions& options, std::string_view command);
+// with several inputs or a directory walk, and a password on descriptor 0 when standard input
+// is an input too (its first line would be taken for the password).
+CommandResult CheckArguments(BatchOptions& options, const PasswordOptions& password,
+                             std::string_view command);
 
 }  // namespace kelvo

@@ -281,7 +281,8 @@ void AddVerifyCommand(CLI::App& app, DecipherOptions& options) {
 
 ExitCode RunDecipher(DecipherOptions& options, StatusOutput& status) {
   const char* command = options.verify ? "verify" : "decipher";
-  if (CommandResult refused = CheckArguments(options.batch, command); !refused.ok()) {
+  if (CommandResult refused = CheckArguments(options.batch, options.password, command);
+      !refused.ok()) {
     status.Report(refused, "");
     return refused.code;
   }

@@ -234,7 +234,8 @@ void AddEncipherCommand(CLI::App& app, EncipherOptions& options) {
 }
 
 ExitCode RunEncipher(EncipherOptions& options, StatusOutput& status) {
-  if (CommandResult refused = CheckArguments(options.batch, "encipher"); !refused.ok()) {
+  if (CommandResult refused = CheckArguments(options.batch, options.password, "encipher");
+      !refused.ok()) {
     status.Report(refused, "");
     return refused.code;
   }

@@ -39,7 +39,12 @@ std::string ProgressLine(int columns, uint64_t done, uint64_t total, double byte
   done = std::min(done, total);
   std::string numbers = Bytes(static_cast<double>(done)) + " of " +
                         Bytes(static_cast<double>(total)) + ", " + Bytes(bytes_per_second) + "/s";
-  if (seconds_left) numbers += ", " + Duration(*seconds_left) + " left";
+  // The last bytes read, the time left goes to fsync and rename, which no estimate sees.
+  if (total != 0 && done == total) {
+    numbers += ", writing to disk";
+  } else if (seconds_left) {
+    numbers += ", " + Duration(*seconds_left) + " left";
+  }
 
   const int room = std::max(columns - 1, 0);
   // "[" bar "] " numbers

@@ -11,7 +11,8 @@
 namespace kelvo {
 
 // At most `columns` - 1 characters (ASCII); a terminal too narrow for a bar gets the numbers
-// alone, cut to fit. `seconds_left` nullopt: no time left is shown.
+// alone, cut to fit. `seconds_left` nullopt: no time left is shown; once all is done, what is
+// left is "writing to disk".
 std::string ProgressLine(int columns, uint64_t done, uint64_t total, double bytes_per_second,
                          std::optional<double> seconds_left);
 

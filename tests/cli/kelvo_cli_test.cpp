@@ -211,6 +211,8 @@ TEST_F(KelvoCli, FailuresTable) {
        1,
        "one input only"},
       {{"encipher", "--password", "x", "plain.txt"}, 1, "--password"},
+      {{"decipher", "--password-fd", "0"}, 1, "--password-fd 0 is standard input"},
+      {{"encipher", "--password-fd", "0", "plain.txt", "-"}, 1, "--password-fd 0 is standard input"},
       {{"encipher", "--env", "fpu", "plain.txt"}, 1, "fpu"},
       {{"encipher", "--password-file", "pw", "--password-fd", "3", "plain.txt"},
        1,

@@ -31,8 +31,10 @@ TEST(ProgressLine, FillsTheWidthOneColumnShort) {
       {80, 512 * kMiB, 9.4, "512.0 MiB of 1.0 GiB, 100.0 MiB/s, 0:09 left"},
       {200, 512 * kMiB, 3725, "512.0 MiB of 1.0 GiB, 100.0 MiB/s, 1:02:05 left"},
       {60, 0, std::nullopt, "0 B of 1.0 GiB, 100.0 MiB/s"},
-      // More than the total (a wipe's passes) shows as all of it.
-      {80, 2048 * kMiB, 0, "1.0 GiB of 1.0 GiB, 100.0 MiB/s, 0:00 left"},
+      // All of it read: what is left is the flush to disk, whatever the estimate says; more
+      // than the total (a wipe's passes) shows as all of it.
+      {80, 1024 * kMiB, 1.2, "1.0 GiB of 1.0 GiB, 100.0 MiB/s, writing to disk"},
+      {80, 2048 * kMiB, 0, "1.0 GiB of 1.0 GiB, 100.0 MiB/s, writing to disk"},
   };
   for (const Case& c : cases) {
     const std::string line =
