@@ -3,6 +3,7 @@
 #include "fullscreen/batch_run.h"
 #include "fullscreen/message_box.h"
 #include "fullscreen/run_guards.h"
+#include "fullscreen/stop_key.h"
 
 namespace kelvo {
 namespace {
@@ -90,7 +91,7 @@ int64_t AppRunScreen::NextReport(int64_t done) {
   return wiping_ ? done + 1 : app_.NextProgressStep(done);
 }
 
-bool AppRunScreen::StopRequested() { return wiping_ ? EscapePressed() : app_.progress().AbortFlag; }
+bool AppRunScreen::StopRequested() { return wiping_ ? StopKeyPressed() : app_.progress().AbortFlag; }
 
 void AppRunScreen::DrawWipeBar(int cells) {
   for (int i = 0; i < cells && bar_column_ + i <= kScreenColumns; ++i) {
@@ -99,9 +100,9 @@ void AppRunScreen::DrawWipeBar(int cells) {
   app_.ShowScreen();
 }
 
-bool AppRunScreen::EscapePressed() {
+bool AppRunScreen::StopKeyPressed() {
   while (app_.input().KeyWaiting()) {
-    if (app_.input().ReadKey().character == kEscapeCharacter) return true;
+    if (StopsRun(app_.input().ReadKey())) return true;
   }
   return false;
 }

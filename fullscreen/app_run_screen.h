@@ -39,8 +39,8 @@ class AppRunScreen : public RunDialogue, public WorkProgress {
   // Keeps one line (CP437) for standard error, in batch mode.
   void Note(std::string line);
   void DrawWipeBar(int cells);
-  // True when ESC is waiting (other keys are read and dropped).
-  bool EscapePressed();
+  // True when ESC or Ctrl-C is waiting (other keys are read and dropped).
+  bool StopKeyPressed();
 
   TCipherApp& app_;
   Dialog* progress_ = nullptr;  // the dialog on the desktop

@@ -7,6 +7,7 @@
 #include "fullscreen/help_file_paths.h"
 #include "fullscreen/message_box.h"
 #include "fullscreen/password_entry.h"
+#include "fullscreen/stop_key.h"
 #include "fullscreen/view_file.h"
 #include "platform/os/paths.h"
 #include "platform/views/help.h"
@@ -151,7 +152,7 @@ int64_t TCipherApp::NextProgressStep(int64_t done) const {
 }
 
 void TCipherApp::ReadWaitingKey() {
-  if (input().KeyWaiting() && input().ReadKey().character == kEscapeCharacter) progress_.Abort();
+  if (input().KeyWaiting() && StopsRun(input().ReadKey())) progress_.Abort();
 }
 
 void TCipherApp::ClearForExit() {

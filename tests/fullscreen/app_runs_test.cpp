@@ -61,15 +61,20 @@ TEST_F(AppRunsTest, TheDeleteBoxDisposesOfTheOriginal) {
   EXPECT_EQ(Entries().size(), 1u);
 }
 
-TEST_F(AppRunsTest, EscapeAbandonsTheRun) {
+// Ctrl-C, a key in the raw terminal, stops a run as ESC does.
+TEST_F(AppRunsTest, EscapeOrCtrlCAbandonsTheRun) {
   Write("BIG.TXT", std::vector<uint8_t>(200000, 0x61));
   Names("BIG.TXT", "BIG.KLV", "");
   SetPassword("x");
-  Press(kbAltV);
-  Press(kbEsc);  // waiting when the first cell is drawn
-  EXPECT_FALSE(Run());
-  EXPECT_TRUE(ScreenShows("       Codierung abgebrochen."));
-  EXPECT_FALSE(Exists("BIG.KLV"));
+  for (const uint16_t stop : {uint16_t{0x2E03}, kbEsc}) {
+    SCOPED_TRACE(stop);
+    Press(kbAltV);
+    Press(stop);  // waiting when the first cell is drawn
+    EXPECT_FALSE(Run());
+    EXPECT_TRUE(ScreenShows("       Codierung abgebrochen."));
+    EXPECT_FALSE(Exists("BIG.KLV"));
+    EXPECT_EQ(Entries().size(), 1u) << "no temporary is left";
+  }
 }
 
 }  // namespace
