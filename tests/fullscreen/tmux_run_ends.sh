@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # kelvopro's runs in a real terminal (tmux) that end otherwise than they were asked to. A
 # preloaded shim holds a write until a key is typed, so the key surely arrives mid-run:
-# - ESC between two cells of the bar ends the run at once, long before its next cell;
+# - ESC or Ctrl-C between two cells of the bar ends the run at once, long before its next cell;
 # - ESC during the wipe keeps the original, partly overwritten, and says so, on standard error
 #   too, with exit 6;
 # - with "löschen" ticked, a read-only original or container, or one in a read-only directory,
@@ -26,22 +26,24 @@ expect_no_output() {
   [ -z "$(find . -name 'OUT*' -o -name '.*.kelvo-*')" ] || fail "$1: something was written"
 }
 
-# ESC between cells: the bar's cells are 40 blocks apart, and any write three blocks past the
-# key fails; only a run that ends at once says nothing but "Codierung abgebrochen.".
+# ESC or Ctrl-C between cells: the bar's cells are 40 blocks apart, and any write three blocks
+# past the key fails; only a run that ends at once says nothing but "Codierung abgebrochen.".
 head -c $((800 * block)) /dev/zero > BIG.TXT
 key_at=$((45 * block))
-start_faulty "$shim" $(stall_until_key_after $key_at) KELVO_FAULT_WRITE_LIMIT=$((key_at + 3 * block)) \
-  -- "$program" -uBIG.TXT -vOUT.klv "-p$password" -c
-wait_file stalled > /dev/null
-wait_for "Codiere ..."
-keys Escape
-wait_for "Codierung abgebrochen."
-keys Enter
-[ "$(exit_code)" = 6 ] || fail "a run ended by ESC did not exit 6"
-# Not "Fehler beim Schreiben !!" first (which ESC, still waiting, would have closed).
-[ "$(cat err)" = "$(printf '%s\n' "Codierung abgebrochen." "Datei nicht bearbeitet oder Bearbeitung abgebrochen.")" ] ||
-  fail "ESC was not seen before the next cell: $(cat err)"
-expect_no_output "ESC during the run"
+for stop in Escape C-c; do
+  start_faulty "$shim" $(stall_until_key_after $key_at) KELVO_FAULT_WRITE_LIMIT=$((key_at + 3 * block)) \
+    -- "$program" -uBIG.TXT -vOUT.klv "-p$password" -c
+  wait_file stalled > /dev/null
+  wait_for "Codiere ..."
+  keys "$stop"
+  wait_for "Codierung abgebrochen."
+  keys Enter
+  [ "$(exit_code)" = 6 ] || fail "a run ended by $stop did not exit 6"
+  # Not "Fehler beim Schreiben !!" first (which the key, still waiting, would have closed).
+  [ "$(cat err)" = "$(printf '%s\n' "Codierung abgebrochen." "Datei nicht bearbeitet oder Bearbeitung abgebrochen.")" ] ||
+    fail "$stop was not seen before the next cell: $(cat err)"
+  expect_no_output "$stop during the run"
+done
 rm BIG.TXT
 
 # ESC in the wipe: the container is written, the wipe's second block waits for the key.
