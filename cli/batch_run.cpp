@@ -40,12 +40,9 @@ ExitCode RunPlanned(std::vector<PlannedFile>& plans, unsigned jobs, bool announc
 namespace kelvo {
 
 std::string OutputClaims::Claim(const std::string& output, const std::string& input) {
-  const std::string identity = EntryKey(output);  // one output however it is spelt
-  for (const auto& [claimed, owner] : claims_) {
-    if (claimed == identity) return owner;
-  }
-  claims_.emplace_back(identity, input);
-  return "";
+  const auto [claimed, inserted] =
+      claims_.try_emplace(EntryKey(output), input);  // one output however it is spelt
+  return inserted ? "" : claimed->second;
 }
 
 }  // namespace kelvo

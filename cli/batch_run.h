@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -44,7 +45,7 @@ class OutputClaims {
   std::string Claim(const std::string& output, const std::string& input);
 
  private:
-  std::vector<std::pair<std::string, std::string>> claims_;  // output's identity, input
+  std::unordered_map<std::string, std::string> claims_;  // output's identity, input
 };
 
 }  // namespace kelvo

@@ -6,6 +6,7 @@
 #include "cli/batch_run.h"
 #include "cli/container_input.h"
 #include "cli/input_list.h"
+#include "cli/input_set.h"
 #include "cli/key_ring.h"
 #include "cli/option_checks.h"
 #include "cli/output_target.h"
@@ -161,8 +162,12 @@ struct DecipherRun {
 
 class DecipherPlanner {
  public:
-  explicit DecipherPlanner(const DecipherOptions& options)
-      : options_(options), keys_(options.password, false), disposals_(options.batch.disposal) {}
+  // `read` must outlive the planner.
+  DecipherPlanner(const DecipherOptions& options, const InputSet& read)
+      : options_(options),
+        read_(read),
+        keys_(options.password, false),
+        disposals_(options.batch.disposal) {}
 
   PlannedFile Plan(const std::string& input) {
     CommandResult failure;
@@ -244,6 +249,7 @@ class DecipherPlanner {
                                  "input and output are the same file: '" + output + "'",
                                  "give another output name");
     }
+    if (CommandResult refused = read_.CheckOutput(output); !refused.ok()) return refused;
     if (EntryExists(output) && !options_.force) {
       return TakenOutput(output, "use --force to overwrite it, or give another output name");
     }
@@ -256,6 +262,7 @@ class DecipherPlanner {
   }
 
   const DecipherOptions& options_;
+  const InputSet& read_;
   KeyRing keys_;
   OutputClaims claims_;
   DisposalPlanner disposals_;
@@ -299,7 +306,8 @@ ExitCode RunDecipher(DecipherOptions& options, StatusOutput& status) {
   const InputList inputs =
       ExpandInputs(options.batch.arguments, options.batch.recursive, HasContainerExtension);
   for (const std::string& warning : inputs.warnings) status.Warn(warning);
-  DecipherPlanner planner(options);
+  const InputSet read(inputs.paths, options.password.file);
+  DecipherPlanner planner(options, read);
   std::vector<PlannedFile> plans;
   for (const std::string& input : inputs.paths) plans.push_back(planner.Plan(input));
   planner.Done();

@@ -5,6 +5,7 @@
 #include "cli/batch_run.h"
 #include "cli/environment_option.h"
 #include "cli/input_list.h"
+#include "cli/input_set.h"
 #include "cli/key_ring.h"
 #include "cli/option_checks.h"
 #include "cli/output_target.h"
@@ -99,9 +100,10 @@ struct EncipherRun {
 
 class EncipherPlanner {
  public:
-  // `status` must outlive the planner.
-  EncipherPlanner(const EncipherOptions& options, StatusOutput& status)
+  // `read` and `status` must outlive the planner.
+  EncipherPlanner(const EncipherOptions& options, const InputSet& read, StatusOutput& status)
       : options_(options),
+        read_(read),
         status_(status),
         keys_(options.password, true),
         disposals_(options.batch.disposal) {}
@@ -204,6 +206,7 @@ class EncipherPlanner {
       return CommandResult::Fail(ExitCode::kUsage,
                                  "input and output are the same file: '" + output + "'");
     }
+    if (CommandResult refused = read_.CheckOutput(output); !refused.ok()) return refused;
     if (EntryExists(output) && !options_.force) {
       return TakenOutput(output, "use --force to overwrite it");
     }
@@ -215,6 +218,7 @@ class EncipherPlanner {
   }
 
   const EncipherOptions& options_;
+  const InputSet& read_;
   StatusOutput& status_;
   KeyRing keys_;
   OutputClaims claims_;
@@ -259,7 +263,8 @@ ExitCode RunEncipher(EncipherOptions& options, StatusOutput& status) {
     status.Report(refused, "");
     return refused.code;
   }
-  EncipherPlanner planner(options, status);
+  const InputSet read(inputs.paths, options.password.file);
+  EncipherPlanner planner(options, read, status);
   std::vector<PlannedFile> plans;
   for (const std::string& input : inputs.paths) plans.push_back(planner.Plan(input));
   planner.Done();

@@ -173,6 +173,53 @@ TEST_F(KelvoCli, OneOutputThroughAnAliasIsRefusedForTheSecondContainer) {
   EXPECT_FALSE(Exists("a/first.klv"));
 }
 
+// An output that is a file the call reads, by its inode or however its name is spelt, is
+// refused before anything is written, --force or not: its run would replace what another run
+// has yet to read, or the password file. The call's other inputs still run.
+TEST_F(KelvoCli, AnOutputNeverReplacesWhatTheCallReads) {
+  fs::create_directory(Path("d"));
+  Write("x", "the first text");
+  Write("y", "the second text");
+  Write("a", "a text");
+  for (const std::vector<std::string>& made :
+       std::vector<std::vector<std::string>>{{"--name", "zz.klv", "x", "-o", "d/a.klv"},
+                                             {"y", "-o", "d/zz.klv"},
+                                             {"y", "-o", "a.klv"},
+                                             {"--name", "pw", "x", "-o", "pw.klv"}}) {
+    std::vector<std::string> args = {"encipher", "--password-file", "pw"};
+    args.insert(args.end(), made.begin(), made.end());
+    ASSERT_EQ(Kelvo(args).exit_code, 0);
+  }
+  const struct {
+    std::vector<std::string> args;
+    std::string kept;
+    std::string message;
+  } cases[] = {
+      // d/a.klv stores the name of the other container beside it.
+      {{"decipher", "-r", "d"},
+       "d/zz.klv",
+       "kelvo: 'd/zz.klv' is an input of this call; an output never replaces what the call "
+       "reads\nkelvo: hint: name another output with -o OUT, for this input alone\n"},
+      {{"encipher", "a", "a.klv"}, "a.klv", "'a.klv' is an input of this call;"},
+      {{"decipher", "pw.klv"}, "pw", "'pw' is the password file of this call;"},
+      {{"encipher", "x", "-o", "d/../pw"},
+       "pw",
+       "'d/../pw' is the password file of this call (as 'pw')"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin() + 1, {"--force", "--password-file", "pw"});
+    SCOPED_TRACE(args[0] + " " + args.back());
+    const std::string before = Read(c.kept);
+    const ProcessResult result = Kelvo(args);
+    EXPECT_EQ(result.exit_code, 1) << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_TRUE(Read(c.kept) == before) << c.kept << " was replaced";
+  }
+  EXPECT_EQ(Read("d/y"), "the second text");
+  EXPECT_TRUE(Exists("a.klv.klv"));
+}
+
 TEST_F(KelvoCli, AThousandInputsUnderALimitOf256OpenFiles) {
   constexpr int kInputs = 1000;
   std::vector<std::string> texts, containers;
