@@ -184,9 +184,14 @@ class DecipherPlanner {
       if (!chosen) return failure;
       output = *chosen;
       kind = output == kStandardStream ? OutputKind::kHeldStandardOutput : OutputKind::kFile;
-      if (kind == OutputKind::kFile) {
-        if (CommandResult refused = CheckOutput(input, output); !refused.ok()) return refused;
-      }
+    }
+    if (container->file) container->file->directory.reset();  // held again by the run
+    const uint64_t size = container->size.value_or(0);
+    std::optional<PlannedDisposal> disposal =
+        disposals_.Plan(input, container->file, size, kind == OutputKind::kFile, failure);
+    if (!disposal) return failure;
+    if (kind == OutputKind::kFile) {
+      if (CommandResult refused = CheckOutput(input, output); !refused.ok()) return refused;
     }
     const CipherKey* key = keys_.Key(*environment, failure);
     if (!key) return failure;
@@ -198,11 +203,6 @@ class DecipherPlanner {
               " could destroy it for a wrong one",
           "decipher it without " + option + ", check the output, then remove the container");
     }
-    if (container->file) container->file->directory.reset();  // held again by the run
-    const uint64_t size = container->size.value_or(0);
-    std::optional<PlannedDisposal> disposal =
-        disposals_.Plan(input, container->file, size, kind == OutputKind::kFile, failure);
-    if (!disposal) return failure;
 
     const std::optional<FileAttributes> keep =
         options_.batch.preserve && kind == OutputKind::kFile ? AttributesOf(input) : std::nullopt;

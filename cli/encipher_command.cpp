@@ -128,6 +128,9 @@ class EncipherPlanner {
       size = file->Size();
       opened = PlannedFileOf(*file);
     }
+    std::optional<PlannedDisposal> disposal =
+        disposals_.Plan(input, opened, size, !to_stdout, failure);
+    if (!disposal) return failure;
     if (!to_stdout) {
       if (CommandResult refused = CheckOutput(input, output); !refused.ok()) return refused;
     }
@@ -140,9 +143,6 @@ class EncipherPlanner {
     if (!key) return failure;
 
     CommandResult done = Notes(*key, *stored_name, cut);
-    std::optional<PlannedDisposal> disposal =
-        disposals_.Plan(input, opened, size, !to_stdout, failure);
-    if (!disposal) return failure;
     const std::optional<FileAttributes> keep =
         options_.batch.preserve && !to_stdout ? AttributesOf(input) : std::nullopt;
     const std::string said = input + " -> " + output + disposal->Said();

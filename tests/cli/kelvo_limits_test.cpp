@@ -220,6 +220,41 @@ TEST_F(KelvoCli, AnOutputNeverReplacesWhatTheCallReads) {
   EXPECT_TRUE(Exists("a.klv.klv"));
 }
 
+// A second name of an input to be disposed of is refused as such, with code 1, also where it
+// spells the first name's output too; the first is disposed of after its run.
+TEST_F(KelvoCli, ASecondNameOfAnInputToDisposeOfIsRefused) {
+  const std::string text = Read("plain.txt");
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "-o", "c.klv"}).exit_code, 0);
+  const std::string container = Read("c.klv");
+  const struct {
+    const char* command;
+    const char* option;
+    const char* first;
+    const char* second;
+    const char* output;
+  } cases[] = {
+      {"encipher", "--delete", "plain.txt", "plain.txt", "plain.txt.klv"},
+      {"encipher", "--wipe", "plain.txt", "./plain.txt", "plain.txt.klv"},
+      {"decipher", "--delete", "c.klv", "c.klv", "plain.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command + " "s + c.option + " " + c.first + " " + c.second);
+    const bool enciphering = c.command == "encipher"s;
+    fs::remove(Path(enciphering ? "c.klv" : "plain.txt"));
+    Write(c.first, enciphering ? text : container);
+    const ProcessResult result =
+        Kelvo({c.command, c.option, "--password-file", "pw", c.first, c.second});
+    EXPECT_EQ(result.exit_code, 1) << result.err;
+    EXPECT_NE(result.err.find("kelvo: '"s + c.second + "' is the same file as '" + c.first +
+                              "'\nkelvo: hint: name each file once with " + c.option + "\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_FALSE(Exists(c.first)) << "the first name was not disposed of";
+    EXPECT_TRUE(Read(c.output) == (enciphering ? container : text));
+    fs::remove(Path(c.output));
+  }
+}
+
 TEST_F(KelvoCli, AThousandInputsUnderALimitOf256OpenFiles) {
   constexpr int kInputs = 1000;
   std::vector<std::string> texts, containers;
