@@ -77,7 +77,7 @@ struct DecipherRun {
     if (!reader.verdict().password_ok) return wrong_password;
 
     Outcome<std::unique_ptr<OutputTarget>> out = OpenOutputTarget(kind, output, force, keep);
-    if (!out) return CommandResult::Fail(ExitCode::kFileError, out.failure().message);
+    if (!out) return OutputFailure(out.failure());
     const Outcome<PayloadResult> payload = WithOverlap<PayloadResult>(
         overlap, source, (*out)->sink(),
         [&](ByteSource& in, ByteSink& sink) { return DecipherPayload(reader, in, sink); });
@@ -94,7 +94,7 @@ struct DecipherRun {
                                  changed + "fails its checksum" + nothing);
     }
     if (Status committed = (*out)->Commit(); !committed) {
-      return CommandResult::Fail(ExitCode::kFileError, committed.failure().message);
+      return OutputFailure(committed.failure());
     }
     CommandResult done = Notes(opened->key);
     return run_input->file

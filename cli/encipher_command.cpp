@@ -84,7 +84,7 @@ struct EncipherRun {
     }
     ByteSource& input = opened ? static_cast<ByteSource&>(*opened) : *standard_input;
     Outcome<std::unique_ptr<OutputTarget>> out = OpenOutputTarget(kind, output, force, keep);
-    if (!out) return CommandResult::Fail(ExitCode::kFileError, out.failure().message);
+    if (!out) return OutputFailure(out.failure());
     ContainerWriter writer(*key, hisec, stored_name);
     CountingSource counted(input, progress);
     const Outcome<uint64_t> written = WithOverlap<uint64_t>(
@@ -92,7 +92,7 @@ struct EncipherRun {
         [&](ByteSource& in, ByteSink& sink) { return WriteContainer(writer, in, sink); });
     if (!written) return CommandResult::Fail(ExitCode::kFileError, written.failure().message);
     if (Status committed = (*out)->Commit(); !committed) {
-      return CommandResult::Fail(ExitCode::kFileError, committed.failure().message);
+      return OutputFailure(committed.failure());
     }
     return opened ? disposal.Apply(done, output, SourceFileOf(*opened), progress) : done;
   }

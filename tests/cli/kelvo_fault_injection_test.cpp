@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <regex>
@@ -140,6 +141,22 @@ class KelvoFaults : public ::testing::Test, protected ScratchDirectory {
     } else {
       ADD_FAILURE() << "kelvo did not stall";
     }
+    return ended.get();
+  }
+  // kelvo run with `args`, stalled in a write mid-payload while `meanwhile` runs, then let go on.
+  ProcessResult StalledMidRun(const std::vector<std::string>& args,
+                              const std::function<void()>& meanwhile) const {
+    std::future<ProcessResult> ended = std::async(std::launch::async, [&] {
+      return Run(args,
+                 {"KELVO_FAULT_STALL_AFTER=" + std::to_string(kMidRun),
+                  "KELVO_FAULT_STALL_MARKER=" + marker_, "KELVO_FAULT_STALL_UNTIL_UNMARKED=1"});
+    });
+    if (AwaitStall(ended) != 0) {
+      meanwhile();
+    } else {
+      ADD_FAILURE() << "kelvo did not stall";
+    }
+    fs::remove(marker_);
     return ended.get();
   }
   // The process id the stalled kelvo wrote to the marker; 0 when it ended without stalling.
@@ -300,20 +317,29 @@ TEST_F(KelvoFaults, MessagesNameWhatFailed) {
 // so the input is kept, and said to be, rather than deleted with bytes the output may lack.
 TEST_F(KelvoFaults, DataAppendedDuringTheRunKeepsTheInput) {
   const Mode deleting = kModes[0];
-  const std::vector<std::string> args = Prepare(deleting);
-  std::future<ProcessResult> ended = std::async(std::launch::async, [&] {
-    return Run(args, {"KELVO_FAULT_STALL_AFTER=" + std::to_string(kMidRun),
-                      "KELVO_FAULT_STALL_MARKER=" + marker_, "KELVO_FAULT_STALL_UNTIL_UNMARKED=1"});
+  const ProcessResult result = StalledMidRun(Prepare(deleting), [&] {
+    std::ofstream(Path(Source(deleting)), std::ios::binary | std::ios::app) << "a late line\n";
   });
-  ASSERT_NE(AwaitStall(ended), 0) << "kelvo did not stall";
-  std::ofstream(Path(Source(deleting)), std::ios::binary | std::ios::app) << "a late line\n";
-  fs::remove(marker_);
-  const ProcessResult result = ended.get();
   EXPECT_EQ(result.exit_code, 2) << result.err;
-  EXPECT_EQ(result.err, "kelvo: warning: cannot delete 'letter.txt': it changed while it was read; "
-                        "it is kept; 'letter.txt.klv' is written\n");
+  EXPECT_EQ(result.err,
+            "kelvo: warning: cannot delete 'letter.txt': it changed while it was read; "
+            "it is kept; 'letter.txt.klv' is written\n");
   EXPECT_TRUE(Read(Source(deleting)) == text_ + "a late line\n");
   EXPECT_TRUE(Exists(Target(deleting)));
+}
+
+// Another kelvo commits the same output while this run writes: the loser keeps its source,
+// leaves the winner's output as it is, and says so with the code for an output that exists.
+TEST_F(KelvoFaults, TheLoserOfACommitRaceSaysTheOutputExists) {
+  for (const Mode& mode : {kModes[0], kModes[2]}) {
+    SCOPED_TRACE(Describe(mode));
+    const ProcessResult result =
+        StalledMidRun(Prepare(mode), [&] { Write(Target(mode), kOldTarget); });
+    EXPECT_EQ(result.exit_code, 6) << result.err;
+    EXPECT_EQ(result.err, "kelvo: '" + Target(mode) + "' already exists\n");
+    ExpectUntouched({mode.command, true, mode.disposal});
+    Clear();
+  }
 }
 
 // The output is on disk, but the passes over the source cannot write: the source was not
