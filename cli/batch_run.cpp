@@ -1,6 +1,8 @@
 #include "cli/batch_run.h"
 
+#include "cli/descriptor_budget.h"
 #include "cli/job_runner.h"
+#include "platform/os/free_descriptors.h"
 #include "platform/os/paths.h"
 
 namespace kelvo {
@@ -16,11 +18,13 @@ ExitCode RunPlanned(std::vector<PlannedFile>& plans, unsigned jobs, bool announc
     if (const PlannedRun* run = std::get_if<PlannedRun>(&plan)) total += run->size;
   }
   status.StartMeter(total);
+  DescriptorBudget descriptors(FreeDescriptors());
   ExitCode code = ExitCode::kSuccess;
   RunInOrder(
       plans.size(), jobs,
       [&](size_t i) {
         if (PlannedRun* run = std::get_if<PlannedRun>(&plans[i])) {
+          const DescriptorsTaken taken(descriptors);
           CommandResult result = run->run(status.progress());
           run->run = nullptr;  // lets go of the files it holds
           return result;

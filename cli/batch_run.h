@@ -26,7 +26,8 @@ struct PlannedRun {
 using PlannedFile = std::variant<CommandResult, PlannedRun>;
 
 // Runs the plans; returns 0 when all succeeded, else the code of the first failure in argument
-// order. `announce`: say `done` for each success.
+// order. `announce`: say `done` for each success. Under a low limit on open files the runs
+// wait for descriptors (descriptor_budget.h).
 ExitCode RunPlanned(std::vector<PlannedFile>& plans, unsigned jobs, bool announce,
                     StatusOutput& status);
 

@@ -25,11 +25,13 @@ using testing::ProcessResult;
 using testing::ProgramPath;
 using testing::RunProgram;
 
-// kelvo in `directory` under a shell's `ulimit -n LIMIT`.
+// kelvo in `directory` under a shell's `ulimit -n LIMIT`, with the shell's `redirections`.
 ProcessResult KelvoWithFileLimit(const std::string& directory, int limit,
-                                 const std::vector<std::string>& args) {
+                                 const std::vector<std::string>& args,
+                                 const std::string& redirections = "") {
   std::vector<std::string> shell = {
-      "-c", "ulimit -n " + std::to_string(limit) + " && exec \"$0\" \"$@\"", ProgramPath("kelvo")};
+      "-c", "ulimit -n " + std::to_string(limit) + " && exec \"$0\" \"$@\" " + redirections,
+      ProgramPath("kelvo")};
   shell.insert(shell.end(), args.begin(), args.end());
   testing::ProcessOptions options;
   options.working_directory = directory;
@@ -255,28 +257,59 @@ TEST_F(KelvoCli, ASecondNameOfAnInputToDisposeOfIsRefused) {
   }
 }
 
-TEST_F(KelvoCli, AThousandInputsUnderALimitOf256OpenFiles) {
-  constexpr int kInputs = 1000;
-  std::vector<std::string> texts, containers;
-  for (int i = 0; i < kInputs; ++i) {
-    texts.push_back('f' + std::to_string(i));
-    Write(texts.back(), "text " + std::to_string(i * 7919));
-    containers.push_back(texts.back() + ".klv");
+// More inputs than open files allowed: the runs wait for descriptors, however many jobs are
+// asked for, also with one descriptor already taken when kelvo starts.
+TEST_F(KelvoCli, ManyInputsUnderALowLimitOfOpenFiles) {
+  const struct {
+    int inputs;
+    int limit;
+    const char* jobs;  // nullptr: as many as the usable CPUs
+    const char* redirections;
+  } cases[] = {
+      {1000, 256, nullptr, ""},
+      {300, 64, "32", "3</dev/null"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.inputs) + " inputs under a limit of " + std::to_string(c.limit) +
+                 " " + c.redirections);
+    std::vector<std::string> texts, containers;
+    for (int i = 0; i < c.inputs; ++i) {
+      texts.push_back('f' + std::to_string(i));
+      Write(texts.back(), "text " + std::to_string(i * 7919));
+      containers.push_back(texts.back() + ".klv");
+    }
+    // `command` over `names`, with --delete and the case's jobs.
+    const auto run = [&](const char* command, const std::vector<std::string>& names) {
+      std::vector<std::string> args = {command, "--password-file", "pw", "--delete"};
+      if (c.jobs) args.insert(args.end(), {"--jobs", c.jobs});
+      args.insert(args.end(), names.begin(), names.end());
+      return KelvoWithFileLimit(directory(), c.limit, args, c.redirections);
+    };
+    const ProcessResult enciphered = run("encipher", texts);
+    ASSERT_EQ(enciphered.exit_code, 0) << enciphered.err.substr(0, 2000);
+    EXPECT_FALSE(Exists(texts.back()));
+    const ProcessResult deciphered = run("decipher", containers);
+    ASSERT_EQ(deciphered.exit_code, 0) << deciphered.err.substr(0, 2000);
+    for (int i = 0; i < c.inputs; ++i) {
+      ASSERT_EQ(Read(texts[i]), "text " + std::to_string(i * 7919)) << texts[i];
+      ASSERT_FALSE(Exists(containers[i])) << containers[i];
+      fs::remove(Path(texts[i]));
+    }
   }
-  std::vector<std::string> encipher = {"encipher", "--password-file", "pw", "--delete"};
-  encipher.insert(encipher.end(), texts.begin(), texts.end());
-  const ProcessResult enciphered = KelvoWithFileLimit(directory(), 256, encipher);
-  ASSERT_EQ(enciphered.exit_code, 0) << enciphered.err.substr(0, 2000);
-  EXPECT_FALSE(Exists("f999"));
+}
 
-  std::vector<std::string> decipher = {"decipher", "--password-file", "pw", "--delete"};
-  decipher.insert(decipher.end(), containers.begin(), containers.end());
-  const ProcessResult deciphered = KelvoWithFileLimit(directory(), 256, decipher);
-  ASSERT_EQ(deciphered.exit_code, 0) << deciphered.err.substr(0, 2000);
-  for (int i = 0; i < kInputs; ++i) {
-    ASSERT_EQ(Read(texts[i]), "text " + std::to_string(i * 7919)) << texts[i];
-    ASSERT_FALSE(Exists(containers[i])) << containers[i];
-  }
+// A limit too low for even one run: each run fails on its own, none waits for descriptors
+// that no other run will give back.
+TEST_F(KelvoCli, ALimitTooLowForOneRunFailsEachRun) {
+  const ProcessResult result = KelvoWithFileLimit(
+      directory(), 8,
+      {"encipher", "--password-file", "pw", "--jobs", "4", "plain.txt", "pw", "other-pw"},
+      "3</dev/null");
+  EXPECT_EQ(result.exit_code, 2) << result.err;
+  EXPECT_EQ(result.err,
+            "kelvo: cannot create 'plain.txt.klv': too many open files\n"
+            "kelvo: cannot create 'pw.klv': too many open files\n"
+            "kelvo: cannot create 'other-pw.klv': too many open files\n");
 }
 
 }  // namespace
