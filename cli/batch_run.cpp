@@ -1,6 +1,8 @@
 #include "cli/batch_run.h"
 
+#include "cli/descriptor_budget.h"
 #include "cli/job_runner.h"
+#include "platform/os/free_descriptors.h"
 #include "platform/os/paths.h"
 
 namespace kelvo {
@@ -16,11 +18,13 @@ ExitCode RunPlanned(std::vector<PlannedFile>& plans, unsigned jobs, bool announc
     if (const PlannedRun* run = std::get_if<PlannedRun>(&plan)) total += run->size;
   }
   status.StartMeter(total);
+  DescriptorBudget descriptors(FreeDescriptors());
   ExitCode code = ExitCode::kSuccess;
   RunInOrder(
       plans.size(), jobs,
       [&](size_t i) {
         if (PlannedRun* run = std::get_if<PlannedRun>(&plans[i])) {
+          const DescriptorsTaken taken(descriptors);
           CommandResult result = run->run(status.progress());
           run->run = nullptr;  // lets go of the files it holds
           return result;
@@ -40,12 +44,9 @@ ExitCode RunPlanned(std::vector<PlannedFile>& plans, unsigned jobs, bool announc
 namespace kelvo {
 
 std::string OutputClaims::Claim(const std::string& output, const std::string& input) {
-  const std::string identity = EntryKey(output);  // one output however it is spelt
-  for (const auto& [claimed, owner] : claims_) {
-    if (claimed == identity) return owner;
-  }
-  claims_.emplace_back(identity, input);
-  return "";
+  const auto [claimed, inserted] =
+      claims_.try_emplace(EntryKey(output), input);  // one output however it is spelt
+  return inserted ? "" : claimed->second;
 }
 
 }  // namespace kelvo

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -25,7 +26,8 @@ struct PlannedRun {
 using PlannedFile = std::variant<CommandResult, PlannedRun>;
 
 // Runs the plans; returns 0 when all succeeded, else the code of the first failure in argument
-// order. `announce`: say `done` for each success.
+// order. `announce`: say `done` for each success. Under a low limit on open files the runs
+// wait for descriptors (descriptor_budget.h).
 ExitCode RunPlanned(std::vector<PlannedFile>& plans, unsigned jobs, bool announce,
                     StatusOutput& status);
 
@@ -44,7 +46,7 @@ class OutputClaims {
   std::string Claim(const std::string& output, const std::string& input);
 
  private:
-  std::vector<std::pair<std::string, std::string>> claims_;  // output's identity, input
+  std::unordered_map<std::string, std::string> claims_;  // output's identity, input
 };
 
 }  // namespace kelvo

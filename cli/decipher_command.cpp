@@ -7,6 +7,7 @@
 #include "cli/container_input.h"
 #include "cli/file_names.h"
 #include "cli/input_list.h"
+#include "cli/input_set.h"
 #include "cli/key_ring.h"
 #include "cli/option_checks.h"
 #include "cli/planned_input.h"
@@ -147,8 +148,12 @@ struct DecipherRun {
 
 class DecipherPlanner {
  public:
-  explicit DecipherPlanner(const DecipherOptions& options)
-      : options_(options), keys_(options.password, false), disposals_(options.batch.disposal) {}
+  // `read` must outlive the planner.
+  DecipherPlanner(const DecipherOptions& options, const InputSet& read)
+      : options_(options),
+        read_(read),
+        keys_(options.password, false),
+        disposals_(options.batch.disposal) {}
 
   PlannedFile Plan(const std::string& input) {
     CommandResult failure;
@@ -167,9 +172,14 @@ class DecipherPlanner {
       output = chosen->path;
       name_note = chosen->note;
       kind = output == kStandardStream ? OutputKind::kHeldStandardOutput : OutputKind::kFile;
-      if (kind == OutputKind::kFile) {
-        if (CommandResult refused = CheckOutput(input, output); !refused.ok()) return refused;
-      }
+    }
+    if (container->file) container->file->directory.reset();  // held again by the run
+    const uint64_t size = container->size.value_or(0);
+    std::optional<PlannedDisposal> disposal =
+        disposals_.Plan(input, container->file, size, kind == OutputKind::kFile, failure);
+    if (!disposal) return failure;
+    if (kind == OutputKind::kFile) {
+      if (CommandResult refused = CheckOutput(input, output); !refused.ok()) return refused;
     }
     const CipherKey* key = keys_.Key(*environment, failure);
     if (!key) return failure;
@@ -181,11 +191,6 @@ class DecipherPlanner {
               " could destroy it for a wrong one",
           "decipher it without " + option + ", check the output, then remove the container");
     }
-    if (container->file) container->file->directory.reset();  // held again by the run
-    const uint64_t size = container->size.value_or(0);
-    std::optional<PlannedDisposal> disposal =
-        disposals_.Plan(input, container->file, size, kind == OutputKind::kFile, failure);
-    if (!disposal) return failure;
 
     const std::optional<FileAttributes> keep =
         options_.batch.preserve && kind == OutputKind::kFile ? AttributesOf(input) : std::nullopt;
@@ -233,6 +238,7 @@ class DecipherPlanner {
                                  "input and output are the same file: '" + output + "'",
                                  "give another output name");
     }
+    if (CommandResult refused = read_.CheckOutput(output); !refused.ok()) return refused;
     if (EntryExists(output) && !options_.force) {
       return TakenOutput(output, "use --force to overwrite it, or give another output name");
     }
@@ -245,6 +251,7 @@ class DecipherPlanner {
   }
 
   const DecipherOptions& options_;
+  const InputSet& read_;
   KeyRing keys_;
   OutputClaims claims_;
   DisposalPlanner disposals_;
@@ -289,7 +296,8 @@ ExitCode RunDecipher(DecipherOptions& options, StatusOutput& status) {
   const InputList inputs =
       ExpandInputs(options.batch.arguments, options.batch.recursive, HasContainerExtension);
   for (const std::string& warning : inputs.warnings) status.Warn(warning);
-  DecipherPlanner planner(options);
+  const InputSet read(inputs.paths, options.password.file);
+  DecipherPlanner planner(options, read);
   std::vector<PlannedFile> plans;
   for (const std::string& input : inputs.paths) plans.push_back(planner.Plan(input));
   planner.Done();

@@ -6,6 +6,7 @@
 #include "cli/environment_option.h"
 #include "cli/file_names.h"
 #include "cli/input_list.h"
+#include "cli/input_set.h"
 #include "cli/key_ring.h"
 #include "cli/option_checks.h"
 #include "cli/planned_input.h"
@@ -100,9 +101,10 @@ struct EncipherRun {
 
 class EncipherPlanner {
  public:
-  // `status` must outlive the planner.
-  EncipherPlanner(const EncipherOptions& options, StatusOutput& status)
+  // `read` and `status` must outlive the planner.
+  EncipherPlanner(const EncipherOptions& options, const InputSet& read, StatusOutput& status)
       : options_(options),
+        read_(read),
         status_(status),
         keys_(options.password, true),
         disposals_(options.batch.disposal) {}
@@ -127,6 +129,9 @@ class EncipherPlanner {
       size = file->Size();
       opened = PlannedFileOf(*file);
     }
+    std::optional<PlannedDisposal> disposal =
+        disposals_.Plan(input, opened, size, !to_stdout, failure);
+    if (!disposal) return failure;
     if (!to_stdout) {
       if (CommandResult refused = CheckOutput(input, output); !refused.ok()) return refused;
     }
@@ -138,9 +143,6 @@ class EncipherPlanner {
     if (!key) return failure;
 
     CommandResult done = Notes(*key, *stored_name);
-    std::optional<PlannedDisposal> disposal =
-        disposals_.Plan(input, opened, size, !to_stdout, failure);
-    if (!disposal) return failure;
     const std::optional<FileAttributes> keep =
         options_.batch.preserve && !to_stdout ? AttributesOf(input) : std::nullopt;
     const std::string said = input + " -> " + output + disposal->Said();
@@ -194,6 +196,7 @@ class EncipherPlanner {
       return CommandResult::Fail(ExitCode::kUsage,
                                  "input and output are the same file: '" + output + "'");
     }
+    if (CommandResult refused = read_.CheckOutput(output); !refused.ok()) return refused;
     if (EntryExists(output) && !options_.force) {
       return TakenOutput(output, "use --force to overwrite it");
     }
@@ -205,6 +208,7 @@ class EncipherPlanner {
   }
 
   const EncipherOptions& options_;
+  const InputSet& read_;
   StatusOutput& status_;
   KeyRing keys_;
   OutputClaims claims_;
@@ -250,7 +254,8 @@ ExitCode RunEncipher(EncipherOptions& options, StatusOutput& status) {
     status.Report(refused, "");
     return refused.code;
   }
-  EncipherPlanner planner(options, status);
+  const InputSet read(inputs.paths, options.password.file);
+  EncipherPlanner planner(options, read, status);
   std::vector<PlannedFile> plans;
   for (const std::string& input : inputs.paths) plans.push_back(planner.Plan(input));
   planner.Done();

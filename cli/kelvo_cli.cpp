@@ -70,7 +70,8 @@ SSDs, snapshots or backups keep.
 exit codes (with several files: 0 when all succeeded, else the code of the
 first file that failed, in the order given):
   0  success
-  1  usage: bad arguments, a refused combination, input and output one file
+  1  usage: bad arguments, a refused combination, or an output that is a file
+     the call reads (an input or the password file)
   2  a file cannot be read, created or written (missing, not a regular file,
      full disk, a stored name that is not a plain file name), or an input
      asked to be deleted or overwritten cannot be (its output is written)
@@ -78,7 +79,8 @@ first file that failed, in the order given):
      environment code
   4  wrong password
   5  changed container: checksum differs or container truncated; nothing written
-  6  the output exists (use --force)
+  6  the output exists (use --force), or another input or program takes its
+     name first
   7  --env names another arithmetic than the container's environment code
   8  password refused: empty, unreadable, or one the key schedule cannot take
 On SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM or another signal that ends it,

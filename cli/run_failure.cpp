@@ -1,5 +1,7 @@
 #include "cli/run_failure.h"
 
+#include "cli/taken_output.h"
+
 namespace kelvo {
 
 CommandResult FileFailure(const RunOutcome& outcome) {
@@ -7,6 +9,10 @@ CommandResult FileFailure(const RunOutcome& outcome) {
   if (outcome.end == RunEnd::kSourceChanged) {
     return CommandResult::Fail(ExitCode::kFileError, message + "; nothing written",
                                "run it again once nothing else writes to it");
+  }
+  if (outcome.failure &&
+      (outcome.end == RunEnd::kNoTarget || outcome.end == RunEnd::kCommitFailed)) {
+    return OutputFailure(*outcome.failure);
   }
   return CommandResult::Fail(ExitCode::kFileError, message);
 }

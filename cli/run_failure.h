@@ -7,7 +7,8 @@
 namespace kelvo {
 
 // For the ends that carry a failure (the output not created, a read, write or commit that
-// failed, a source changed while it was read): exit code 2 with the failure's message.
+// failed, a source changed while it was read): exit code 2 with the failure's message, or 6
+// when another took the output's name first.
 CommandResult FileFailure(const RunOutcome& outcome);
 
 }  // namespace kelvo

@@ -9,6 +9,12 @@ FileIdentity IdentityOf(const struct stat& info) {
 
 FileKey FileKeyOf(const FileIdentity& identity) { return {identity.device, identity.inode}; }
 
+std::optional<FileKey> FileKeyAt(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileKey{info.st_dev, info.st_ino};
+}
+
 FileMatch MatchFile(const FileIdentity& opened, const struct stat& now) {
   return S_ISREG(now.st_mode) ? MatchFile(opened, IdentityOf(now)) : FileMatch::kOther;
 }

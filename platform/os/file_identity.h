@@ -9,6 +9,8 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace kelvo {
 
@@ -29,6 +31,8 @@ struct FileKey {
 };
 
 FileKey FileKeyOf(const FileIdentity& identity);
+// The file `path` leads to now, through symbolic links; nullopt when there is none.
+std::optional<FileKey> FileKeyAt(const std::string& path);
 
 // The file `info` (from fstat or fstatat) describes.
 FileIdentity IdentityOf(const struct stat& info);

@@ -143,6 +143,22 @@ class KelvoFaults : public ::testing::Test, protected ScratchDirectory {
     }
     return ended.get();
   }
+  // kelvo run with `args`, stalled in a write mid-payload while `meanwhile` runs, then let go on.
+  ProcessResult StalledMidRun(const std::vector<std::string>& args,
+                              const std::function<void()>& meanwhile) const {
+    std::future<ProcessResult> ended = std::async(std::launch::async, [&] {
+      return Run(args,
+                 {"KELVO_FAULT_STALL_AFTER=" + std::to_string(kMidRun),
+                  "KELVO_FAULT_STALL_MARKER=" + marker_, "KELVO_FAULT_STALL_UNTIL_UNMARKED=1"});
+    });
+    if (AwaitStall(ended) != 0) {
+      meanwhile();
+    } else {
+      ADD_FAILURE() << "kelvo did not stall";
+    }
+    fs::remove(marker_);
+    return ended.get();
+  }
   // The process id the stalled kelvo wrote to the marker; 0 when it ended without stalling.
   pid_t AwaitStall(const std::future<ProcessResult>& run) const {
     for (;;) {
@@ -334,16 +350,11 @@ TEST_F(KelvoFaults, AnInputChangedDuringItsRunCommitsNothing) {
       SCOPED_TRACE(Describe(mode) + ", " + change);
       const std::vector<std::string> args = Prepare(mode);
       const std::string before = Read(Source(mode));
-      std::future<ProcessResult> ended = std::async(std::launch::async, [&] {
-        return Run(args,
-                   {"KELVO_FAULT_STALL_AFTER=" + std::to_string(kMidRun),
-                    "KELVO_FAULT_STALL_MARKER=" + marker_, "KELVO_FAULT_STALL_UNTIL_UNMARKED=1"});
+      std::string changed;
+      const ProcessResult result = StalledMidRun(args, [&] {
+        apply(Path(Source(mode)));
+        changed = Read(Source(mode));
       });
-      ASSERT_NE(AwaitStall(ended), 0) << "kelvo did not stall";
-      apply(Path(Source(mode)));
-      const std::string changed = Read(Source(mode));
-      fs::remove(marker_);
-      const ProcessResult result = ended.get();
       EXPECT_EQ(result.exit_code, 2) << result.err;
       EXPECT_EQ(result.err, "kelvo: '" + Source(mode) +
                                 "' changed while it was read; nothing written\n"
@@ -357,6 +368,20 @@ TEST_F(KelvoFaults, AnInputChangedDuringItsRunCommitsNothing) {
       }
       Clear();
     }
+  }
+}
+
+// Another kelvo commits the same output while this run writes: the loser keeps its source,
+// leaves the winner's output as it is, and says so with the code for an output that exists.
+TEST_F(KelvoFaults, TheLoserOfACommitRaceSaysTheOutputExists) {
+  for (const Mode& mode : {kModes[0], kModes[2]}) {
+    SCOPED_TRACE(Describe(mode));
+    const ProcessResult result =
+        StalledMidRun(Prepare(mode), [&] { Write(Target(mode), kOldTarget); });
+    EXPECT_EQ(result.exit_code, 6) << result.err;
+    EXPECT_EQ(result.err, "kelvo: '" + Target(mode) + "' already exists\n");
+    ExpectUntouched({mode.command, true, mode.disposal});
+    Clear();
   }
 }
 

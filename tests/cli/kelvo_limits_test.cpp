@@ -25,11 +25,13 @@ using testing::ProcessResult;
 using testing::ProgramPath;
 using testing::RunProgram;
 
-// kelvo in `directory` under a shell's `ulimit -n LIMIT`.
+// kelvo in `directory` under a shell's `ulimit -n LIMIT`, with the shell's `redirections`.
 ProcessResult KelvoWithFileLimit(const std::string& directory, int limit,
-                                 const std::vector<std::string>& args) {
+                                 const std::vector<std::string>& args,
+                                 const std::string& redirections = "") {
   std::vector<std::string> shell = {
-      "-c", "ulimit -n " + std::to_string(limit) + " && exec \"$0\" \"$@\"", ProgramPath("kelvo")};
+      "-c", "ulimit -n " + std::to_string(limit) + " && exec \"$0\" \"$@\" " + redirections,
+      ProgramPath("kelvo")};
   shell.insert(shell.end(), args.begin(), args.end());
   testing::ProcessOptions options;
   options.working_directory = directory;
@@ -173,28 +175,141 @@ TEST_F(KelvoCli, OneOutputThroughAnAliasIsRefusedForTheSecondContainer) {
   EXPECT_FALSE(Exists("a/first.klv"));
 }
 
-TEST_F(KelvoCli, AThousandInputsUnderALimitOf256OpenFiles) {
-  constexpr int kInputs = 1000;
-  std::vector<std::string> texts, containers;
-  for (int i = 0; i < kInputs; ++i) {
-    texts.push_back('f' + std::to_string(i));
-    Write(texts.back(), "text " + std::to_string(i * 7919));
-    containers.push_back(texts.back() + ".klv");
+// An output that is a file the call reads, by its inode or however its name is spelt, is
+// refused before anything is written, --force or not: its run would replace what another run
+// has yet to read, or the password file. The call's other inputs still run.
+TEST_F(KelvoCli, AnOutputNeverReplacesWhatTheCallReads) {
+  fs::create_directory(Path("d"));
+  Write("x", "the first text");
+  Write("y", "the second text");
+  Write("a", "a text");
+  for (const std::vector<std::string>& made :
+       std::vector<std::vector<std::string>>{{"--name", "zz.klv", "x", "-o", "d/a.klv"},
+                                             {"y", "-o", "d/zz.klv"},
+                                             {"y", "-o", "a.klv"},
+                                             {"--name", "pw", "x", "-o", "pw.klv"}}) {
+    std::vector<std::string> args = {"encipher", "--password-file", "pw"};
+    args.insert(args.end(), made.begin(), made.end());
+    ASSERT_EQ(Kelvo(args).exit_code, 0);
   }
-  std::vector<std::string> encipher = {"encipher", "--password-file", "pw", "--delete"};
-  encipher.insert(encipher.end(), texts.begin(), texts.end());
-  const ProcessResult enciphered = KelvoWithFileLimit(directory(), 256, encipher);
-  ASSERT_EQ(enciphered.exit_code, 0) << enciphered.err.substr(0, 2000);
-  EXPECT_FALSE(Exists("f999"));
+  const struct {
+    std::vector<std::string> args;
+    std::string kept;
+    std::string message;
+  } cases[] = {
+      // d/a.klv stores the name of the other container beside it.
+      {{"decipher", "-r", "d"},
+       "d/zz.klv",
+       "kelvo: 'd/zz.klv' is an input of this call; an output never replaces what the call "
+       "reads\nkelvo: hint: name another output with -o OUT, for this input alone\n"},
+      {{"encipher", "a", "a.klv"}, "a.klv", "'a.klv' is an input of this call;"},
+      {{"decipher", "pw.klv"}, "pw", "'pw' is the password file of this call;"},
+      {{"encipher", "x", "-o", "d/../pw"},
+       "pw",
+       "'d/../pw' is the password file of this call (as 'pw')"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin() + 1, {"--force", "--password-file", "pw"});
+    SCOPED_TRACE(args[0] + " " + args.back());
+    const std::string before = Read(c.kept);
+    const ProcessResult result = Kelvo(args);
+    EXPECT_EQ(result.exit_code, 1) << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_TRUE(Read(c.kept) == before) << c.kept << " was replaced";
+  }
+  EXPECT_EQ(Read("d/y"), "the second text");
+  EXPECT_TRUE(Exists("a.klv.klv"));
+}
 
-  std::vector<std::string> decipher = {"decipher", "--password-file", "pw", "--delete"};
-  decipher.insert(decipher.end(), containers.begin(), containers.end());
-  const ProcessResult deciphered = KelvoWithFileLimit(directory(), 256, decipher);
-  ASSERT_EQ(deciphered.exit_code, 0) << deciphered.err.substr(0, 2000);
-  for (int i = 0; i < kInputs; ++i) {
-    ASSERT_EQ(Read(texts[i]), "text " + std::to_string(i * 7919)) << texts[i];
-    ASSERT_FALSE(Exists(containers[i])) << containers[i];
+// A second name of an input to be disposed of is refused as such, with code 1, also where it
+// spells the first name's output too; the first is disposed of after its run.
+TEST_F(KelvoCli, ASecondNameOfAnInputToDisposeOfIsRefused) {
+  const std::string text = Read("plain.txt");
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "plain.txt", "-o", "c.klv"}).exit_code, 0);
+  const std::string container = Read("c.klv");
+  const struct {
+    const char* command;
+    const char* option;
+    const char* first;
+    const char* second;
+    const char* output;
+  } cases[] = {
+      {"encipher", "--delete", "plain.txt", "plain.txt", "plain.txt.klv"},
+      {"encipher", "--wipe", "plain.txt", "./plain.txt", "plain.txt.klv"},
+      {"decipher", "--delete", "c.klv", "c.klv", "plain.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command + " "s + c.option + " " + c.first + " " + c.second);
+    const bool enciphering = c.command == "encipher"s;
+    fs::remove(Path(enciphering ? "c.klv" : "plain.txt"));
+    Write(c.first, enciphering ? text : container);
+    const ProcessResult result =
+        Kelvo({c.command, c.option, "--password-file", "pw", c.first, c.second});
+    EXPECT_EQ(result.exit_code, 1) << result.err;
+    EXPECT_NE(result.err.find("kelvo: '"s + c.second + "' is the same file as '" + c.first +
+                              "'\nkelvo: hint: name each file once with " + c.option + "\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_FALSE(Exists(c.first)) << "the first name was not disposed of";
+    EXPECT_TRUE(Read(c.output) == (enciphering ? container : text));
+    fs::remove(Path(c.output));
   }
+}
+
+// More inputs than open files allowed: the runs wait for descriptors, however many jobs are
+// asked for, also with one descriptor already taken when kelvo starts.
+TEST_F(KelvoCli, ManyInputsUnderALowLimitOfOpenFiles) {
+  const struct {
+    int inputs;
+    int limit;
+    const char* jobs;  // nullptr: as many as the usable CPUs
+    const char* redirections;
+  } cases[] = {
+      {1000, 256, nullptr, ""},
+      {300, 64, "32", "3</dev/null"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.inputs) + " inputs under a limit of " + std::to_string(c.limit) +
+                 " " + c.redirections);
+    std::vector<std::string> texts, containers;
+    for (int i = 0; i < c.inputs; ++i) {
+      texts.push_back('f' + std::to_string(i));
+      Write(texts.back(), "text " + std::to_string(i * 7919));
+      containers.push_back(texts.back() + ".klv");
+    }
+    // `command` over `names`, with --delete and the case's jobs.
+    const auto run = [&](const char* command, const std::vector<std::string>& names) {
+      std::vector<std::string> args = {command, "--password-file", "pw", "--delete"};
+      if (c.jobs) args.insert(args.end(), {"--jobs", c.jobs});
+      args.insert(args.end(), names.begin(), names.end());
+      return KelvoWithFileLimit(directory(), c.limit, args, c.redirections);
+    };
+    const ProcessResult enciphered = run("encipher", texts);
+    ASSERT_EQ(enciphered.exit_code, 0) << enciphered.err.substr(0, 2000);
+    EXPECT_FALSE(Exists(texts.back()));
+    const ProcessResult deciphered = run("decipher", containers);
+    ASSERT_EQ(deciphered.exit_code, 0) << deciphered.err.substr(0, 2000);
+    for (int i = 0; i < c.inputs; ++i) {
+      ASSERT_EQ(Read(texts[i]), "text " + std::to_string(i * 7919)) << texts[i];
+      ASSERT_FALSE(Exists(containers[i])) << containers[i];
+      fs::remove(Path(texts[i]));
+    }
+  }
+}
+
+// A limit too low for even one run: each run fails on its own, none waits for descriptors
+// that no other run will give back.
+TEST_F(KelvoCli, ALimitTooLowForOneRunFailsEachRun) {
+  const ProcessResult result = KelvoWithFileLimit(
+      directory(), 8,
+      {"encipher", "--password-file", "pw", "--jobs", "4", "plain.txt", "pw", "other-pw"},
+      "3</dev/null");
+  EXPECT_EQ(result.exit_code, 2) << result.err;
+  EXPECT_EQ(result.err,
+            "kelvo: cannot create 'plain.txt.klv': too many open files\n"
+            "kelvo: cannot create 'pw.klv': too many open files\n"
+            "kelvo: cannot create 'other-pw.klv': too many open files\n");
 }
 
 }  // namespace
