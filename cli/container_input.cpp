@@ -19,15 +19,14 @@ std::string Hex(uint8_t byte) {
 
 }  // namespace
 
-std::optional<ContainerInput> ReadContainerInput(const std::string& path, CommandResult& failure) {
+CommandOutcome<ContainerInput> ReadContainerInput(const std::string& path) {
   ContainerInput container;
   if (path == kStandardStream) {
     container.source = std::make_unique<FdSource>(kStandardInput);
   } else {
     Outcome<InputFile> file = InputFile::Open(path);
     if (!file) {
-      failure = CommandResult::Fail(ExitCode::kFileError, file.failure().message);
-      return std::nullopt;
+      return CommandResult::Fail(ExitCode::kFileError, file.failure().message);
     }
     container.size = file->Size();
     container.file = SourceFileOf(*file);
@@ -35,21 +34,18 @@ std::optional<ContainerInput> ReadContainerInput(const std::string& path, Comman
   }
   const Outcome<HeaderBytes> start = ReadHeaderBytes(*container.source);
   if (!start) {
-    failure = CommandResult::Fail(ExitCode::kFileError, start.failure().message);
-    return std::nullopt;
+    return CommandResult::Fail(ExitCode::kFileError, start.failure().message);
   }
   const Outcome<PlainHeader> header = ParsePlainHeader(start->held());
   if (!header) {
-    failure = CommandResult::Fail(
+    return CommandResult::Fail(
         ExitCode::kNotAContainer,
         "'" + path + "' is not a container: " + std::to_string(start->length) +
             (start->length == 1 ? " byte" : " bytes") + ", shorter than a container header");
-    return std::nullopt;
   }
   if (!header->SignatureOk()) {
-    failure = CommandResult::Fail(ExitCode::kNotAContainer,
-                                  "'" + path + "' is not a container (no \"Klv\" signature)");
-    return std::nullopt;
+    return CommandResult::Fail(ExitCode::kNotAContainer,
+                               "'" + path + "' is not a container (no \"Klv\" signature)");
   }
   container.header = *header;
   if (container.file) {
@@ -62,29 +58,26 @@ std::optional<ContainerInput> ReadContainerInput(const std::string& path, Comman
   return container;
 }
 
-std::optional<ArithmeticEnvironment> ChooseEnvironment(const std::string& path,
-                                                       const PlainHeader& header,
-                                                       const std::string& requested,
-                                                       CommandResult& failure) {
+CommandOutcome<ArithmeticEnvironment> ChooseEnvironment(const std::string& path,
+                                                        const PlainHeader& header,
+                                                        const std::string& requested) {
   const std::optional<ArithmeticEnvironment> written = EnvironmentForCode(header.environment_code);
   const std::optional<ArithmeticEnvironment> forced = ParseEnvironmentName(requested);
   if (!forced) {
-    if (written) return written;
-    failure = CommandResult::Fail(
+    if (written) return *written;
+    return CommandResult::Fail(
         ExitCode::kNotAContainer,
         "'" + path + "' has the unknown environment code " + Hex(header.environment_code),
         "--env soft or --env x87 deciphers it anyway");
-    return std::nullopt;
   }
   if (written && *written != *forced) {
-    failure = CommandResult::Fail(ExitCode::kOtherEnvironment,
-                                  "'" + path + "' was written in the " + EnvironmentName(*written) +
-                                      " environment (" + Hex(header.environment_code) +
-                                      "), not in " + EnvironmentName(*forced),
-                                  "use --env auto");
-    return std::nullopt;
+    return CommandResult::Fail(ExitCode::kOtherEnvironment,
+                               "'" + path + "' was written in the " + EnvironmentName(*written) +
+                                   " environment (" + Hex(header.environment_code) + "), not in " +
+                                   EnvironmentName(*forced),
+                               "use --env auto");
   }
-  return forced;
+  return *forced;
 }
 
 }  // namespace kelvo

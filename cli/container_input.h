@@ -24,13 +24,12 @@ struct ContainerInput {
 
 // Opens `path` ("-": standard input) and reads its plain header; a file without one is not a
 // container.
-std::optional<ContainerInput> ReadContainerInput(const std::string& path, CommandResult& failure);
+CommandOutcome<ContainerInput> ReadContainerInput(const std::string& path);
 
 // The arithmetic to decipher in: the container's own ("auto"), or the one named, which must
 // not contradict a known code.
-std::optional<ArithmeticEnvironment> ChooseEnvironment(const std::string& path,
-                                                       const PlainHeader& header,
-                                                       const std::string& requested,
-                                                       CommandResult& failure);
+CommandOutcome<ArithmeticEnvironment> ChooseEnvironment(const std::string& path,
+                                                        const PlainHeader& header,
+                                                        const std::string& requested);
 
 }  // namespace kelvo

@@ -61,9 +61,8 @@ struct DecipherRun {
   std::optional<std::string> name_note;  // the output takes the stored name, not the container's
 
   CommandResult operator()(std::atomic<uint64_t>& progress) const {
-    CommandResult failure;
-    std::optional<RunInput> run_input = Reopen(failure);
-    if (!run_input) return failure;
+    CommandOutcome<RunInput> run_input = Reopen();
+    if (!run_input) return run_input.failure();
     CountingSource source(run_input->source(), progress);
     StreamPass pass(source, overlap);
     PlannedKeyChoice choice(container->header, *key);
@@ -128,7 +127,7 @@ struct DecipherRun {
   }
 
   // The planned file opened again, the very one planned; standard input as it stands.
-  std::optional<RunInput> Reopen(CommandResult& failure) const {
+  CommandOutcome<RunInput> Reopen() const {
     RunInput run_input;
     if (!container->file) {
       run_input.standard_input = container->source.get();
@@ -138,8 +137,7 @@ struct DecipherRun {
     Status same =
         again ? CheckStillPlanned(*container->file, SourceFileOf(*again)) : Status(again.failure());
     if (!same) {
-      failure = CommandResult::Fail(ExitCode::kFileError, same.failure().message);
-      return std::nullopt;
+      return CommandResult::Fail(ExitCode::kFileError, same.failure().message);
     }
     run_input.file.emplace(std::move(*again));
     return run_input;
@@ -156,33 +154,32 @@ class DecipherPlanner {
         disposals_(options.batch.disposal) {}
 
   PlannedFile Plan(const std::string& input) {
-    CommandResult failure;
-    std::optional<ContainerInput> container = ReadContainerInput(input, failure);
-    if (!container) return failure;
-    const std::optional<ArithmeticEnvironment> environment =
-        ChooseEnvironment(input, container->header, options_.environment, failure);
-    if (!environment) return failure;
+    CommandOutcome<ContainerInput> container = ReadContainerInput(input);
+    if (!container) return container.failure();
+    const CommandOutcome<ArithmeticEnvironment> environment =
+        ChooseEnvironment(input, container->header, options_.environment);
+    if (!environment) return environment.failure();
 
     OutputKind kind = OutputKind::kNothing;
     std::string output;
     std::optional<std::string> name_note;
     if (!options_.verify) {
-      const std::optional<DecipheredName> chosen = ChooseOutput(input, container->header, failure);
-      if (!chosen) return failure;
+      const CommandOutcome<DecipheredName> chosen = ChooseOutput(input, container->header);
+      if (!chosen) return chosen.failure();
       output = chosen->path;
       name_note = chosen->note;
       kind = output == kStandardStream ? OutputKind::kHeldStandardOutput : OutputKind::kFile;
     }
     if (container->file) container->file->directory.reset();  // held again by the run
     const uint64_t size = container->size.value_or(0);
-    std::optional<PlannedDisposal> disposal =
-        disposals_.Plan(input, container->file, size, kind == OutputKind::kFile, failure);
-    if (!disposal) return failure;
+    CommandOutcome<PlannedDisposal> disposal =
+        disposals_.Plan(input, container->file, size, kind == OutputKind::kFile);
+    if (!disposal) return disposal.failure();
     if (kind == OutputKind::kFile) {
       if (CommandResult refused = CheckOutput(input, output); !refused.ok()) return refused;
     }
-    const CipherKey* key = keys_.Key(*environment, failure);
-    if (!key) return failure;
+    const CommandOutcome<const CipherKey*> key = keys_.Key(*environment);
+    if (!key) return key.failure();
     if (options_.batch.disposal != WipeMode::kKeep && container->header.HiSec()) {
       const std::string option = DisposalOption(options_.batch.disposal);
       return CommandResult::Fail(
@@ -206,7 +203,7 @@ class DecipherPlanner {
                     output,
                     options_.force,
                     keep,
-                    key,
+                    *key,
                     overlap,
                     std::move(*disposal),
                     std::move(name_note)};
@@ -218,16 +215,14 @@ class DecipherPlanner {
  private:
   // The output path: the one given, standard output for standard input, or beside the
   // container the name it gives back.
-  std::optional<DecipheredName> ChooseOutput(const std::string& input, const PlainHeader& header,
-                                             CommandResult& failure) {
+  CommandOutcome<DecipheredName> ChooseOutput(const std::string& input, const PlainHeader& header) {
     if (!options_.batch.output.empty()) return DecipheredName{options_.batch.output, std::nullopt};
     if (input == kStandardStream) return DecipheredName{kStandardStream, std::nullopt};
     Outcome<DecipheredName> named = DecipheredNameFor(input, header);
     if (!named) {
-      failure =
-          CommandResult::Fail(ExitCode::kFileError, "'" + input + "': " + named.failure().message,
-                              "give the output name: kelvo decipher -o OUT IN");
-      return std::nullopt;
+      return CommandResult::Fail(ExitCode::kFileError,
+                                 "'" + input + "': " + named.failure().message,
+                                 "give the output name: kelvo decipher -o OUT IN");
     }
     return std::move(*named);
   }

@@ -46,9 +46,8 @@ std::optional<std::string> ConstantOffsetWarning(const CipherKey& key, bool hise
 
 // The name to store, checked as a reader will check it: the one given, the input's, or for
 // standard input the output's without ".klv" (a fixed one without an output file).
-std::optional<NameToStore> ChooseStoredName(const EncipherOptions& options,
-                                            const std::string& input, const std::string& output,
-                                            CommandResult& failure) {
+CommandOutcome<NameToStore> ChooseStoredName(const EncipherOptions& options,
+                                             const std::string& input, const std::string& output) {
   const bool given = options.stored_name.has_value();
   std::string name = given ? *options.stored_name : NamePart(input);
   if (!given && input == kStandardStream) {
@@ -57,9 +56,8 @@ std::optional<NameToStore> ChooseStoredName(const EncipherOptions& options,
   }
   Outcome<NameToStore> stored = NameToStoreFor(name, output);
   if (!stored) {
-    failure = CommandResult::Fail(ExitCode::kUsage, stored.failure().message,
-                                  given ? "" : "store another name with --name NAME");
-    return std::nullopt;
+    return CommandResult::Fail(ExitCode::kUsage, stored.failure().message,
+                               given ? "" : "store another name with --name NAME");
   }
   return std::move(*stored);
 }
@@ -111,9 +109,8 @@ class EncipherPlanner {
 
   PlannedFile Plan(const std::string& input) {
     const bool from_stdin = input == kStandardStream;
-    CommandResult failure;
-    const std::optional<std::string> chosen = ChooseOutput(input, failure);
-    if (!chosen) return failure;
+    const CommandOutcome<std::string> chosen = ChooseOutput(input);
+    if (!chosen) return chosen.failure();
     const std::string& output = *chosen;
     const bool to_stdout = output == kStandardStream;
 
@@ -129,20 +126,19 @@ class EncipherPlanner {
       size = file->Size();
       opened = PlannedFileOf(*file);
     }
-    std::optional<PlannedDisposal> disposal =
-        disposals_.Plan(input, opened, size, !to_stdout, failure);
-    if (!disposal) return failure;
+    CommandOutcome<PlannedDisposal> disposal = disposals_.Plan(input, opened, size, !to_stdout);
+    if (!disposal) return disposal.failure();
     if (!to_stdout) {
       if (CommandResult refused = CheckOutput(input, output); !refused.ok()) return refused;
     }
-    const std::optional<NameToStore> stored_name =
-        ChooseStoredName(options_, input, output, failure);
-    if (!stored_name) return failure;
-    const CipherKey* key = keys_.Key(*ParseEnvironmentName(options_.environment), failure);
+    const CommandOutcome<NameToStore> stored_name = ChooseStoredName(options_, input, output);
+    if (!stored_name) return stored_name.failure();
+    const CommandOutcome<const CipherKey*> key =
+        keys_.Key(*ParseEnvironmentName(options_.environment));
     if (std::optional<std::string> warning = keys_.TakeWarning()) status_.Warn(*warning);
-    if (!key) return failure;
+    if (!key) return key.failure();
 
-    CommandResult done = Notes(*key, *stored_name);
+    CommandResult done = Notes(**key, *stored_name);
     const std::optional<FileAttributes> keep =
         options_.batch.preserve && !to_stdout ? AttributesOf(input) : std::nullopt;
     const std::string said = input + " -> " + output + disposal->Said();
@@ -153,7 +149,7 @@ class EncipherPlanner {
                     output,
                     options_.force,
                     keep,
-                    key,
+                    *key,
                     options_.hisec,
                     stored_name->field,
                     std::move(done),
@@ -167,16 +163,15 @@ class EncipherPlanner {
  private:
   // The output path: the one given, standard output for standard input, or the input's name
   // with ".klv"; never a terminal.
-  std::optional<std::string> ChooseOutput(const std::string& input, CommandResult& failure) {
+  CommandOutcome<std::string> ChooseOutput(const std::string& input) {
     const bool from_stdin = input == kStandardStream;
     const std::string& given = options_.batch.output;
     std::string output = !given.empty() ? given
                          : from_stdin   ? kStandardStream
                                         : input + kContainerExtension;
     if (output == kStandardStream && IsTerminal(kStandardOutput)) {
-      failure = CommandResult::Fail(ExitCode::kUsage, "will not write a container to a terminal",
-                                    "redirect standard output to a file, or give an output name");
-      return std::nullopt;
+      return CommandResult::Fail(ExitCode::kUsage, "will not write a container to a terminal",
+                                 "redirect standard output to a file, or give an output name");
     }
     return output;
   }

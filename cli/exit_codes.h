@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/outcome.h"
+
 namespace kelvo {
 
 enum class ExitCode : int {
@@ -35,5 +37,9 @@ struct CommandResult {
   }
   bool ok() const { return code == ExitCode::kSuccess; }
 };
+
+// What a command needs of a file, or the result the file then ends with.
+template <class T>
+using CommandOutcome = Outcome<T, CommandResult>;
 
 }  // namespace kelvo

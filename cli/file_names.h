@@ -26,8 +26,9 @@ struct NameToStore {
 Outcome<NameToStore> NameToStoreFor(const std::string& name, const std::string& output);
 
 struct DecipheredName {
-  std::string path;                 // beside the container
-  std::optional<std::string> note;  // the stored name is taken though the container's says otherwise
+  std::string path;  // beside the container
+  std::optional<std::string>
+      note;  // the stored name is taken though the container's says otherwise
 };
 
 // The output of deciphering the container at `container_path` (a file) without -o.

@@ -22,9 +22,9 @@ struct ContainerFacts {
   std::optional<uint64_t> payload;  // unknown only when standard input cannot be read on
 };
 
-std::optional<ContainerFacts> ReadFacts(const std::string& path, CommandResult& failure) {
-  std::optional<ContainerInput> container = ReadContainerInput(path, failure);
-  if (!container) return std::nullopt;
+CommandOutcome<ContainerFacts> ReadFacts(const std::string& path) {
+  CommandOutcome<ContainerInput> container = ReadContainerInput(path);
+  if (!container) return container.failure();
   const PlainHeader& header = container->header;
   std::string stored_name(header.stored_name.begin(), header.stored_name.end());
   stored_name.erase(stored_name.find_last_not_of(' ') + 1);
@@ -35,8 +35,7 @@ std::optional<ContainerFacts> ReadFacts(const std::string& path, CommandResult& 
     for (;;) {
       const Outcome<size_t> read = container->source->Read(block);
       if (!read) {
-        failure = CommandResult::Fail(ExitCode::kFileError, read.failure().message);
-        return std::nullopt;
+        return CommandResult::Fail(ExitCode::kFileError, read.failure().message);
       }
       if (*read == 0) break;
       size += *read;
@@ -46,11 +45,10 @@ std::optional<ContainerFacts> ReadFacts(const std::string& path, CommandResult& 
   if (size < overhead) {
     // Told as deciphering tells it; an empty payload would be a guess.
     const bool in_header = size < layout::HeaderLength(header.HiSec());
-    failure = CommandResult::Fail(
+    return CommandResult::Fail(
         ExitCode::kChangedContainer,
         "changed container: " + Quoted(path) +
             (in_header ? " ends inside its header" : " ends before its checksum"));
-    return std::nullopt;
   }
   return ContainerFacts{
       header.environment_code,
@@ -100,8 +98,8 @@ ExitCode RunInfo(InfoOptions& options, std::ostream& out, StatusOutput& status) 
   nlohmann::json list = nlohmann::json::array();
   bool first = true;
   for (const std::string& path : inputs.paths) {
-    CommandResult result;
-    const std::optional<ContainerFacts> facts = ReadFacts(path, result);
+    const CommandOutcome<ContainerFacts> facts = ReadFacts(path);
+    const CommandResult result = facts ? CommandResult::Ok() : facts.failure();
     code = FirstFailure(code, result);
     if (options.json) {
       list.push_back(facts ? ToJson(path, *facts)

@@ -2,35 +2,28 @@
 
 namespace kelvo {
 
-const CipherKey* KeyRing::Key(ArithmeticEnvironment environment, CommandResult& failure) {
+CommandOutcome<const CipherKey*> KeyRing::Key(ArithmeticEnvironment environment) {
   const CommandResult unschedulable = CommandResult::Fail(
       ExitCode::kPasswordRefused,
       "this password cannot be used: its key schedule meets a logarithm of zero",
       confirm_ ? "choose another password" : "");
   if (auto known = keys_.find(environment); known != keys_.end()) {
     if (known->second) return &*known->second;
-    failure = unschedulable;
-    return nullptr;
+    return unschedulable;
   }
-  if (password_failure_) {
-    failure = *password_failure_;
-    return nullptr;
-  }
+  if (password_failure_) return *password_failure_;
   if (!password_) {
-    CommandResult refused;
-    password_ = ObtainPassword(options_, confirm_, refused, warning_);
-    if (!password_) {
-      password_failure_ = refused;
-      failure = refused;
-      return nullptr;
+    CommandOutcome<ObtainedPassword> obtained = ObtainPassword(options_, confirm_);
+    if (!obtained) {
+      password_failure_ = obtained.failure();
+      return *password_failure_;
     }
+    password_ = std::move(obtained->password);
+    warning_ = std::move(obtained->warning);
   }
   std::optional<CipherKey>& key = keys_[environment];
   key = CipherKey::Schedule(environment, {password_->data(), password_->size()});
-  if (!key) {
-    failure = unschedulable;
-    return nullptr;
-  }
+  if (!key) return unschedulable;
   return &*key;
 }
 

@@ -18,9 +18,9 @@ class KeyRing {
   // `confirm`: ask twice on the terminal (enciphering). Keeps a reference to `options`.
   KeyRing(const PasswordOptions& options, bool confirm) : options_(options), confirm_(confirm) {}
 
-  // The key for this arithmetic, or nullptr with `failure` filled. Not thread-safe: the
-  // commands call it while planning, on the main thread. The key lives as long as the ring.
-  const CipherKey* Key(ArithmeticEnvironment environment, CommandResult& failure);
+  // The key for this arithmetic, or why there is none. Not thread-safe: the commands call it
+  // while planning, on the main thread. The key lives as long as the ring.
+  CommandOutcome<const CipherKey*> Key(ArithmeticEnvironment environment);
 
   // Clears the password once every key needed is scheduled.
   void ForgetPassword() { password_.reset(); }

@@ -27,8 +27,7 @@ void AddPasswordOptions(CLI::App& command, PasswordOptions& options) {
   fd->excludes(variable);
 }
 
-std::optional<Secret> ObtainPassword(const PasswordOptions& options, bool confirm,
-                                     CommandResult& failure, std::optional<std::string>& warning) {
+CommandOutcome<ObtainedPassword> ObtainPassword(const PasswordOptions& options, bool confirm) {
   const bool typed = options.file.empty() && !options.fd && options.variable.empty();
   Outcome<Secret> password = !options.file.empty() ? ReadPasswordFile(options.file)
                              : options.fd          ? ReadPasswordFd(*options.fd)
@@ -36,18 +35,17 @@ std::optional<Secret> ObtainPassword(const PasswordOptions& options, bool confir
                                  ? TakePasswordFromEnvironment(options.variable)
                                  : AskPasswordOnTerminal("password: ", confirm && !options.once);
   if (!password) {
-    failure = CommandResult::Fail(ExitCode::kPasswordRefused, password.failure().message);
-    return std::nullopt;
+    return CommandResult::Fail(ExitCode::kPasswordRefused, password.failure().message);
   }
   if (password->empty()) {
-    failure = CommandResult::Fail(ExitCode::kPasswordRefused, "empty password");
-    return std::nullopt;
+    return CommandResult::Fail(ExitCode::kPasswordRefused, "empty password");
   }
-  if (typed && confirm && password->size() < kShortPassword) {
-    warning = "a password under " + std::to_string(kShortPassword) +
-              " characters falls to a quick search";
+  ObtainedPassword obtained{std::move(*password), std::nullopt};
+  if (typed && confirm && obtained.password.size() < kShortPassword) {
+    obtained.warning = "a password under " + std::to_string(kShortPassword) +
+                       " characters falls to a quick search";
   }
-  return std::move(*password);
+  return obtained;
 }
 
 }  // namespace kelvo

@@ -20,10 +20,13 @@ struct PasswordOptions {
 
 void AddPasswordOptions(CLI::App& command, PasswordOptions& options);
 
-// The password as code page 437 bytes; asked twice on the terminal when `confirm` and not
-// --once. Fills `failure` and returns nullopt when there is none to use. A short one typed at
-// the terminal for enciphering is taken, with a warning in `warning`.
-std::optional<Secret> ObtainPassword(const PasswordOptions& options, bool confirm,
-                                     CommandResult& failure, std::optional<std::string>& warning);
+struct ObtainedPassword {
+  Secret password;
+  std::optional<std::string> warning;  // a short one typed at the terminal for enciphering
+};
+
+// The password as code page 437 bytes, or why there is none to use; asked twice on the
+// terminal when `confirm` and not --once.
+CommandOutcome<ObtainedPassword> ObtainPassword(const PasswordOptions& options, bool confirm);
 
 }  // namespace kelvo

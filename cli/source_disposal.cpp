@@ -44,8 +44,7 @@ const Choice& ChoiceOf(WipeMode mode) {
 class WipeProgress final : public WorkProgress {
  public:
   // `progress` must outlive this object; `work` is what the passes write in all.
-  WipeProgress(std::atomic<uint64_t>& progress, uint64_t work)
-      : progress_(progress), work_(work) {}
+  WipeProgress(std::atomic<uint64_t>& progress, uint64_t work) : progress_(progress), work_(work) {}
 
   void ShowProgress(ProgressDialogKind, int64_t cells) override {
     cells_ = std::max<int64_t>(cells, 1);
@@ -92,8 +91,8 @@ std::string RefusalReason(DisposalRefusal refused) {
 // wrong. `links`: the links the file had.
 std::optional<std::string> Dispose(const PlannedDisposal& plan, const SourceFile& source,
                                    std::atomic<uint64_t>& progress, uint64_t& links) {
-  const std::string cannot = std::string("cannot ") + ChoiceOf(plan.mode).verb + " " +
-                             Quoted(source.path);
+  const std::string cannot =
+      std::string("cannot ") + ChoiceOf(plan.mode).verb + " " + Quoted(source.path);
   const HeldDirectory& directory = *source.directory;
   // A hold of our own, opened for writing as the passes open the file: it refuses at once a
   // file they could not touch, and its link count tells afterwards whether the name went.
@@ -164,37 +163,32 @@ CommandResult PlannedDisposal::Apply(CommandResult done, const std::string& outp
   return done;
 }
 
-std::optional<PlannedDisposal> DisposalPlanner::Plan(const std::string& input,
-                                                     const std::optional<SourceFile>& file,
-                                                     uint64_t size, bool to_file,
-                                                     CommandResult& failure) {
+CommandOutcome<PlannedDisposal> DisposalPlanner::Plan(const std::string& input,
+                                                      const std::optional<SourceFile>& file,
+                                                      uint64_t size, bool to_file) {
   if (mode_ == WipeMode::kKeep) return PlannedDisposal{};
   const std::string option = DisposalOption(mode_);
   const std::string leave_out = "leave out " + option;
   if (!file) {
-    failure = CommandResult::Fail(ExitCode::kUsage, option + " cannot dispose of standard input",
-                                  leave_out);
-    return std::nullopt;
+    return CommandResult::Fail(ExitCode::kUsage, option + " cannot dispose of standard input",
+                               leave_out);
   }
   if (!to_file) {
-    failure = CommandResult::Fail(
+    return CommandResult::Fail(
         ExitCode::kUsage, option + " needs an output file: standard output is not safely on disk",
         "give an output file with -o OUT, or " + leave_out);
-    return std::nullopt;
   }
   if (IsSymbolicLink(input)) {
-    failure = CommandResult::Fail(
-        ExitCode::kUsage, Quoted(input) + " is a symbolic link: " + option + " is for regular files",
+    return CommandResult::Fail(
+        ExitCode::kUsage,
+        Quoted(input) + " is a symbolic link: " + option + " is for regular files",
         "name the file it leads to, or " + leave_out);
-    return std::nullopt;
   }
-  const auto [earlier, inserted] =
-      planned_.try_emplace(FileKeyOf(file->identity), input);
+  const auto [earlier, inserted] = planned_.try_emplace(FileKeyOf(file->identity), input);
   if (!inserted) {
-    failure = CommandResult::Fail(
-        ExitCode::kUsage, Quoted(input) + " is the same file as " + Quoted(earlier->second),
-        "name each file once with " + option);
-    return std::nullopt;
+    return CommandResult::Fail(ExitCode::kUsage,
+                               Quoted(input) + " is the same file as " + Quoted(earlier->second),
+                               "name each file once with " + option);
   }
   return PlannedDisposal{mode_, *file, WipeWork(mode_, size)};
 }

@@ -47,9 +47,9 @@ class DisposalPlanner {
   // standard input, an output to standard output, a symbolic link (what it leads to is not the
   // argument's own file) and a file that an earlier input of the call names too (its wipe
   // would overwrite what the other run reads).
-  std::optional<PlannedDisposal> Plan(const std::string& input,
-                                      const std::optional<SourceFile>& file, uint64_t size,
-                                      bool to_file, CommandResult& failure);
+  CommandOutcome<PlannedDisposal> Plan(const std::string& input,
+                                       const std::optional<SourceFile>& file, uint64_t size,
+                                       bool to_file);
 
  private:
   const WipeMode mode_;
