@@ -55,7 +55,7 @@ test: build
 # says goes out of sight, its warnings and errors stay on the terminal.
 run:
 	@scripts/install-deps
-	@echo "building kelvopro in $(BUILD)/ (the first time takes a minute or so) ..."
+	@echo "building kelvopro in $(BUILD)/ (under a minute the first time) ..."
 	@$(CONFIGURE) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target kelvopro >/dev/null
 	@$(BUILD)/bin/kelvopro
