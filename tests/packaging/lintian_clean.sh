@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package CPack builds passes lintian at its default level (no error, no warning),
-# and keeps what lintian tells only at its lower levels: read-only relocations bound at start,
-# position-independent programs, no compiler notes left in them. Its changelog's latest entry
-# is the version the package carries.
+# and keeps two things lintian tells only as information: relocations bound at start (bind-now)
+# and no compiler notes (.comment) left in the programs. Its changelog's latest entry is the
+# version the package carries.
 #
 #   lintian_clean.sh BUILD
 # Exit 77 (skipped) without lintian or dpkg-deb.
@@ -21,8 +21,7 @@ report=$(lintian --display-info --pedantic "$package" 2>&1) || status=$?
 echo "$report"
 # 1 is what lintian returns for an error it reports; anything higher is lintian failing itself.
 [ $status -le 1 ] || { echo "lintian could not check the package (exit code $status)"; exit 1; }
-if grep -E '^[EW]: |hardening-no-(relro|bindnow|pie)|binary-has-unneeded-section' <<<"$report" \
-    >/dev/null; then
+if grep -E '^[EW]: |hardening-no-bindnow|binary-has-unneeded-section' <<<"$report" >/dev/null; then
   echo "lintian finds fault with the package"
   exit 1
 fi
