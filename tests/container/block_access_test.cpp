@@ -82,7 +82,7 @@ TEST_F(BlockAccessTest, ReaderNotesASourceThatShrank) {
   Outcome<InputFile> file = InputFile::Open(Path("in"));
   ASSERT_TRUE(file);
   BlockReader reader(*file, file->Size(), SpanOf(read_buffer_));
-  truncate(Path("in").c_str(), 100);
+  ASSERT_EQ(truncate(Path("in").c_str(), 100), 0);
   for (int i = 0; i < 65535; ++i) reader.ReadByte();
   ASSERT_TRUE(reader.failure());
   EXPECT_EQ(reader.ReadByte(), 0);

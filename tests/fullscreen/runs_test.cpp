@@ -178,7 +178,9 @@ TEST_F(RunsTest, AFullFileSystemAbandonsTheRunAndLeavesTheExistingTarget) {
 TEST_F(RunsTest, ASourceThatShrinksDuringTheRunIsAReadError) {
   Write("BIG.TXT", Pattern(200000));
   screen_.on_step = [&](int64_t count) {
-    if (count == 1) truncate(Path("BIG.TXT").c_str(), 10);
+    if (count == 1) {
+      EXPECT_EQ(truncate(Path("BIG.TXT").c_str(), 10), 0);
+    }
   };
   EXPECT_EQ(Encipher("BIG.TXT", "BIG.KLV"), EncipherEnd::kAborted);
   EXPECT_EQ(screen_.shown,

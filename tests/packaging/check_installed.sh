@@ -33,9 +33,8 @@ case $mode in
     bash "$here/tmux_installed.sh" "$scratch/opt/kelvo" site-functions ;;
   deb)
     command -v dpkg-deb >/dev/null || { echo "dpkg-deb is not installed"; exit 77; }
-    cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/package" >/dev/null
-    package=$(echo "$scratch"/package/*.deb)
-    [ -f "$package" ] || { echo "cpack made no package"; exit 1; }
+    source "$here/build_package.sh"
+    package=$(build_package "$build" "$scratch/package")
     # Everything under /usr, nothing run at install or removal: apt can add and remove it.
     if dpkg-deb -c "$package" | awk '{print $6}' | grep -v '^\./usr/\|^\./$'; then
       echo "the package installs outside /usr"; exit 1

@@ -25,7 +25,9 @@
 // A signal sent to the process may run its handler on another thread than the stalled one
 // (kelvo writes on a worker), so from the first stall on the program's handlers are wrapped:
 // each run of one, on any thread, also wakes the stalled writer.
-// The programs are built without FORTIFY (no __read_chk in nm -D), so plain read is enough.
+// The programs are built with FORTIFY, which turns a read into a buffer of known size into
+// __read_chk and an openat with flags known only at run time into __openat_2: those are caught
+// too (fault_injection_coverage.sh checks that nothing the programs import slips past).
 
 #include <errno.h>
 #include <fcntl.h>
@@ -257,6 +259,20 @@ extern "C" int fsync(int fd) {
   return static_cast<int>(syscall(SYS_fsync, fd));
 }
 
+// glibc's own checks for the fortified calls, which end the program on an overflow.
+extern "C" [[noreturn]] void __chk_fail();
+
+extern "C" ssize_t __read_chk(int fd, void* bytes, size_t length, size_t buffer_length) {
+  if (length > buffer_length) __chk_fail();
+  return read(fd, bytes, length);
+}
+
+extern "C" ssize_t __pread_chk(int fd, void* bytes, size_t length, off_t offset,
+                               size_t buffer_length) {
+  if (length > buffer_length) __chk_fail();
+  return pread(fd, bytes, length, offset);
+}
+
 // std::filesystem opens a directory for its entries with openat(..., O_DIRECTORY).
 extern "C" int openat(int directory, const char* path, int flags, ...) {
   mode_t mode = 0;
@@ -275,4 +291,10 @@ extern "C" int openat(int directory, const char* path, int flags, ...) {
     }
   }
   return static_cast<int>(syscall(SYS_openat, directory, path, flags, mode));
+}
+
+// Never given a mode: FORTIFY passes only calls without O_CREAT or O_TMPFILE here.
+extern "C" int __openat_2(int directory, const char* path, int flags) {
+  if (flags & (O_CREAT | O_TMPFILE)) __chk_fail();
+  return openat(directory, path, flags);
 }

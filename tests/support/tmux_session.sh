@@ -10,6 +10,11 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8  # the pane shows, and capture-pane gives, UT
 socket="kelvo-$1-$$"
 target=$2
 directory=$(mktemp -d)
+# The server's socket goes into a directory of the test's own, removed at the end: tmux leaves
+# the socket file behind when its server is killed, and tmux's shared directory would fill up.
+shared_sockets="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)"
+TMUX_TMPDIR=$(mktemp -d)
+export TMUX_TMPDIR
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 # Kills everything the panes started (each pane is a session of its own), then the panes: a
 # program left behind when its terminal goes would run on after the test, and one whose exit
@@ -27,7 +32,11 @@ end_session() {
 cleanup() {
   kill_panes -a
   tmux_ kill-server 2>/dev/null || true
-  rm -rf "$directory"
+  rm -rf "$directory" "$TMUX_TMPDIR"
+  local left
+  for left in "$TMUX_TMPDIR" "$shared_sockets/$socket"; do
+    [ ! -e "$left" ] || { echo "the tmux socket is left behind: $left"; exit 1; }
+  done
 }
 trap cleanup EXIT
 # Keeps the server up while a test replaces the session it talks to: killing the last session
