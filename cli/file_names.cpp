@@ -47,10 +47,13 @@ Outcome<DecipheredName> DecipheredNameFor(const std::string& container_path,
   }
   Outcome<std::string> stored = StoredNameToCreate(header.stored_name);
   if (!stored) return stored.failure();
-  DecipheredName named{JoinDirectoryPart(directory, Cp437ToUtf8(*stored)), std::nullopt};
-  if (!own.empty() && own != Cp437ToUtf8(*stored)) {
-    named.note = Quoted(NamePart(container_path)) + " holds the name " +
-                 Quoted(Cp437ToUtf8(*stored)) + ", which is the name deciphered";
+  const std::string name = Cp437ToUtf8(*stored);
+  DecipheredName named{JoinDirectoryPart(directory, name), std::nullopt};
+  // BRIEF.KLV holding BRIEF.TXT names it as the DOS programs named their containers.
+  const std::string stem = name.substr(0, name.rfind('.'));
+  if (!own.empty() && own != name && own != stem) {
+    named.note = Quoted(NamePart(container_path)) + " holds the name " + Quoted(name) +
+                 ", which is the name deciphered";
   }
   return named;
 }

@@ -21,11 +21,13 @@ TEST_F(KelvoCli, NamesComeBackWholeWhereTheContainerKeepsItsName) {
   };
   const Case cases[] = {
       {"quarterly-report-2026.txt",
-       "kelvo: note: the container stores the name 'quarterly-report-2026.txt' as 'quarterly-re' (12 "
+       "kelvo: note: the container stores the name 'quarterly-report-2026.txt' as 'quarterly-re' "
+       "(12 "
        "bytes at most, in code page 437); kelvo decipher gives it back whole while the container "
        "keeps its name\n"},
       {"snowman\u2603.txt",
-       "kelvo: note: the container stores the name 'snowman\u2603.txt' as 'snowman_.txt' (12 bytes at "
+       "kelvo: note: the container stores the name 'snowman\u2603.txt' as 'snowman_.txt' (12 bytes "
+       "at "
        "most, in code page 437); kelvo decipher gives it back whole while the container keeps "
        "its name\n"},
       {"Müller.txt", ""},
@@ -47,7 +49,8 @@ TEST_F(KelvoCli, NamesComeBackWholeWhereTheContainerKeepsItsName) {
 }
 
 // Where the container's name says another name than the one stored, the stored one is taken,
-// and said; a container without ".klv" names nothing, so nothing is said.
+// and said; a DOS container named for its text's stem says no other, and a container without
+// ".klv" names nothing, so nothing is said of them.
 TEST_F(KelvoCli, TheStoredNameIsTakenWhereTheContainersNameSaysOtherwise) {
   struct Case {
     std::string container;
@@ -59,6 +62,7 @@ TEST_F(KelvoCli, TheStoredNameIsTakenWhereTheContainersNameSaysOtherwise) {
        "kelvo: note: 'KELVO_OC.KLV' holds the name 'KELVOED!.TXT', which is the name deciphered\n"},
       {"renamed.txt.klv", "plain.txt",
        "kelvo: note: 'renamed.txt.klv' holds the name 'plain.txt', which is the name deciphered\n"},
+      {"BRIEF.KLV", "BRIEF.TXT", ""},
       {"backup.bin", "plain.txt", ""},
   };
   for (const Case& c : cases) {
