@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/console/key_codes.h"
+#include "platform/views/app.h"
 #include "platform/views/dialogs.h"
 
 namespace kelvo {
@@ -55,6 +56,11 @@ void InputLine::HandleEvent(Event& event) {
     return;
   }
   if (event.what != Event::Kind::kKeyDown || !IsFocused()) return;
+  if (event.key_code == kbUnknown) {  // refused, as the line editors refuse it
+    Program::application->display().Bell();
+    event.Clear();
+    return;
+  }
   // Editing replaces the selected text; moving the cursor gives up the selection.
   const bool replace = selected_;
   selected_ = false;

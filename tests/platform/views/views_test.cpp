@@ -159,6 +159,17 @@ TEST_F(ViewsTest, InputLineEditing) {
   EXPECT_EQ(display_.screen().At(2, 3).character, 0x11) << "an arrow marks text to the left";
 }
 
+TEST_F(ViewsTest, InputLineRefusesAnUnknownSequenceWithABeep) {
+  Dialog dialog(Rect(0, 0, 30, 5), "t");
+  InputLine& line = dialog.Own(std::make_unique<InputLine>(Rect(1, 1, 11, 2), 12));
+  line.SetText("alt");
+  input_.Press(kUnknownKey);  // the selection stays: a key typed next replaces it
+  input_.Type("neu");
+  Exec(dialog);
+  EXPECT_EQ(line.text(), "neu");
+  EXPECT_EQ(display_.bells(), 1);
+}
+
 TEST_F(ViewsTest, ColoursComeThroughThePaletteChain) {
   Dialog dialog(Rect(0, 0, 30, 5), "t");
   Button& button = dialog.Own(std::make_unique<Button>(Rect(1, 1, 10, 3), "b", cmOK, false));
