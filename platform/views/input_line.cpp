@@ -110,6 +110,8 @@ void InputLine::HandleEvent(Event& event) {
 
 void InputLine::Scroll() {
   const size_t room = static_cast<size_t>(std::max(Width() - 2, 1));
+  // No further than the end of the text needs, so a shorter text shows from its start again.
+  first_ = std::min(first_, text_.size() + 1 > room ? text_.size() + 1 - room : 0);
   if (cursor_ < first_) first_ = cursor_;
   if (cursor_ >= first_ + room) first_ = cursor_ - room + 1;
 }

@@ -157,6 +157,18 @@ TEST_F(ViewsTest, InputLineEditing) {
   }
   EXPECT_EQ(display_.screen().RowText(3, 3, 10), "67890ab ") << "scrolled to the cursor";
   EXPECT_EQ(display_.screen().At(2, 3).character, 0x11) << "an arrow marks text to the left";
+
+  // A shorter text typed over it shows from its start, with no arrow left.
+  line.SetText("1234567890ab");
+  input_.Type("xyz");
+  Exec(dialog);
+  EXPECT_EQ(line.text(), "xyz");
+  EXPECT_EQ(display_.screen().RowText(3, 2, 11), " xyz      ");
+  // So does one left by Backspace.
+  line.SetText("");
+  input_.Type("1234567890ab");
+  Exec(dialog);
+  EXPECT_EQ(display_.screen().RowText(3, 2, 11), " 123456   ");
 }
 
 TEST_F(ViewsTest, InputLineRefusesAnUnknownSequenceWithABeep) {
