@@ -46,6 +46,12 @@ const char* StringCapability(const char* name) {
   return value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
+// Clears the terminal's own screen, once endwin has given it back.
+void ClearTerminal() {
+  if (const char* clear_screen = StringCapability("clear")) putp(clear_screen);
+  fflush(stdout);
+}
+
 // Draws at a terminal position, 0-based.
 void DrawCell(int x, int y, const Cell& cell, const ShownGlyph& glyph, bool colours) {
   attr_t attributes = A_NORMAL;
@@ -146,8 +152,11 @@ NcursesTerminal::NcursesTerminal(::screen* terminal, std::string program_name,
 
 NcursesTerminal::~NcursesTerminal() {
   endwin();
+  if (cleared_at_end_) ClearTerminal();
   delscreen(terminal_);
 }
+
+void NcursesTerminal::ClearAtEnd() { cleared_at_end_ = true; }
 
 void NcursesTerminal::Show(const CellScreen& screen, int cursor_column, int cursor_row) {
   requested_ = screen;
@@ -182,8 +191,7 @@ void NcursesTerminal::Suspend() {
   def_prog_mode();
   endwin();
   // The child starts on a clear screen, not on whatever the shell left there.
-  if (const char* clear_screen = StringCapability("clear")) putp(clear_screen);
-  fflush(stdout);
+  ClearTerminal();
 }
 
 void NcursesTerminal::Resume() {

@@ -26,7 +26,7 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
   // `messages` (static, like the two message sets) says so in the program's language.
   static Outcome<std::unique_ptr<NcursesTerminal>> Open(std::string_view program_name,
                                                         const TerminalMessages& messages);
-  // Gives the terminal back as it was.
+  // Gives the terminal back as it was, or cleared after ClearAtEnd.
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
@@ -43,6 +43,9 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
   // Reports presses and releases of the left, right and middle buttons from now on, through
   // ReadEvent.
   void EnableMouse();
+  // The terminal's own screen is cleared when it is given back: what was there before Open
+  // (the screen the alternate one covered) goes too.
+  void ClearAtEnd();
 
   // Keys without a CP437 form are refused with a beep. ESC and a key within the escape delay
   // are Alt and that key; one without a BIOS Alt code (an umlaut) is dropped. Escape sequences
@@ -92,6 +95,7 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
   std::optional<Key> waiting_;  // a key KeyWaiting took from ncurses
   // The buttons of the last press reported as a sequence.
   uint8_t reported_buttons_ = 0;
+  bool cleared_at_end_ = false;
   TerminalRestoredOnEnd restored_on_end_;
 };
 
