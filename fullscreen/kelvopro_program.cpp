@@ -39,6 +39,7 @@ int RunOnTerminal(NcursesTerminal& terminal, Options options, BlockBuffer read_b
   }
   notes = std::move(app.session().BatchNotes);
   app.ClearForExit();
+  terminal.ClearAtEnd();  // the banner written before the application too
   return exit_code;
 }
 

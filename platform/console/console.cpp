@@ -86,7 +86,8 @@ uint8_t Console::ReadKey() {
     return scan_code;
   }
   Flush();
-  const Key key = input_.ReadKey();
+  Key key = input_.ReadKey();
+  while (key == kUnknownKey) key = input_.ReadKey();  // no key was pressed that DOS would know
   if (key.IsExtended()) pending_scan_code_ = key.scan_code;
   return key.character;
 }
@@ -155,7 +156,7 @@ std::string Console::ReadEditedLine(size_t max_length, int mask) {
         for (; !line.empty(); line.pop_back()) EraseBack();
         break;
       default:  // an extended key, or a control key that edits nothing
-        if (masked) display_.Bell();
+        if (masked || key == kUnknownKey) display_.Bell();
     }
   }
 }

@@ -77,6 +77,10 @@ struct Key {
   friend bool operator==(const Key&, const Key&) = default;
 };
 
+// A sequence the terminal sent that stands for no key the programs know, which the BIOS never
+// gives: the line editors refuse it with a beep, everything else passes over it.
+inline constexpr Key kUnknownKey{0, 0xFF};
+
 // A mouse button pressed or released at a screen position (1-based, as the console's).
 // `buttons`: a bit for each button pressed or released, kLeftButton, kRightButton, kMiddleButton.
 struct MouseClick {
@@ -161,13 +165,15 @@ class Console {
   void WriteLn(std::string_view cp437 = {});
 
   // One key without echo; an extended key gives 0 first and its scan code on the next call.
+  // kUnknownKey is passed over.
   uint8_t ReadKey();
   // The next key that is a character: extended keys (cursor and function keys, Alt
   // combinations) are passed over whole, so that no scan code passes for a letter or digit.
   uint8_t ReadCharacter();
   bool KeyPressed();
   // A line typed at the cursor in the current colour: Backspace removes the last character,
-  // Esc the whole line, Enter ends it; at most `max_length` characters, further keys ignored.
+  // Esc the whole line, Enter ends it; at most `max_length` characters, further keys ignored
+  // (kUnknownKey refused with a beep).
   std::string ReadLine(size_t max_length = 126);
   // The same, every typed character shown as `mask`; as in every password editor, a key that
   // cannot be part of the text (a cursor, function or control key) is refused with a beep.

@@ -56,6 +56,7 @@ inline constexpr uint16_t kbIns = 0x5200;
 inline constexpr uint16_t kbDel = 0x5300;
 inline constexpr uint16_t kbF1 = 0x3B00;
 inline constexpr uint16_t kbF10 = 0x4400;
+inline constexpr uint16_t kbUnknown = static_cast<uint16_t>(kUnknownKey.scan_code << 8);
 inline constexpr uint16_t kbCtrlN = 0x310E;
 inline constexpr uint16_t kbCtrlO = 0x180F;
 inline constexpr uint16_t kbCtrlS = 0x1F13;

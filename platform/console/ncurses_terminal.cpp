@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/console/curses_keys.h"
+#include "platform/console/escape_sequences.h"
 #include "platform/console/terminal_messages.h"
 #include "platform/os/code_page.h"
 #include "platform/os/descriptor_stream.h"
@@ -45,6 +46,12 @@ const char* StringCapability(const char* name) {
   return value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
+// Clears the terminal's own screen, once endwin has given it back.
+void ClearTerminal() {
+  if (const char* clear_screen = StringCapability("clear")) putp(clear_screen);
+  fflush(stdout);
+}
+
 // Draws at a terminal position, 0-based.
 void DrawCell(int x, int y, const Cell& cell, const ShownGlyph& glyph, bool colours) {
   attr_t attributes = A_NORMAL;
@@ -66,9 +73,9 @@ void DrawCell(int x, int y, const Cell& cell, const ShownGlyph& glyph, bool colo
   mvadd_wch(y, x, &shown);
 }
 
-// ncurses has already waited the escape delay before giving ESC alone, so a key typed with Alt
-// (which terminals send as ESC and the key) is in its buffer by now.
-Key EscapeOrAlt() {
+// ESC and the key after it, which is how terminals send Alt and that key; ESC alone when that
+// key is one of its own or none came within the escape delay, which has passed by now.
+Key AltOrEscape() {
   const Key escape{kEscapeCharacter, 0};
   timeout(0);
   wint_t next = 0;
@@ -81,6 +88,18 @@ Key EscapeOrAlt() {
     unget_wch(static_cast<wchar_t>(next));
   }
   return escape;
+}
+
+// ncurses takes a key for a sequence only as the terminfo entry lists it, and terminals (tmux
+// in between among them) send forms it does not list; the programs read every sequence by its
+// shape instead (ReadEscapeSequence). Only the mouse's reports stay with ncurses. It numbers
+// the keys of extended capabilities (kRIT5 and the like) on from KEY_MAX, one number for each
+// extended string an entry has; none has nearly a thousand.
+void LeaveKeysToTheSequences() {
+  constexpr int kLastKeyCode = KEY_MAX + 1000;
+  for (int code = KEY_MIN; code <= kLastKeyCode; ++code) {
+    if (code != KEY_MOUSE) keyok(code, FALSE);
+  }
 }
 
 }  // namespace
@@ -111,10 +130,9 @@ Outcome<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::string_view
   noecho();
   nonl();
   keypad(stdscr, TRUE);
-  for (const KeypadSequence& keypad_key : ApplicationKeypadSequences()) {
-    define_key(keypad_key.sequence.c_str(), keypad_key.key_code);
-  }
-  set_escdelay(kEscapeDelayMilliseconds);
+  LeaveKeysToTheSequences();
+  // The escape delay is waited for in ReadEscapeSequence; a mouse report comes whole.
+  set_escdelay(0);
   curs_set(1);
   if (has_colors()) {
     start_color();
@@ -134,8 +152,11 @@ NcursesTerminal::NcursesTerminal(::screen* terminal, std::string program_name,
 
 NcursesTerminal::~NcursesTerminal() {
   endwin();
+  if (cleared_at_end_) ClearTerminal();
   delscreen(terminal_);
 }
+
+void NcursesTerminal::ClearAtEnd() { cleared_at_end_ = true; }
 
 void NcursesTerminal::Show(const CellScreen& screen, int cursor_column, int cursor_row) {
   requested_ = screen;
@@ -170,8 +191,7 @@ void NcursesTerminal::Suspend() {
   def_prog_mode();
   endwin();
   // The child starts on a clear screen, not on whatever the shell left there.
-  if (const char* clear_screen = StringCapability("clear")) putp(clear_screen);
-  fflush(stdout);
+  ClearTerminal();
 }
 
 void NcursesTerminal::Resume() {
@@ -267,24 +287,83 @@ std::optional<InputEvent> NcursesTerminal::NextEvent(bool wait, bool with_mouse)
     }
     if (status == KEY_CODE_YES && code == KEY_MOUSE) {
       MEVENT mouse;
-      if (getmouse(&mouse) != OK || !with_mouse || TooSmall()) continue;
+      if (getmouse(&mouse) != OK) continue;
       const bool released =
           (mouse.bstate & (BUTTON1_RELEASED | BUTTON2_RELEASED | BUTTON3_RELEASED)) != 0;
       const uint8_t buttons = static_cast<uint8_t>(
           ((mouse.bstate & (BUTTON1_PRESSED | BUTTON1_RELEASED)) != 0 ? kLeftButton : 0) |
           ((mouse.bstate & (BUTTON3_PRESSED | BUTTON3_RELEASED)) != 0 ? kRightButton : 0) |
           ((mouse.bstate & (BUTTON2_PRESSED | BUTTON2_RELEASED)) != 0 ? kMiddleButton : 0));
-      const int column = mouse.x - left_ + 1, row = mouse.y - top_ + 1;
-      if (buttons == 0 || column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows)
-        continue;
-      return InputEvent{InputEvent::Kind::kMouse, {}, MouseClick{column, row, buttons, released}};
+      const std::optional<InputEvent> click =
+          Click(mouse.x + 1, mouse.y + 1, buttons, released, with_mouse);
+      if (click) return click;
+      continue;
     }
     std::optional<Key> key = KeyFromCurses(status, code);
-    if (key && key->character == kEscapeCharacter) key = EscapeOrAlt();
+    if (key && key->character == kEscapeCharacter) {
+      const EscapeSequence sequence = ReadEscapeSequence();
+      switch (sequence.kind) {
+        case EscapeSequence::Kind::kMouse:
+          if (const std::optional<InputEvent> click = ReportedClick(sequence.mouse, with_mouse)) {
+            return click;
+          }
+          continue;
+        case EscapeSequence::Kind::kKey:
+          key = sequence.key;
+          break;
+        case EscapeSequence::Kind::kUnknown:
+          key = kUnknownKey;
+          break;
+        default:
+          key = AltOrEscape();
+      }
+    }
     if (key == kIgnoredAltKey) continue;
     if (key && !TooSmall()) return InputEvent{InputEvent::Kind::kKey, *key, {}};
     beep();
   }
+}
+
+EscapeSequence NcursesTerminal::ReadEscapeSequence() {
+  std::string bytes(1, static_cast<char>(kEscapeCharacter));
+  EscapeSequence sequence = DecodeEscapeSequence(bytes, false);
+  while (sequence.kind == EscapeSequence::Kind::kIncomplete) {
+    timeout(kEscapeDelayMilliseconds);
+    const int byte = getch();
+    if (byte == ERR || byte > 0xFF) {
+      if (byte != ERR) ungetch(byte);  // a resize: no part of the sequence, it comes after it
+      sequence = DecodeEscapeSequence(bytes, true);
+    } else {
+      bytes += static_cast<char>(byte);
+      sequence = DecodeEscapeSequence(bytes, false);
+    }
+  }
+  // What does not belong to the sequence comes next, as keys of its own.
+  for (size_t i = bytes.size(); i > sequence.length; --i) {
+    ungetch(static_cast<unsigned char>(bytes[i - 1]));
+  }
+  return sequence;
+}
+
+std::optional<InputEvent> NcursesTerminal::ReportedClick(const MouseClick& report,
+                                                         bool with_mouse) {
+  if (!report.released) {
+    if (report.buttons != 0) reported_buttons_ = report.buttons;
+    return Click(report.column, report.row, report.buttons, false, with_mouse);
+  }
+  // An X10 release does not say which button went up: the one that went down last.
+  const uint8_t buttons = report.buttons != 0 ? report.buttons : reported_buttons_;
+  return Click(report.column, report.row, buttons, true, with_mouse);
+}
+
+std::optional<InputEvent> NcursesTerminal::Click(int x, int y, uint8_t buttons, bool released,
+                                                 bool with_mouse) const {
+  const int column = x - left_, row = y - top_;
+  if (!with_mouse || TooSmall() || buttons == 0 || column < 1 || column > kScreenColumns ||
+      row < 1 || row > kScreenRows) {
+    return std::nullopt;
+  }
+  return InputEvent{InputEvent::Kind::kMouse, {}, MouseClick{column, row, buttons, released}};
 }
 
 }  // namespace kelvo

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/console/console.h"
+#include "platform/console/escape_sequences.h"
 #include "platform/console/shown_glyphs.h"
 #include "platform/console/terminal_messages.h"
 #include "platform/os/ending_signals.h"
@@ -25,7 +26,7 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
   // `messages` (static, like the two message sets) says so in the program's language.
   static Outcome<std::unique_ptr<NcursesTerminal>> Open(std::string_view program_name,
                                                         const TerminalMessages& messages);
-  // Gives the terminal back as it was.
+  // Gives the terminal back as it was, or cleared after ClearAtEnd.
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
@@ -42,11 +43,15 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
   // Reports presses and releases of the left, right and middle buttons from now on, through
   // ReadEvent.
   void EnableMouse();
+  // The terminal's own screen is cleared when it is given back: what was there before Open
+  // (the screen the alternate one covered) goes too.
+  void ClearAtEnd();
 
   // Keys without a CP437 form are refused with a beep. ESC and a key within the escape delay
-  // are Alt and that key; one without a BIOS Alt code (an umlaut) is dropped. The numeric
-  // keypad gives its digits, signs and Enter in either keypad mode. While the terminal is too
-  // small to show the screen, keys are refused.
+  // are Alt and that key; one without a BIOS Alt code (an umlaut) is dropped. Escape sequences
+  // are read whole, whatever the terminfo entry lists: a known one gives its key (the numeric
+  // keypad its digits, signs and Enter in either keypad mode), any other kUnknownKey. While the
+  // terminal is too small to show the screen, keys are refused.
   // Throws std::runtime_error when the keyboard is gone (end of input). An ending signal
   // (ending_signals.h) ends the program while it waits.
   Key ReadKey() override;
@@ -65,6 +70,15 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
   std::optional<Key> NextKey(bool wait);
   // The same for keys and mouse presses; mouse presses only with `with_mouse`.
   std::optional<InputEvent> NextEvent(bool wait, bool with_mouse);
+  // The sequence that an ESC ncurses gave starts, read whole; ESC alone or with the key after
+  // it when it starts none.
+  EscapeSequence ReadEscapeSequence();
+  // A report that came as a sequence, as a click on the screen.
+  std::optional<InputEvent> ReportedClick(const MouseClick& report, bool with_mouse);
+  // A press or release at a 1-based terminal cell, as a click on the screen; nullopt off the
+  // screen, without `with_mouse`, and while the terminal is too small.
+  std::optional<InputEvent> Click(int x, int y, uint8_t buttons, bool released,
+                                  bool with_mouse) const;
 
   ::screen* terminal_;
   std::string program_name_;
@@ -79,6 +93,9 @@ class NcursesTerminal : public DisplayAdapter, public InputAdapter {
   bool redraw_due_ = true;
   bool cursor_visible_ = true;
   std::optional<Key> waiting_;  // a key KeyWaiting took from ncurses
+  // The buttons of the last press reported as a sequence.
+  uint8_t reported_buttons_ = 0;
+  bool cleared_at_end_ = false;
   TerminalRestoredOnEnd restored_on_end_;
 };
 

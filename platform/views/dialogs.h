@@ -95,8 +95,9 @@ class HistoryLists {
 };
 HistoryLists& TheHistoryLists();
 
-// A one-line text editor: printable characters, Backspace, Delete, Left, Right, Home, End.
-// Focused, all its text is selected, and typing replaces it. Arrows mark text beyond the view.
+// A one-line text editor: printable characters, Backspace, Delete, Left, Right, Home, End; a
+// sequence of no key (kbUnknown) rings the bell. Focused, all its text is selected, and typing
+// replaces it. Arrows mark text beyond the view.
 // Palette: 1 passive, 2 active, 3 selected text, 4 arrows.
 class InputLine : public View {
  public:

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/console/key_codes.h"
+#include "platform/views/app.h"
 #include "platform/views/dialogs.h"
 
 namespace kelvo {
@@ -55,6 +56,11 @@ void InputLine::HandleEvent(Event& event) {
     return;
   }
   if (event.what != Event::Kind::kKeyDown || !IsFocused()) return;
+  if (event.key_code == kbUnknown) {  // refused, as the line editors refuse it
+    Program::application->display().Bell();
+    event.Clear();
+    return;
+  }
   // Editing replaces the selected text; moving the cursor gives up the selection.
   const bool replace = selected_;
   selected_ = false;
@@ -104,6 +110,8 @@ void InputLine::HandleEvent(Event& event) {
 
 void InputLine::Scroll() {
   const size_t room = static_cast<size_t>(std::max(Width() - 2, 1));
+  // No further than the end of the text needs, so a shorter text shows from its start again.
+  first_ = std::min(first_, text_.size() + 1 > room ? text_.size() + 1 - room : 0);
   if (cursor_ < first_) first_ = cursor_;
   if (cursor_ >= first_ + room) first_ = cursor_ - room + 1;
 }

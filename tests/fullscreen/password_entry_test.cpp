@@ -62,6 +62,7 @@ TEST_F(PasswordEntryTest, RefusedKeysBeepAndAddNothing) {
       {"tab and control letters", [](PasswordEntryTest& t) { t.input_.Type("a\t\x01\x1A"); }, 3, 1},
       {"a cursor key", [](PasswordEntryTest& t) { t.Press(kbLeft); }, 1, 0},
       {"a function key", [](PasswordEntryTest& t) { t.Press(kbF1); }, 1, 0},
+      {"a sequence of no key", [](PasswordEntryTest& t) { t.input_.Press(kUnknownKey); }, 1, 0},
       {"backspace on an empty field", [](PasswordEntryTest& t) { t.Press(kbBack); }, 0, 0},
       {"the section sign",
        [](PasswordEntryTest& t) {

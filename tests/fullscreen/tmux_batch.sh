@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # kelvopro's batch mode in a real terminal (tmux): -c with -p writes kelvo's container and
 # exits 0; -d with a wrong password shows the verdict, waits, and exits 7, with the password
-# gone from the process's argument list meanwhile; -c without -p asks, and ESC there exits 5;
-# a failed run says why on standard error; -d -x keeps a HiSec container and says so there too.
+# gone from the process's argument list meanwhile; -c without -p asks, and ESC there exits 5 on
+# a cleared screen; a failed run says why on standard error; -d -x keeps a HiSec container and
+# says so there too.
 #
 #   tmux_batch.sh KELVOPRO KELVO
 # Exit 77 (skipped) without tmux.
@@ -79,5 +80,6 @@ wait_for "Paßwort eingeben :"
 keys Escape
 [ "$(exit_code)" = 5 ] || fail "ESC at the password did not exit 5"
 [ "$(cat err)" = "Kein Paßwort - Programm abgebrochen." ] || fail "wrong last line: $(cat err)"
+wait_for -n "Dateiverschlüsselungssoftware"  # the screen cleared before that line
 [ ! -e NEW.klv ] || fail "a container without a password"
 echo "ok"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # kelvopro in a real terminal (tmux): every menu, the about box, help, status-line clicks, a
-# resize below and back above 80 x 25 (the screen then in the middle), Alt-X with exit code 0,
-# and the ending signals SIGTERM, SIGQUIT and SIGALRM; the terminal is restored after each.
+# resize below and back above 80 x 25 (the screen then in the middle), Alt-X with exit code 0
+# on a cleared screen, and the ending signals SIGTERM, SIGQUIT and SIGALRM; the terminal is
+# restored after each.
 #
 #   tmux_shell.sh KELVOPRO
 # The program runs in an empty directory: help comes from the build tree's data directory.
@@ -82,6 +83,8 @@ keys M-x
 status=$(wait_dead)
 [ "$status" = 0 ] || fail "Alt-X ended with exit code $status"
 expect_restored
+# The screen is cleared: the banner written before the application goes too.
+wait_for -n "Dateiverschlüsselungssoftware"
 
 for signal in TERM QUIT ALRM; do
   end_session shell

@@ -3,7 +3,6 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -23,6 +22,8 @@
 #include "platform/console/line_drawing.h"
 #include "platform/console/ncurses_terminal.h"
 #include "platform/os/code_page.h"
+#include "tests/platform/console/key_sequences.h"
+#include "tests/platform/console/pseudo_terminal.h"
 #include "tests/platform/platform_test_support.h"
 
 namespace kelvo {
@@ -368,6 +369,23 @@ TEST_F(ConsoleTest, MaskedLineBeepsForKeysItCannotTake) {
   }
 }
 
+TEST_F(ConsoleTest, AnUnknownSequenceBeepsInEveryLineAndIsNoKeyElsewhere) {
+  for (bool masked : {false, true}) {
+    ScriptedConsole scripted({Key{'a', 0}, kUnknownKey, Key{'b', 0}});
+    Console& console = scripted.console;
+    EXPECT_EQ(masked ? console.ReadMaskedLine() : console.ReadLine(), "ab") << masked;
+    EXPECT_EQ(scripted.display.bells(), 1) << masked;
+  }
+  // A key awaited to go on, and a menu's choice, wait for a key the user pressed.
+  input_.Press(kUnknownKey);
+  input_.Type("x");
+  EXPECT_EQ(console_.ReadKey(), 'x');
+  input_.Press(kUnknownKey);
+  input_.Type("3");
+  EXPECT_EQ(console_.ReadCharacter(), '3');
+  EXPECT_EQ(display_.bells(), 0);
+}
+
 TEST_F(ConsoleTest, ReadLineTakesTheSectionSign) {
   input_.Press(Key{0x15, 0, true});
   input_.Type("\x15\r");  // Ctrl+U is no character
@@ -429,14 +447,6 @@ TEST_F(ConsoleTest, ResumeShowsTheScreenAgain) {
   EXPECT_EQ(display_.screen().RowText(1, 1, 6), "before");
 }
 
-std::string Describe(std::optional<Key> key) {
-  if (!key) return "none";
-  char text[16];
-  snprintf(text, sizeof text, "%02X %02X%s", key->character, key->scan_code,
-           key->glyph ? " glyph" : "");
-  return text;
-}
-
 struct CursesKeyCase {
   int status;
   wint_t code;
@@ -445,7 +455,6 @@ struct CursesKeyCase {
 
 TEST(CursesKeysTest, KeysAsTheBiosGivesThem) {
   const auto ch = [](uint8_t c) { return std::optional<Key>(Key{c, 0}); };
-  const auto ext = [](uint8_t s) { return std::optional<Key>(Key{0, s}); };
   const CursesKeyCase cases[] = {
       {OK, 'a', ch('a')},
       {OK, ' ', ch(' ')},
@@ -457,32 +466,16 @@ TEST(CursesKeysTest, KeysAsTheBiosGivesThem) {
       {OK, 0x0080, std::nullopt},  // a C1 control
       {OK, '\n', ch(0x0D)},
       {OK, '\r', ch(0x0D)},
-      {KEY_CODE_YES, KEY_ENTER, ch(0x0D)},
       {OK, 0x7F, ch(0x08)},
       {OK, 0x08, ch(0x08)},
-      {KEY_CODE_YES, KEY_BACKSPACE, ch(0x08)},
       {OK, 0x1B, ch(0x1B)},
       {OK, '\t', ch(0x09)},
       {OK, 0x01, ch(0x01)},  // Ctrl+A
       {OK, 0x1A, ch(0x1A)},  // Ctrl+Z
       {OK, 0x00, std::nullopt},
-      {KEY_CODE_YES, KEY_UP, ext(0x48)},
-      {KEY_CODE_YES, KEY_DOWN, ext(0x50)},
-      {KEY_CODE_YES, KEY_LEFT, ext(0x4B)},
-      {KEY_CODE_YES, KEY_RIGHT, ext(0x4D)},
-      {KEY_CODE_YES, KEY_HOME, ext(0x47)},
-      {KEY_CODE_YES, KEY_END, ext(0x4F)},
-      {KEY_CODE_YES, KEY_PPAGE, ext(0x49)},
-      {KEY_CODE_YES, KEY_NPAGE, ext(0x51)},
-      {KEY_CODE_YES, KEY_IC, ext(0x52)},
-      {KEY_CODE_YES, KEY_DC, ext(0x53)},
-      {KEY_CODE_YES, KEY_BTAB, ext(0x0F)},
-      {KEY_CODE_YES, KEY_F(1), ext(0x3B)},
-      {KEY_CODE_YES, KEY_F(2), ext(0x3C)},
-      {KEY_CODE_YES, KEY_F(9), ext(0x43)},
-      {KEY_CODE_YES, KEY_F(10), ext(0x44)},
-      {KEY_CODE_YES, KEY_F(11), std::nullopt},
-      {KEY_CODE_YES, KEY_F(0), std::nullopt},
+      // The terminal's own keys come as sequences (escape_sequences_test.cpp), never as codes.
+      {KEY_CODE_YES, KEY_UP, std::nullopt},
+      {KEY_CODE_YES, KEY_F(1), std::nullopt},
       {KEY_CODE_YES, KEY_RESIZE, std::nullopt},
       {KEY_CODE_YES, KEY_MOUSE, std::nullopt},
       {KEY_CODE_YES, 'a', std::nullopt},  // a key code, not a character
@@ -534,28 +527,6 @@ TEST(LineDrawingTest, EveryFrameShadeAndBlockOfTheCodePageHasALine) {
 
 // The terminal tests run in a child process (a death test) whose standard input and output
 // are replaced; the child reports on stderr and exits 0 when all was as expected.
-
-// Makes a new pseudo terminal of the given size the child's controlling terminal, standard
-// input and output, with TERM=xterm; returns the master side, to type on and read from.
-int UsePseudoTerminal(int columns, int rows) {
-  winsize size{};
-  size.ws_col = static_cast<unsigned short>(columns);
-  size.ws_row = static_cast<unsigned short>(rows);
-  int master = -1, slave = -1;
-  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
-    perror("openpty");
-    _exit(2);
-  }
-  setsid();
-  ioctl(slave, TIOCSCTTY, 0);
-  dup2(slave, STDIN_FILENO);
-  dup2(slave, STDOUT_FILENO);
-  close(slave);
-  setenv("TERM", "xterm", 1);
-  unsetenv("LINES");  // ncurses would believe these over the terminal
-  unsetenv("COLUMNS");
-  return master;
-}
 
 void ReportOpen(std::string_view program_name,
                 const TerminalMessages& messages = kEnglishTerminalMessages) {
@@ -626,114 +597,6 @@ TEST(NcursesTerminalTest, OpenRefusesATerminalThatCannotPlaceTheCursor) {
         ::testing::ExitedWithCode(0), report)
         << type;
   }
-}
-
-// What the terminal writes to the master side, without waiting.
-std::string Drain(int master) {
-  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-  std::string output;
-  char buffer[4096];
-  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) output.append(buffer, n);
-  return output;
-}
-
-struct TypedCase {
-  const char* typed;  // bytes as a UTF-8 xterm sends them
-  std::vector<Key> keys;
-  bool beeps;
-};
-
-// In the child: the terminal kelvode opens, on a new 80 x 25 pseudo terminal in a UTF-8
-// locale; `master` is set to the side to type on and read from.
-std::unique_ptr<NcursesTerminal> OpenOnPseudoTerminal(int& master) {
-  master = UsePseudoTerminal(80, 25);
-  setlocale(LC_CTYPE, "C.UTF-8");
-  auto terminal = NcursesTerminal::Open("kelvode", kGermanTerminalMessages);
-  if (!terminal) {
-    fprintf(stderr, "%s\n", terminal.failure().message.c_str());
-    _exit(1);
-  }
-  return std::move(*terminal);
-}
-
-void CheckTypedKeys() {
-  int master = -1;
-  std::unique_ptr<NcursesTerminal> terminal = OpenOnPseudoTerminal(master);
-  const TypedCase cases[] = {
-      {"a", {{'a', 0}}, false},
-      {"\xC3\xBC", {{0x81, 0}}, false},  // ü
-      {"\r", {{0x0D, 0}}, false},
-      {"\x7F", {{0x08, 0}}, false},      // Backspace
-      {"\x1BOA", {{0, 0x48}}, false},    // Up
-      {"\x1BOP", {{0, 0x3B}}, false},    // F1
-      {"\x1B[21~", {{0, 0x44}}, false},  // F10
-      {"\x1B[Z", {{0, 0x0F}}, false},    // Shift+Tab
-      {"\x1Bx", {{0, 0x2D}}, false},     // Alt+X
-      {"\x1BX", {{0, 0x2D}}, false},
-      {"\x1B", {{0x1B, 0}}, false},  // ESC alone, after the delay
-      {"\x1B"
-       "1",
-       {{0, 0x78}},
-       false},  // Alt+1
-      {"\x1B\xC3\xBC"
-       "b",
-       {{'b', 0}},
-       false},                                 // Alt+ü: nothing, and no beep
-      {"\xC2\xA7", {{0x15, 0, true}}, false},  // §, which is no Ctrl+U
-      {"\x15", {{0x15, 0}}, false},            // Ctrl+U
-      // The numeric keypad in numeric mode, and in application mode.
-      {"1", {{'1', 0}}, false},
-      {"\x1BOp"
-       "\x1BOq"
-       "\x1BOu"
-       "\x1BOw"
-       "\x1BOy",
-       {{'0', 0}, {'1', 0}, {'5', 0}, {'7', 0}, {'9', 0}},
-       false},
-      {"\x1BOk"
-       "\x1BOm"
-       "\x1BOj"
-       "\x1BOo"
-       "\x1BOn"
-       "\x1BOM",
-       {{'+', 0}, {'-', 0}, {'*', 0}, {'/', 0}, {'.', 0}, {0x0D, 0}},
-       false},
-      {"\x1B\x1B", {{0x1B, 0}, {0x1B, 0}}, false},
-      {"\x1B\x1BOA", {{0x1B, 0}, {0, 0x48}}, false},
-      {"\xE2\x82\xAC"
-       "b",
-       {{'b', 0}},
-       true},  // €: refused
-  };
-  int failures = 0;
-  for (const TypedCase& c : cases) {
-    Drain(master);
-    if (write(master, c.typed, strlen(c.typed)) < 0) _exit(2);
-    std::string got;
-    for (size_t i = 0; i < c.keys.size(); ++i) {
-      // A key that does not come must fail the case, not hang it.
-      if (!terminal->KeyWaiting()) {
-        got += " (not waiting)";
-        break;
-      }
-      got += '[' + Describe(terminal->ReadKey()) + ']';
-    }
-    if (terminal->KeyWaiting()) got += " (more waiting)";
-    const bool beeped = Drain(master).find('\a') != std::string::npos;
-    std::string expected;
-    for (Key key : c.keys) expected += '[' + Describe(key) + ']';
-    if (got != expected || beeped != c.beeps) {
-      fprintf(stderr, "typed %s: got %s%s, expected %s%s\n", Hex(c.typed).c_str(), got.c_str(),
-              beeped ? " with a beep" : "", expected.c_str(), c.beeps ? " with a beep" : "");
-      ++failures;
-    }
-  }
-  terminal.reset();
-  _exit(failures == 0 ? 0 : 1);
-}
-
-TEST(NcursesTerminalTest, KeysTypedOnAnXterm) {
-  EXPECT_EXIT(CheckTypedKeys(), ::testing::ExitedWithCode(0), "");
 }
 
 CellScreen Filled(uint8_t character, uint8_t attribute) {

@@ -157,6 +157,29 @@ TEST_F(ViewsTest, InputLineEditing) {
   }
   EXPECT_EQ(display_.screen().RowText(3, 3, 10), "67890ab ") << "scrolled to the cursor";
   EXPECT_EQ(display_.screen().At(2, 3).character, 0x11) << "an arrow marks text to the left";
+
+  // A shorter text typed over it shows from its start, with no arrow left.
+  line.SetText("1234567890ab");
+  input_.Type("xyz");
+  Exec(dialog);
+  EXPECT_EQ(line.text(), "xyz");
+  EXPECT_EQ(display_.screen().RowText(3, 2, 11), " xyz      ");
+  // So does one left by Backspace.
+  line.SetText("");
+  input_.Type("1234567890ab");
+  Exec(dialog);
+  EXPECT_EQ(display_.screen().RowText(3, 2, 11), " 123456   ");
+}
+
+TEST_F(ViewsTest, InputLineRefusesAnUnknownSequenceWithABeep) {
+  Dialog dialog(Rect(0, 0, 30, 5), "t");
+  InputLine& line = dialog.Own(std::make_unique<InputLine>(Rect(1, 1, 11, 2), 12));
+  line.SetText("alt");
+  input_.Press(kUnknownKey);  // the selection stays: a key typed next replaces it
+  input_.Type("neu");
+  Exec(dialog);
+  EXPECT_EQ(line.text(), "neu");
+  EXPECT_EQ(display_.bells(), 1);
 }
 
 TEST_F(ViewsTest, ColoursComeThroughThePaletteChain) {
