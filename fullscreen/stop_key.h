@@ -6,8 +6,6 @@
 
 namespace kelvo {
 
-inline constexpr uint8_t kInterruptCharacter = 0x03;
-
 inline bool StopsRun(const Key& key) {
   return key.character == kEscapeCharacter || key.character == kInterruptCharacter;
 }

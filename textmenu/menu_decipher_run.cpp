@@ -168,8 +168,7 @@ void MenuDecipherRun(MenuContext& menu) {
   }
   MenuKeyChoice choice(*key, menu);
   DecipherQuestions questions(menu, *container);
-  StreamPass pass(*container, container->Size() >= kOverlapThreshold,
-                  [&menu](uint64_t bytes) { menu.progress.Advance(menu.console, bytes); });
+  StreamPass pass(*container, container->Size() >= kOverlapThreshold, RunPayloadProgress(menu));
   // The output appears only complete: a failed run leaves an existing file of its name as it
   // was, and is gone before the message waits for its key.
   const RunOutcome outcome = DecipherFile(choice, &*container, pass, questions);

@@ -76,8 +76,7 @@ void MenuEncipherRun(MenuContext& menu) {
   }
   ContainerWriter writer(*key, hisec, MakeStoredName(NamePart(menu.names.OriginalName)));
   EncipherQuestions questions(menu, original, enciphered);
-  StreamPass pass(*input, input->Size() >= kOverlapThreshold,
-                  [&menu](uint64_t bytes) { menu.progress.Advance(menu.console, bytes); });
+  StreamPass pass(*input, input->Size() >= kOverlapThreshold, RunPayloadProgress(menu));
   // Until the commit the bytes sit in a temporary file, gone before the message waits for its
   // key: a failure leaves an existing container as it was.
   const RunOutcome outcome = EncipherFile(writer, &*input, pass, questions);

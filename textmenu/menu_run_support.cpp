@@ -1,5 +1,7 @@
 #include "textmenu/menu_run_support.h"
 
+#include "platform/os/ending_signals.h"
+
 namespace kelvo {
 
 char ReadEitherKey(Console& console, char first, char second) {
@@ -33,6 +35,14 @@ void ShowRunFailure(Console& console, int column, std::string_view message) {
   console.TextColor(kLightMagenta);
   console.Write(message);
   console.ReadKey();
+}
+
+std::function<void(uint64_t)> RunPayloadProgress(MenuContext& menu) {
+  // A look at the keys per block of the pass costs next to nothing.
+  return [&menu](uint64_t bytes) {
+    menu.progress.Advance(menu.console, bytes);
+    if (menu.console.InterruptTyped()) EndAsInterrupted();
+  };
 }
 
 }  // namespace kelvo

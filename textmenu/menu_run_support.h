@@ -1,9 +1,12 @@
 #pragma once
 // Pieces the two runs share.
 
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/console/console.h"
+#include "textmenu/menu_context.h"
 
 namespace kelvo {
 
@@ -25,5 +28,10 @@ void ShowWorkingLine(Console& console, std::string_view text);
 
 // A failure that ends a run: light magenta at (column, kRunFailureRow), then one key.
 void ShowRunFailure(Console& console, int column, std::string_view message);
+
+// What a run's pass does with its payload bytes: they move the progress cursor, and Ctrl-C,
+// looked for at each block, ends the program as SIGINT does (no output, no temporary file, the
+// terminal restored).
+std::function<void(uint64_t)> RunPayloadProgress(MenuContext& menu);
 
 }  // namespace kelvo

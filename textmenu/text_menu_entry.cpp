@@ -19,7 +19,9 @@ int RunOnTerminal(const BuildVariant& variant, NcursesTerminal& terminal, std::s
   MenuContext menu(variant, console,
                    [](const std::vector<std::string>& argv) { (void)RunChildProgram(argv); });
   try {
-    return RunTextMenu(menu);
+    const int exit_code = RunTextMenu(menu);
+    terminal.ClearAtEnd();  // choice 0 ends on a cleared screen, the terminal's own too
+    return exit_code;
   } catch (const std::runtime_error& gone) {
     lost = gone.what();
     return kNoTerminalExitCode;

@@ -86,8 +86,8 @@ uint8_t Console::ReadKey() {
     return scan_code;
   }
   Flush();
-  Key key = input_.ReadKey();
-  while (key == kUnknownKey) key = input_.ReadKey();  // no key was pressed that DOS would know
+  Key key = NextKey();
+  while (key == kUnknownKey) key = NextKey();  // no key was pressed that DOS would know
   if (key.IsExtended()) pending_scan_code_ = key.scan_code;
   return key.character;
 }
@@ -96,7 +96,7 @@ uint8_t Console::ReadCharacter() {
   pending_scan_code_ = -1;  // the rest of an extended key read before
   for (;;) {
     Flush();
-    const Key key = input_.ReadKey();
+    const Key key = NextKey();
     if (!key.IsExtended()) return key.character;
   }
 }
@@ -105,7 +105,24 @@ bool Console::KeyPressed() {
   if (pending_scan_code_ >= 0) return true;
   // A program that polls for a key is busy drawing; let the user see it.
   Flush();
-  return input_.KeyWaiting();
+  return !typed_ahead_.empty() || input_.KeyWaiting();
+}
+
+bool Console::InterruptTyped() {
+  while (input_.KeyWaiting()) typed_ahead_.push_back(input_.ReadKey());
+  const auto interrupt = std::find_if(typed_ahead_.begin(), typed_ahead_.end(), [](const Key& key) {
+    return key.character == kInterruptCharacter;
+  });
+  if (interrupt == typed_ahead_.end()) return false;
+  typed_ahead_.erase(interrupt);
+  return true;
+}
+
+Key Console::NextKey() {
+  if (typed_ahead_.empty()) return input_.ReadKey();
+  const Key key = typed_ahead_.front();
+  typed_ahead_.pop_front();
+  return key;
 }
 
 std::string Console::ReadLine(size_t max_length) { return ReadEditedLine(max_length, -1); }
@@ -135,7 +152,7 @@ std::string Console::ReadEditedLine(size_t max_length, int mask) {
   const bool masked = mask >= 0;
   for (;;) {
     Flush();
-    const Key key = input_.ReadKey();
+    const Key key = NextKey();
     if (key.IsPrintable()) {
       if (line.size() < max_length) {
         line += static_cast<char>(key.character);

@@ -105,6 +105,7 @@ struct InputEvent {
 // Common keys by their BIOS codes.
 inline constexpr uint8_t kEnterCharacter = 0x0D;
 inline constexpr uint8_t kEscapeCharacter = 0x1B;
+inline constexpr uint8_t kInterruptCharacter = 0x03;  // Ctrl-C, which a raw terminal sends as a key
 inline constexpr uint8_t kBackspaceCharacter = 0x08;
 
 // Shows the screen: the terminal, or memory in tests.
@@ -171,6 +172,9 @@ class Console {
   // combinations) are passed over whole, so that no scan code passes for a letter or digit.
   uint8_t ReadCharacter();
   bool KeyPressed();
+  // True when Ctrl-C is among the keys typed so far (a raw terminal sends it as a key); the
+  // others stay for the next reads.
+  bool InterruptTyped();
   // A line typed at the cursor in the current colour: Backspace removes the last character,
   // Esc the whole line, Enter ends it; at most `max_length` characters, further keys ignored
   // (kUnknownKey refused with a beep).
@@ -200,6 +204,8 @@ class Console {
   void NewLine();
   void ScrollWindowUp();
   void BlankRow(int row);  // a screen row, inside the window's columns
+  // The next key typed, those read ahead first.
+  Key NextKey();
 
   DisplayAdapter& display_;
   InputAdapter& input_;
@@ -207,7 +213,8 @@ class Console {
   int left_ = 1, top_ = 1, right_ = kScreenColumns, bottom_ = kScreenRows;  // the window
   int column_ = 1, row_ = 1;  // the cursor, window-relative
   uint8_t attribute_ = 0x07;
-  int pending_scan_code_ = -1;  // the second half of an extended key
+  int pending_scan_code_ = -1;   // the second half of an extended key
+  std::deque<Key> typed_ahead_;  // read while looking for Ctrl-C, not yet taken
 };
 
 }  // namespace kelvo

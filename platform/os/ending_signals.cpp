@@ -110,6 +110,13 @@ void EndIfSignalled() {
   DieOf(signal_number);
 }
 
+void EndAsInterrupted() {
+  struct sigaction current {};
+  if (sigaction(SIGINT, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
+  NoteSignal(SIGINT);
+  EndIfSignalled();
+}
+
 void AwaitDescriptor(int fd, short events) {
   for (;;) {
     EndIfSignalled();

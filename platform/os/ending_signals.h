@@ -23,6 +23,10 @@ const std::vector<int>& EndingSignals();
 // Ends the program as above once an ending signal has come; returns at once otherwise.
 void EndIfSignalled();
 
+// Ends the program as SIGINT from outside would: the key that a raw terminal turns Ctrl-C
+// into. Returns when SIGINT was ignored at the start, as the signal itself would be.
+void EndAsInterrupted();
+
 // Waits until `fd` is ready for `events` (as poll(2) has them), or has hung up or failed; an
 // ending signal that comes meanwhile ends the program. For pipes and terminals, where a read or
 // write may block in a thread the signal was not delivered to.

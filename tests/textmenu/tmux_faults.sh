@@ -3,7 +3,8 @@
 # by a preloaded shim: a full disk and a read error, enciphering and deciphering, show the
 # program's message and leave the source, the existing target (the menu overwrites without
 # asking) and no temporary behind; while a write is stalled the run's working line is on the
-# screen, and SIGINT, SIGTERM and SIGHUP then end the program by that signal, just as cleanly.
+# screen, and SIGINT, SIGTERM and SIGHUP then end the program by that signal, just as cleanly,
+# and so does Ctrl-C typed then (the raw terminal sends it as a key).
 # The terminal is restored every time.
 #
 #   tmux_faults.sh PROGRAM KELVO SHIM ENV LANGUAGE CONTAINER
@@ -69,5 +70,15 @@ for signal in INT TERM HUP; do
     expect_intact "choice $choice, SIG$signal"
     expect_restored
   done
+done
+
+for choice in 3 4; do
+  run $(stall_after 100000) KELVO_FAULT_STALL_UNTIL_KEY=1 -- "$choice"
+  wait_for "${working[choice - 3]}"
+  wait_file stalled > /dev/null
+  keys C-c
+  [ "$(wait_file status)" = $((128 + 2)) ] || fail "choice $choice: Ctrl-C did not end it as SIGINT"
+  expect_intact "choice $choice, Ctrl-C"
+  expect_restored
 done
 echo "ok"

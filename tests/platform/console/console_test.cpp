@@ -263,6 +263,26 @@ struct ScriptedConsole {
   Console console{display, input};
 };
 
+// A run looks for Ctrl-C among the keys typed so far; the others are read later, in order, as
+// if nobody had looked.
+TEST_F(ConsoleTest, InterruptTypedTakesCtrlCAndKeepsTheOtherKeys) {
+  EXPECT_FALSE(console_.InterruptTyped());
+  input_.Type("ab");
+  EXPECT_FALSE(console_.InterruptTyped());
+  input_.PressExtended(0x3B);
+  input_.Type(
+      "\x03"
+      "c\r");
+  EXPECT_TRUE(console_.InterruptTyped());
+  EXPECT_FALSE(console_.InterruptTyped()) << "one Ctrl-C answers once";
+  EXPECT_TRUE(console_.KeyPressed());
+  EXPECT_EQ(console_.ReadKey(), 'a');
+  EXPECT_EQ(console_.ReadCharacter(), 'b');
+  EXPECT_EQ(console_.ReadKey(), 0);
+  EXPECT_EQ(console_.ReadKey(), 0x3B);
+  EXPECT_EQ(console_.ReadLine(), "c");
+}
+
 TEST_F(ConsoleTest, ReadLineEditsAndEchoes) {
   const Key left{0, 0x4B};
   const LineCase cases[] = {
