@@ -5,6 +5,7 @@
 #include "cli/batch_run.h"
 #include "cli/environment_option.h"
 #include "cli/input_list.h"
+#include "cli/key_reference.h"
 #include "cli/key_ring.h"
 #include "cli/option_checks.h"
 #include "cli/planned_input.h"
@@ -157,6 +158,11 @@ class EncipherPlanner {
     return PlannedRun{work, std::move(run), said};
   }
 
+  // --keyref: the password opens that container, or nothing is planned.
+  CommandResult CheckReference() {
+    return options_.keyref.empty() ? CommandResult::Ok() : CheckKeyReference(options_.keyref, keys_);
+  }
+
   void Done() { keys_.ForgetPassword(); }
 
  private:
@@ -234,6 +240,10 @@ void AddEncipherCommand(CLI::App& app, EncipherOptions& options) {
                    "name stored in the container (default: the input's name); one input only")
       ->type_name("NAME");
   command->add_flag("--force", options.force, "overwrite existing output files");
+  command
+      ->add_option("--keyref", options.keyref,
+                   "a container the password must open first; the password is then asked once")
+      ->type_name("CONTAINER");
   AddPasswordOptions(*command, options.password);
   AddBatchOptions(*command, options.batch, true);
   command->add_option("FILE", options.batch.arguments,
@@ -256,7 +266,13 @@ ExitCode RunEncipher(EncipherOptions& options, StatusOutput& status) {
     status.Report(refused, "");
     return refused.code;
   }
+  // The reference confirms the password better than typing it twice.
+  if (!options.keyref.empty()) options.password.once = true;
   EncipherPlanner planner(options, status);
+  if (CommandResult refused = planner.CheckReference(); !refused.ok()) {
+    status.Report(refused, "");
+    return refused.code;
+  }
   std::vector<PlannedFile> plans;
   for (const std::string& input : inputs.paths) plans.push_back(planner.Plan(input));
   planner.Done();

@@ -14,6 +14,7 @@
 #include "cli/nearest_word.h"
 #include "cli/option_checks.h"
 #include "cli/progress_terminal.h"
+#include "cli/rekey_command.h"
 #include "cli/short_usage.h"
 #include "cli/status_output.h"
 #include "cli/usage_message.h"
@@ -91,6 +92,7 @@ struct Commands {
   CLI::App app{kDescription, "kelvo"};
   EncipherOptions encipher;
   DecipherOptions decipher, verify;
+  RekeyOptions rekey;
   InfoOptions info;
   std::string x87;
   std::string x87_bits;
@@ -116,6 +118,7 @@ struct Commands {
     AddEncipherCommand(app, encipher);
     AddDecipherCommand(app, decipher);
     AddVerifyCommand(app, verify);
+    AddRekeyCommand(app, rekey);
     AddInfoCommand(app, info);
     for (CLI::App* command : app.get_subcommands({})) command->group("Commands");
   }
@@ -295,6 +298,7 @@ int RunKelvo(int argc, const char* const* argv, std::ostream& out, std::ostream&
   DisableCoreDumps();
   const BatchOptions& batch = app.got_subcommand("encipher")   ? encipher.batch
                               : app.got_subcommand("decipher") ? decipher.batch
+                              : app.got_subcommand("rekey")    ? commands.rekey.batch
                                                                : verify.batch;
   // The bar only where a person watches: our own standard error, on a terminal that can take it.
   const bool meter = &err == &std::cerr && ProgressTerminal(kStandardError);
@@ -306,6 +310,8 @@ int RunKelvo(int argc, const char* const* argv, std::ostream& out, std::ostream&
     code = RunDecipher(decipher, status);
   } else if (app.got_subcommand("verify")) {
     code = RunDecipher(verify, status);
+  } else if (app.got_subcommand("rekey")) {
+    code = RunRekey(commands.rekey, status);
   } else {
     code = RunInfo(info, out, status);
   }
