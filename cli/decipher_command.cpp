@@ -9,6 +9,7 @@
 #include "cli/input_list.h"
 #include "cli/key_ring.h"
 #include "cli/option_checks.h"
+#include "cli/planned_call.h"
 #include "cli/planned_input.h"
 #include "cli/planned_key_choice.h"
 #include "cli/planned_target.h"
@@ -248,11 +249,7 @@ ExitCode RunDecipher(DecipherOptions& options, StatusOutput& status) {
       ExpandInputs(options.batch.arguments, options.batch.recursive, HasContainerExtension);
   for (const std::string& warning : inputs.warnings) status.Warn(warning);
   DecipherPlanner planner(options);
-  std::vector<PlannedFile> plans;
-  for (const std::string& input : inputs.paths) plans.push_back(planner.Plan(input));
-  planner.Done();
-  const bool announce = options.batch.verbose || options.verify || plans.size() > 1;
-  return RunPlanned(plans, JobCount(options.batch), announce, status);
+  return PlanAndRun(planner, inputs.paths, options.batch, options.verify, status);
 }
 
 }  // namespace kelvo

@@ -8,6 +8,7 @@
 #include "cli/key_reference.h"
 #include "cli/key_ring.h"
 #include "cli/option_checks.h"
+#include "cli/planned_call.h"
 #include "cli/planned_input.h"
 #include "cli/planned_target.h"
 #include "cli/run_failure.h"
@@ -273,11 +274,7 @@ ExitCode RunEncipher(EncipherOptions& options, StatusOutput& status) {
     status.Report(refused, "");
     return refused.code;
   }
-  std::vector<PlannedFile> plans;
-  for (const std::string& input : inputs.paths) plans.push_back(planner.Plan(input));
-  planner.Done();
-  const bool announce = options.batch.verbose || plans.size() > 1;
-  return RunPlanned(plans, JobCount(options.batch), announce, status);
+  return PlanAndRun(planner, inputs.paths, options.batch, false, status);
 }
 
 }  // namespace kelvo

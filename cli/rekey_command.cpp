@@ -8,6 +8,7 @@
 #include "cli/container_input.h"
 #include "cli/input_list.h"
 #include "cli/key_ring.h"
+#include "cli/planned_call.h"
 #include "cli/planned_input.h"
 #include "cli/planned_key_choice.h"
 #include "cli/standard_streams.h"
@@ -157,11 +158,7 @@ ExitCode RunRekey(RekeyOptions& options, StatusOutput& status) {
       ExpandInputs(options.batch.arguments, options.batch.recursive, HasContainerExtension);
   for (const std::string& warning : inputs.warnings) status.Warn(warning);
   RekeyPlanner planner(options, status);
-  std::vector<PlannedFile> plans;
-  for (const std::string& input : inputs.paths) plans.push_back(planner.Plan(input));
-  planner.Done();
-  const bool announce = options.batch.verbose || plans.size() > 1;
-  return RunPlanned(plans, JobCount(options.batch), announce, status);
+  return PlanAndRun(planner, inputs.paths, options.batch, false, status);
 }
 
 }  // namespace kelvo
