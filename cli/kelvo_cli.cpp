@@ -46,12 +46,15 @@ constexpr char kFooter[] = R"(examples:
   kelvo encipher --name notes.txt < notes.txt > n.klv  filter mode, both ways
   kelvo decipher --password-file key < n.klv > notes.txt
   kelvo verify --password-file key *.klv
+  kelvo rekey --password-file old --new-password-file new *.klv
+  kelvo encipher --keyref old.klv --password-file key *.txt
   kelvo info --json *.klv
 
 The password comes from --password-file, --password-fd, --password-env or the
-terminal (asked twice when enciphering, unless --once); never from the command
-line, where other users could read it. It is read once for all the files of a
-call.
+terminal (asked twice when enciphering, unless --once or --keyref); never from
+the command line, where other users could read it. It is read once for all the
+files of a call. rekey takes the new password from --new-password-file,
+--new-password-fd, --new-password-env or the terminal (asked twice).
 
 The files named are always inputs; with none (or "-") standard input is read
 and standard output written. Several files are worked on at once (--jobs),
