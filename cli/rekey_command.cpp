@@ -60,8 +60,9 @@ struct RekeyRun {
     StreamPass pass(counted, overlap);
     PlannedKeyChoice choice(header, *old_key);
     const RunOutcome outcome = RekeyFile(choice, *file, *new_key, pass);
-    if (outcome.end != RunEnd::kDone)
+    if (outcome.end != RunEnd::kDone) {
       return ContainerFailure(outcome, input, "; it is left as it was");
+    }
     CommandResult done;
     if (outcome.other_last_bits) {
       const bool rounded = X87LastBitsWritten() == X87LastBits::kCorrectlyRounded;
