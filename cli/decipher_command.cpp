@@ -4,15 +4,17 @@
 
 #include "cipher/x87/x87_choice.h"
 #include "cli/batch_run.h"
+#include "cli/container_failure.h"
 #include "cli/container_input.h"
 #include "cli/file_names.h"
 #include "cli/input_list.h"
 #include "cli/input_set.h"
 #include "cli/key_ring.h"
 #include "cli/option_checks.h"
+#include "cli/planned_call.h"
 #include "cli/planned_input.h"
+#include "cli/planned_key_choice.h"
 #include "cli/planned_target.h"
-#include "cli/run_failure.h"
 #include "cli/source_disposal.h"
 #include "cli/standard_streams.h"
 #include "cli/taken_output.h"
@@ -24,21 +26,6 @@
 
 namespace kelvo {
 namespace {
-
-// At the run the container must still have the header it was planned with.
-class PlannedKeyChoice final : public KeyChoice {
- public:
-  PlannedKeyChoice(const PlainHeader& planned, const CipherKey& key)
-      : planned_(planned), key_(key) {}
-  const CipherKey* ChooseKey(const HeaderBytes& header) override {
-    const Outcome<PlainHeader> now = ParsePlainHeader(header.held());
-    return now && *now == planned_ ? &key_ : nullptr;
-  }
-
- private:
-  const PlainHeader& planned_;
-  const CipherKey& key_;
-};
 
 // The container as its run reads it: a file opened again, or standard input from its start.
 struct RunInput {
@@ -74,29 +61,8 @@ struct DecipherRun {
       return outcome.source ? disposal.Apply(std::move(done), output, *outcome.source, progress)
                             : done;
     }
-    return Failed(outcome);
-  }
-
-  CommandResult Failed(const RunOutcome& outcome) const {
-    const std::string changed = "changed container: '" + input + "' ";
-    const char* nothing = kind == OutputKind::kNothing ? "" : "; nothing written";
-    switch (outcome.end) {
-      case RunEnd::kRefused:
-        return CommandResult::Fail(ExitCode::kFileError,
-                                   Quoted(input) + " has another header than when the call began");
-      case RunEnd::kEndsInHeader:
-        return CommandResult::Fail(ExitCode::kChangedContainer, changed + "ends inside its header");
-      case RunEnd::kTruncated:
-        return CommandResult::Fail(ExitCode::kChangedContainer,
-                                   changed + "ends before its checksum" + nothing);
-      case RunEnd::kSumDiffers:
-        return CommandResult::Fail(ExitCode::kChangedContainer,
-                                   changed + "fails its checksum" + nothing);
-      case RunEnd::kWrongPassword:
-        return CommandResult::Fail(ExitCode::kWrongPassword, "wrong password for '" + input + "'");
-      default:
-        return FileFailure(outcome);
-    }
+    return ContainerFailure(outcome, input,
+                            kind == OutputKind::kNothing ? "" : "; nothing written");
   }
 
   CommandResult Notes(const RunOutcome& outcome) const {
@@ -293,11 +259,7 @@ ExitCode RunDecipher(DecipherOptions& options, StatusOutput& status) {
   for (const std::string& warning : inputs.warnings) status.Warn(warning);
   const InputSet read(inputs.paths, options.password.file);
   DecipherPlanner planner(options, read);
-  std::vector<PlannedFile> plans;
-  for (const std::string& input : inputs.paths) plans.push_back(planner.Plan(input));
-  planner.Done();
-  const bool announce = options.batch.verbose || options.verify || plans.size() > 1;
-  return RunPlanned(plans, JobCount(options.batch), announce, status);
+  return PlanAndRun(planner, inputs.paths, options.batch, options.verify, status);
 }
 
 }  // namespace kelvo

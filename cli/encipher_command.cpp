@@ -7,8 +7,10 @@
 #include "cli/file_names.h"
 #include "cli/input_list.h"
 #include "cli/input_set.h"
+#include "cli/key_reference.h"
 #include "cli/key_ring.h"
 #include "cli/option_checks.h"
+#include "cli/planned_call.h"
 #include "cli/planned_input.h"
 #include "cli/planned_target.h"
 #include "cli/run_failure.h"
@@ -158,6 +160,12 @@ class EncipherPlanner {
     return PlannedRun{work, std::move(run), said};
   }
 
+  // --keyref: the password opens that container, or nothing is planned.
+  CommandResult CheckReference() {
+    return options_.keyref.empty() ? CommandResult::Ok()
+                                   : CheckKeyReference(options_.keyref, keys_);
+  }
+
   void Done() { keys_.ForgetPassword(); }
 
  private:
@@ -226,6 +234,10 @@ void AddEncipherCommand(CLI::App& app, EncipherOptions& options) {
                    "name stored in the container (default: the input's name); one input only")
       ->type_name("NAME");
   command->add_flag("--force", options.force, "overwrite existing output files");
+  command
+      ->add_option("--keyref", options.keyref,
+                   "a container the password must open first; the password is then asked once")
+      ->type_name("CONTAINER");
   AddPasswordOptions(*command, options.password);
   AddBatchOptions(*command, options.batch, true);
   command->add_option("FILE", options.batch.arguments,
@@ -249,13 +261,15 @@ ExitCode RunEncipher(EncipherOptions& options, StatusOutput& status) {
     status.Report(refused, "");
     return refused.code;
   }
-  const InputSet read(inputs.paths, options.password.file);
+  // The reference confirms the password better than typing it twice.
+  if (!options.keyref.empty()) options.password.once = true;
+  const InputSet read(inputs.paths, options.password.file, options.keyref);
   EncipherPlanner planner(options, read, status);
-  std::vector<PlannedFile> plans;
-  for (const std::string& input : inputs.paths) plans.push_back(planner.Plan(input));
-  planner.Done();
-  const bool announce = options.batch.verbose || plans.size() > 1;
-  return RunPlanned(plans, JobCount(options.batch), announce, status);
+  if (CommandResult refused = planner.CheckReference(); !refused.ok()) {
+    status.Report(refused, "");
+    return refused.code;
+  }
+  return PlanAndRun(planner, inputs.paths, options.batch, false, status);
 }
 
 }  // namespace kelvo

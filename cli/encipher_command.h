@@ -15,6 +15,7 @@ struct EncipherOptions {
   std::string environment = "x87";
   std::optional<std::string> stored_name;  // nullopt: the input's own name
   bool force = false;
+  std::string keyref;  // a container the password must open before anything is enciphered
   BatchOptions batch;  // default output: the input's path with ".klv" added
   PasswordOptions password;
 };

@@ -14,10 +14,12 @@ size_t InputSet::FileKeyHash::operator()(const FileKey& key) const {
                                static_cast<uint64_t>(key.device) * 0x9e3779b97f4a7c15);
 }
 
-InputSet::InputSet(const std::vector<std::string>& inputs, const std::string& password_file) {
-  read_.reserve(inputs.size() + 1);
+InputSet::InputSet(const std::vector<std::string>& inputs, const std::string& password_file,
+                   const std::string& reference) {
+  read_.reserve(inputs.size() + 2);
   for (const std::string& path : inputs) Add(path, "an input");
   Add(password_file, "the password file");
+  Add(reference, "the --keyref container");
 }
 
 void InputSet::Add(const std::string& path, const char* role) {

@@ -16,8 +16,10 @@ namespace kelvo {
 
 class InputSet {
  public:
-  // `inputs` as the call names them (standard input is no file); `password_file` "" for none.
-  InputSet(const std::vector<std::string>& inputs, const std::string& password_file);
+  // `inputs` as the call names them (standard input is no file); `password_file` and the
+  // container that checks the password, `reference`, "" for none.
+  InputSet(const std::vector<std::string>& inputs, const std::string& password_file,
+           const std::string& reference = "");
 
   // Refuses `output` (code 1) when it is one of the files read, by device and inode or however
   // its name is spelt (a link or a bind mount to the same directory included).

@@ -14,6 +14,7 @@
 #include "cli/nearest_word.h"
 #include "cli/option_checks.h"
 #include "cli/progress_terminal.h"
+#include "cli/rekey_command.h"
 #include "cli/short_usage.h"
 #include "cli/status_output.h"
 #include "cli/usage_message.h"
@@ -45,12 +46,15 @@ constexpr char kFooter[] = R"(examples:
   kelvo encipher --name notes.txt < notes.txt > n.klv  filter mode, both ways
   kelvo decipher --password-file key < n.klv > notes.txt
   kelvo verify --password-file key *.klv
+  kelvo rekey --password-file old --new-password-file new *.klv
+  kelvo encipher --keyref old.klv --password-file key *.txt
   kelvo info --json *.klv
 
 The password comes from --password-file, --password-fd, --password-env or the
-terminal (asked twice when enciphering, unless --once); never from the command
-line, where other users could read it. It is read once for all the files of a
-call.
+terminal (asked twice when enciphering, unless --once or --keyref); never from
+the command line, where other users could read it. It is read once for all the
+files of a call. rekey takes the new password from --new-password-file,
+--new-password-fd, --new-password-env or the terminal (asked twice).
 
 The files named are always inputs; with none (or "-") standard input is read
 and standard output written. Several files are worked on at once (--jobs),
@@ -93,6 +97,7 @@ struct Commands {
   CLI::App app{kDescription, "kelvo"};
   EncipherOptions encipher;
   DecipherOptions decipher, verify;
+  RekeyOptions rekey;
   InfoOptions info;
   std::string x87;
   std::string x87_bits;
@@ -118,6 +123,7 @@ struct Commands {
     AddEncipherCommand(app, encipher);
     AddDecipherCommand(app, decipher);
     AddVerifyCommand(app, verify);
+    AddRekeyCommand(app, rekey);
     AddInfoCommand(app, info);
     for (CLI::App* command : app.get_subcommands({})) command->group("Commands");
   }
@@ -297,6 +303,7 @@ int RunKelvo(int argc, const char* const* argv, std::ostream& out, std::ostream&
   DisableCoreDumps();
   const BatchOptions& batch = app.got_subcommand("encipher")   ? encipher.batch
                               : app.got_subcommand("decipher") ? decipher.batch
+                              : app.got_subcommand("rekey")    ? commands.rekey.batch
                                                                : verify.batch;
   // The bar only where a person watches: our own standard error, on a terminal that can take it.
   const bool meter = &err == &std::cerr && ProgressTerminal(kStandardError);
@@ -308,6 +315,8 @@ int RunKelvo(int argc, const char* const* argv, std::ostream& out, std::ostream&
     code = RunDecipher(decipher, status);
   } else if (app.got_subcommand("verify")) {
     code = RunDecipher(verify, status);
+  } else if (app.got_subcommand("rekey")) {
+    code = RunRekey(commands.rekey, status);
   } else {
     code = RunInfo(info, out, status);
   }

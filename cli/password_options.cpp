@@ -11,38 +11,46 @@ constexpr size_t kShortPassword = 8;
 
 }  // namespace
 
-void AddPasswordOptions(CLI::App& command, PasswordOptions& options) {
-  CLI::Option* file = command.add_option("--password-file", options.file,
-                                         "read the password from the first line of FILE");
+void AddPasswordSources(CLI::App& command, PasswordOptions& options) {
+  const std::string option = "--" + options.prefix;
+  const std::string& name = options.name;
+  CLI::Option* file = command.add_option(option + "-file", options.file,
+                                         "read the " + name + " from the first line of FILE");
   file->type_name("FILE");
-  CLI::Option* fd = command.add_option("--password-fd", options.fd,
-                                       "read the password from the first line of descriptor N");
+  CLI::Option* fd = command.add_option(option + "-fd", options.fd,
+                                       "read the " + name + " from the first line of descriptor N");
   fd->type_name("N")->check(AtLeast(0));
-  CLI::Option* variable =
-      command.add_option("--password-env", options.variable,
-                         "take the password from the environment variable VAR (removed once read)");
+  CLI::Option* variable = command.add_option(
+      option + "-env", options.variable,
+      "take the " + name + " from the environment variable VAR (removed once read)");
   variable->type_name("VAR");
-  command.add_flag("--once", options.once, "ask for the password on the terminal only once");
   file->excludes(fd)->excludes(variable);
   fd->excludes(variable);
 }
 
+void AddPasswordOptions(CLI::App& command, PasswordOptions& options) {
+  AddPasswordSources(command, options);
+  command.add_flag("--once", options.once, "ask for the password on the terminal only once");
+}
+
 CommandOutcome<ObtainedPassword> ObtainPassword(const PasswordOptions& options, bool confirm) {
   const bool typed = options.file.empty() && !options.fd && options.variable.empty();
-  Outcome<Secret> password = !options.file.empty() ? ReadPasswordFile(options.file)
-                             : options.fd          ? ReadPasswordFd(*options.fd)
-                             : !typed
-                                 ? TakePasswordFromEnvironment(options.variable)
-                                 : AskPasswordOnTerminal("password: ", confirm && !options.once);
+  const std::string option = "--" + options.prefix;
+  const std::string instead = option + "-file, " + option + "-fd or " + option + "-env";
+  Outcome<Secret> password =
+      !options.file.empty() ? ReadPasswordFile(options.file)
+      : options.fd          ? ReadPasswordFd(*options.fd)
+      : !typed              ? TakePasswordFromEnvironment(options.variable)
+               : AskPasswordOnTerminal({options.name, instead}, confirm && !options.once);
   if (!password) {
     return CommandResult::Fail(ExitCode::kPasswordRefused, password.failure().message);
   }
   if (password->empty()) {
-    return CommandResult::Fail(ExitCode::kPasswordRefused, "empty password");
+    return CommandResult::Fail(ExitCode::kPasswordRefused, "empty " + options.name);
   }
   ObtainedPassword obtained{std::move(*password), std::nullopt};
   if (typed && confirm && obtained.password.size() < kShortPassword) {
-    obtained.warning = "a password under " + std::to_string(kShortPassword) +
+    obtained.warning = "a " + options.name + " under " + std::to_string(kShortPassword) +
                        " characters falls to a quick search";
   }
   return obtained;

@@ -16,8 +16,15 @@ struct PasswordOptions {
   std::optional<int> fd;
   std::string variable;  // --password-env
   bool once = false;     // ask only once on the terminal, also when enciphering
+  // A command with two passwords tells them apart: "new-password" gives --new-password-file
+  // and the others; `name` is what the prompt and the messages call it.
+  std::string prefix = "password";
+  std::string name = "password";
 };
 
+// --password-file, --password-fd and --password-env (named by the prefix), at most one of them.
+void AddPasswordSources(CLI::App& command, PasswordOptions& options);
+// The sources and --once.
 void AddPasswordOptions(CLI::App& command, PasswordOptions& options);
 
 struct ObtainedPassword {

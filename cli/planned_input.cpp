@@ -17,4 +17,11 @@ Status CheckStillPlanned(const SourceFile& planned, const SourceFile& opened) {
   return Failure{Quoted(planned.path) + " is another file than when the call began"};
 }
 
+Outcome<InputFile> ReopenPlanned(const SourceFile& planned) {
+  Outcome<InputFile> again = InputFile::Open(planned.path);
+  if (!again) return again;
+  if (Status same = CheckStillPlanned(planned, SourceFileOf(*again)); !same) return same.failure();
+  return again;
+}
+
 }  // namespace kelvo

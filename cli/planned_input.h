@@ -17,4 +17,7 @@ SourceFile PlannedFileOf(const InputFile& file);
 // `opened` is the file planned, not another that has taken its name since.
 Status CheckStillPlanned(const SourceFile& planned, const SourceFile& opened);
 
+// The planned file opened again for its run, the very one planned.
+Outcome<InputFile> ReopenPlanned(const SourceFile& planned);
+
 }  // namespace kelvo

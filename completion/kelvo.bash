@@ -1,5 +1,5 @@
 # bash completion for kelvo: commands, each command's options, the values of --env, and files
-# (containers for decipher, verify and info).
+# (containers for decipher, verify, rekey, info and --keyref).
 
 _kelvo() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
@@ -8,37 +8,40 @@ _kelvo() {
   local command="" i
   for ((i = 1; i < COMP_CWORD; i++)); do
     case ${COMP_WORDS[i]} in
-      encipher|decipher|verify|info) command=${COMP_WORDS[i]}; break ;;
+      encipher|decipher|verify|rekey|info) command=${COMP_WORDS[i]}; break ;;
     esac
   done
   if [ -z "$command" ]; then
     case $prev in
       --x87) mapfile -t COMPREPLY < <(compgen -W "native model" -- "$cur") ;;
       --x87-bits) mapfile -t COMPREPLY < <(compgen -W "rounded unit" -- "$cur") ;;
-      *) mapfile -t COMPREPLY < <(compgen -W "encipher decipher verify info --help --version --x87 --x87-bits" -- "$cur") ;;
+      *) mapfile -t COMPREPLY < <(compgen -W "encipher decipher verify rekey info --help --version --x87 --x87-bits" -- "$cur") ;;
     esac
     return
   fi
 
-  local password="--password-file --password-fd --password-env --once"
+  local sources="--password-file --password-fd --password-env"
+  local password="$sources --once"
   local batch="-r --recursive -j --jobs -q --quiet -v --verbose"
   local writes="--force -o --output --no-preserve --keep --delete --zero --wipe"
   local options environments containers=1
   case $command in
-    encipher) options="--hisec --env --name $password $writes $batch"; environments="soft x87"
-              containers=0 ;;
+    encipher) options="--hisec --env --name --keyref $password $writes $batch"
+              environments="soft x87" containers=0 ;;
     decipher) options="--env $password $writes $batch"; environments="auto soft x87" ;;
     verify) options="--env $password $batch"; environments="auto soft x87" ;;
+    rekey) options="$sources --new-password-file --new-password-fd --new-password-env $batch" ;;
     info) options="--json -r --recursive" ;;
     *) return ;;
   esac
 
   case $prev in
     --env) mapfile -t COMPREPLY < <(compgen -W "$environments" -- "$cur"); return ;;
-    --password-env) mapfile -t COMPREPLY < <(compgen -v -- "$cur"); return ;;
-    --password-fd|-j|--jobs|--name) return ;;
-    --password-file|-o|--output) compopt -o filenames; mapfile -t COMPREPLY < <(compgen -f -- "$cur")
-                                 return ;;
+    --password-env|--new-password-env) mapfile -t COMPREPLY < <(compgen -v -- "$cur"); return ;;
+    --password-fd|--new-password-fd|-j|--jobs|--name) return ;;
+    --password-file|--new-password-file|-o|--output)
+      compopt -o filenames; mapfile -t COMPREPLY < <(compgen -f -- "$cur"); return ;;
+    --keyref) containers=1 ;;
   esac
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "$options -h --help" -- "$cur")

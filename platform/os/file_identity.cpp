@@ -3,8 +3,8 @@
 namespace kelvo {
 
 FileIdentity IdentityOf(const struct stat& info) {
-  return {info.st_dev, info.st_ino, static_cast<uint64_t>(info.st_size), info.st_mtim,
-          info.st_ctim};
+  return {info.st_dev,  info.st_ino,  static_cast<uint64_t>(info.st_size),
+          info.st_mtim, info.st_ctim, static_cast<uint64_t>(info.st_nlink)};
 }
 
 FileKey FileKeyOf(const FileIdentity& identity) { return {identity.device, identity.inode}; }

@@ -20,6 +20,7 @@ struct FileIdentity {
   uint64_t size = 0;  // and modification time, when it was opened
   timespec modified{};
   timespec changed{};  // the inode's change time, which no writer can set back
+  uint64_t links = 1;  // its names, then; not part of what MatchFile compares
 };
 
 // The file itself, whatever it holds: two names with the same key name the same file.

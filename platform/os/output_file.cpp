@@ -92,7 +92,8 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       replace_existing_(other.replace_existing_),
       pending_(std::exchange(other.pending_, false)),
       permission_bits_(other.permission_bits_),
-      modified_(other.modified_) {}
+      modified_(other.modified_),
+      replaced_(other.replaced_) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
@@ -106,6 +107,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     pending_ = std::exchange(other.pending_, false);
     permission_bits_ = other.permission_bits_;
     modified_ = other.modified_;
+    replaced_ = other.replaced_;
   }
   return *this;
 }
@@ -130,6 +132,8 @@ void OutputFile::KeepAttributes(mode_t permission_bits, timespec modified) {
   permission_bits_ = permission_bits & 0777;
   modified_ = modified;
 }
+
+void OutputFile::ReplaceOnly(const FileIdentity& file) { replaced_ = file; }
 
 Status OutputFile::Commit() {
   RequirePending("Commit");
@@ -165,6 +169,13 @@ Status OutputFile::Commit() {
 
 Status OutputFile::MoveIntoPlace() {
   const int directory_fd = directory_->fd();
+  if (replaced_) {
+    struct stat entry;
+    if (!directory_->Stat(name_, entry) || MatchFile(*replaced_, entry) != FileMatch::kSame) {
+      return Failure{"cannot replace " + Quoted(target_) +
+                     ": it is no longer the file that was read"};
+    }
+  }
   if (replace_existing_) {
     if (renameat(directory_fd, temporary_.c_str(), directory_fd, name_.c_str()) == 0) return {};
     return SystemFailure("cannot create " + Quoted(target_), errno);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/os/byte_stream.h"
+#include "platform/os/file_identity.h"
 #include "platform/os/held_directory.h"
 #include "platform/os/outcome.h"
 #include "platform/os/unique_fd.h"
@@ -52,6 +53,11 @@ class OutputFile final : public ByteSink {
   // file would get and the time of writing.
   void KeepAttributes(mode_t permission_bits, timespec modified);
 
+  // Commit replaces the target only while its name still leads to `file`, as it was then: a
+  // file that has taken the name since stays, and the commit fails. For an output that is to
+  // take the place of the very file it was made from.
+  void ReplaceOnly(const FileIdentity& file);
+
   // Gives the file its mode (by default the one a new file would get: 0666 less the umask),
   // flushes it to disk and renames it over the target. Without replace_existing a file that
   // appeared at the target meanwhile is never replaced. A failure discards the output.
@@ -78,6 +84,7 @@ class OutputFile final : public ByteSink {
   bool pending_ = false;  // the temporary exists and is ours to remove
   std::optional<mode_t> permission_bits_;
   std::optional<timespec> modified_;
+  std::optional<FileIdentity> replaced_;  // the only file the target may be, when set
 };
 
 }  // namespace kelvo

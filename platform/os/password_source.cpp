@@ -159,11 +159,6 @@ class HiddenEntry {
   std::vector<std::pair<int, struct sigaction>> previous_;  // signal, its handler before
 };
 
-Failure NoTerminal() {
-  return Failure{
-      "no terminal to ask for the password (use --password-file, --password-fd or --password-env)"};
-}
-
 int WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = write(fd, text.data(), text.size());
@@ -174,12 +169,17 @@ int WriteAll(int fd, std::string_view text) {
   return 0;
 }
 
-Outcome<Secret> AskOnce(int terminal, std::string_view prompt) {
+Failure NoTerminal(const PasswordQuestion& question) {
+  return Failure{"no terminal to ask for the " + std::string(question.name) + " (use " +
+                 std::string(question.instead) + ")"};
+}
+
+Outcome<Secret> AskOnce(int terminal, const PasswordQuestion& question, std::string_view prompt) {
   RawLine line;
   int error;
   {
     HiddenEntry hidden(terminal, prompt);
-    if (!hidden.Begin()) return NoTerminal();
+    if (!hidden.Begin()) return NoTerminal(question);
     error = WriteAll(terminal, prompt);
     if (error == 0) error = ReadLine(terminal, line);
   }
@@ -221,12 +221,13 @@ Outcome<Secret> TakePasswordFromEnvironment(const std::string& variable) {
   return ToSecret(line);
 }
 
-Outcome<Secret> AskPasswordOnTerminal(std::string_view prompt, bool confirm) {
+Outcome<Secret> AskPasswordOnTerminal(const PasswordQuestion& question, bool confirm) {
   const UniqueFd terminal(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
-  if (!terminal) return NoTerminal();
-  Outcome<Secret> first = AskOnce(terminal.get(), prompt);
+  if (!terminal) return NoTerminal(question);
+  const std::string prompt = std::string(question.name) + ": ";
+  Outcome<Secret> first = AskOnce(terminal.get(), question, prompt);
   if (!first || !confirm || first->empty()) return first;
-  Outcome<Secret> second = AskOnce(terminal.get(), "repeat password: ");
+  Outcome<Secret> second = AskOnce(terminal.get(), question, "repeat " + prompt);
   if (!second) return second;
   if (first->view() != second->view()) return Failure{"passwords do not match"};
   return first;

@@ -22,9 +22,15 @@ Outcome<Secret> ReadPasswordFd(int fd);
 // removed from the environment, so child programs never see it. Call it before any thread starts.
 Outcome<Secret> TakePasswordFromEnvironment(const std::string& variable);
 
-// Asks on /dev/tty with echo off, twice with confirm ("repeat password: "). The terminal mode
-// comes back even when SIGHUP, SIGINT, SIGQUIT or SIGTERM ends the wait: the signal then takes
-// its default action once the mode is restored.
-Outcome<Secret> AskPasswordOnTerminal(std::string_view prompt, bool confirm);
+// A password asked for on the terminal.
+struct PasswordQuestion {
+  std::string_view name;     // "password": prompted "password: ", then "repeat password: "
+  std::string_view instead;  // how else to give it, for the message when there is no terminal
+};
+
+// Asks on /dev/tty with echo off, twice with confirm. The terminal mode comes back even when
+// SIGHUP, SIGINT, SIGQUIT or SIGTERM ends the wait: the signal then takes its default action
+// once the mode is restored.
+Outcome<Secret> AskPasswordOnTerminal(const PasswordQuestion& question, bool confirm);
 
 }  // namespace kelvo

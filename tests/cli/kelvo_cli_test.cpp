@@ -199,6 +199,9 @@ TEST_F(KelvoCli, FailuresTable) {
   ASSERT_EQ(Kelvo({"encipher", "--hisec", "--password-file", "pw", "plain.txt", "-o", "hisec.klv"})
                 .exit_code,
             0);
+  Write("linked.klv", good);
+  fs::create_hard_link(Path("linked.klv"), Path("linked-too.klv"));
+  fs::create_symlink("good.klv", Path("good-link.klv"));
 
   struct Case {
     std::vector<std::string> args;
@@ -310,6 +313,69 @@ TEST_F(KelvoCli, FailuresTable) {
        1,
        "--delete and --wipe cannot be used together"},
       {{"verify", "--wipe", "--password-file", "pw", "good.klv"}, 1, "--wipe"},
+      // A rekey that cannot be done replaces nothing.
+      {{"rekey", "--password-file", "other-pw", "--new-password-file", "pw", "good.klv"},
+       4,
+       "wrong password for 'good.klv'"},
+      {{"rekey", "--password-file", "pw", "--new-password-file", "other-pw", "changed.klv"},
+       5,
+       "changed container: 'changed.klv' fails its checksum; it is left as it was"},
+      {{"rekey", "--password-file", "pw", "--new-password-file", "other-pw", "truncated.klv"},
+       5,
+       "changed container: 'truncated.klv' ends before its checksum; it is left as it was"},
+      {{"rekey", "--password-file", "pw", "--new-password-file", "other-pw", "short.klv"},
+       3,
+       "shorter than a container header"},
+      {{"rekey", "--password-file", "pw", "--new-password-file", "other-pw", "unknown-code.klv"},
+       3,
+       "unknown environment code 0x40\n"},
+      {{"rekey", "--password-file", "pw", "--new-password-file", "other-pw", "hisec.klv"},
+       1,
+       "'hisec.klv' is a HiSec container: nothing in it could tell a wrong old password, and its "
+       "only copy would be replaced by noise\nkelvo: hint: decipher it"},
+      {{"rekey", "--password-file", "pw", "--new-password-file", "other-pw", "linked.klv"},
+       1,
+       "'linked.klv' has other hard links, which would keep the old container"},
+      {{"rekey", "--password-file", "pw", "--new-password-file", "other-pw", "good-link.klv"},
+       1,
+       "'good-link.klv' is a symbolic link: rekey replaces the file itself"},
+      {{"rekey", "--password-file", "pw", "--new-password-file", "other-pw", "-"},
+       1,
+       "rekey replaces container files, not a stream"},
+      {{"rekey", "--password-file", "pw", "--new-password-file", "other-pw", "dir"},
+       2,
+       "'dir' is a directory"},
+      {{"rekey", "--password-file", "pw", "--new-password-file", "empty-pw", "good.klv"},
+       8,
+       "empty new password"},
+      {{"rekey", "--password-file", "empty-pw", "--new-password-file", "pw", "good.klv"},
+       8,
+       "empty old password"},
+      {{"rekey", "--password-file", "pw", "good.klv"},
+       8,
+       "no terminal to ask for the new password (use --new-password-file, --new-password-fd or "
+       "--new-password-env)"},
+      {{"rekey", "--new-password-file", "pw", "good.klv"},
+       8,
+       "no terminal to ask for the old password (use --password-file, --password-fd or "
+       "--password-env)"},
+      // The reference first: a password it refuses enciphers nothing.
+      {{"encipher", "--keyref", "good.klv", "--password-file", "other-pw", "plain.txt", "-o",
+        "e.klv"},
+       4,
+       "wrong password for 'good.klv'\nkelvo: hint: nothing is enciphered"},
+      {{"encipher", "--keyref", "hisec.klv", "--password-file", "pw", "plain.txt", "-o", "e.klv"},
+       1,
+       "'hisec.klv' is a HiSec container: nothing in it confirms a password"},
+      {{"encipher", "--keyref", "changed.klv", "--password-file", "pw", "plain.txt", "-o", "e.klv"},
+       5,
+       "changed container: 'changed.klv' fails its checksum"},
+      {{"encipher", "--keyref", "plain.txt", "--password-file", "pw", "plain.txt", "-o", "e.klv"},
+       3,
+       "'plain.txt' is not a container"},
+      {{"encipher", "--keyref", "-", "--password-file", "pw", "plain.txt", "-o", "e.klv"},
+       1,
+       "--keyref names a container file, not a stream"},
   };
   const std::vector<std::string> before = Entries();
   const std::map<std::string, std::string> contents = Contents();

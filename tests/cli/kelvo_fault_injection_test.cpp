@@ -429,5 +429,105 @@ TEST_F(KelvoFaults, AnUnreadableDirectoryOnAWalkIsNamedAndTheWalkGoesOn) {
   EXPECT_FALSE(fs::exists(Path("tree/locked/hidden.txt.klv")));
 }
 
+// A rekey that fails or is ended part-way, wherever it is, leaves the old container whole, under
+// its old password, and no temporary beside it; so does a container written to while it is read.
+class KelvoRekeyFaults : public KelvoFaults {
+ protected:
+  void SetUp() override {
+    KelvoFaults::SetUp();
+    Write("new-pw", "Anders 2\n");
+    Write("letter.klv", container_);
+  }
+  // Only what was there before the rekey, as it was, and `left`.
+  void ExpectOldContainer(std::vector<std::string> left = {}) const {
+    EXPECT_TRUE(Read("letter.klv") == container_) << "the old container was changed";
+    left.insert(left.end(), {"letter.klv", "new-pw"});
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(Entries(), left);
+  }
+
+  // The rekey stalled mid-run and sent `signal_number`; ready for the next.
+  ProcessResult SignalledRekey(int signal_number) const {
+    const ProcessResult result = SignalledMidRun(rekey_, signal_number);
+    fs::remove(marker_);
+    return result;
+  }
+
+  const std::vector<std::string> rekey_ = {"rekey",  "--password-env", "KEY", "--new-password-file",
+                                           "new-pw", "letter.klv"};
+};
+
+TEST_F(KelvoRekeyFaults, FailuresLeaveTheOldContainer) {
+  const std::string no_space = "kelvo: cannot write 'letter.klv': no space left on device\n";
+  const std::string checksum_at = std::to_string(container_.size() - 2);
+  const struct {
+    const char* fault;
+    std::vector<std::string> variables;
+    std::string message;
+  } cases[] = {
+      {"ENOSPC in the header", {"KELVO_FAULT_WRITE_LIMIT=10"}, no_space},
+      {"ENOSPC mid-payload", {"KELVO_FAULT_WRITE_LIMIT=" + std::to_string(kMidRun)}, no_space},
+      {"ENOSPC in the checksum", {"KELVO_FAULT_WRITE_LIMIT=" + checksum_at}, no_space},
+      {"EIO from fsync before the rename",
+       {"KELVO_FAULT_FSYNC_ERRNO=EIO"},
+       "kelvo: cannot write 'letter.klv': input/output error\n"},
+      {"EIO reading the header",
+       {"KELVO_FAULT_READ_LIMIT=10"},
+       "kelvo: cannot read 'letter.klv': input/output error\n"},
+      {"EIO mid-read",
+       {"KELVO_FAULT_READ_LIMIT=" + std::to_string(kMidRun)},
+       "kelvo: cannot read 'letter.klv': input/output error\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const ProcessResult result = Run(rekey_, c.variables);
+    EXPECT_EQ(result.exit_code, 2) << result.err;
+    EXPECT_EQ(result.err, c.message);
+    ExpectOldContainer();
+  }
+  EXPECT_EQ(Run({"verify", "--password-env", "KEY", "letter.klv"}).exit_code, 0);
+}
+
+TEST_F(KelvoRekeyFaults, EndingSignalsLeaveTheOldContainer) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    EXPECT_EQ(SignalledRekey(signal_number).exit_code, 128 + signal_number);
+    ExpectOldContainer();
+  }
+  // Nothing can remove the temporary after SIGKILL; the next rekey still works.
+  EXPECT_EQ(SignalledRekey(SIGKILL).exit_code, 128 + SIGKILL);
+  std::vector<std::string> left;
+  for (const std::string& name : Entries()) {
+    if (name != "letter.klv" && name != "new-pw") left.push_back(name);
+  }
+  EXPECT_LE(left.size(), 1u);
+  for (const std::string& name : left) {
+    EXPECT_TRUE(std::regex_match(name, std::regex("\\.letter\\.klv\\.kelvo-[A-Za-z0-9]{6}")))
+        << "left behind: " << name;
+  }
+  ExpectOldContainer(left);
+  const ProcessResult next = Run(rekey_);
+  EXPECT_EQ(next.exit_code, 0) << next.err;
+  EXPECT_EQ(Run({"verify", "--password-file", "new-pw", "letter.klv"}).exit_code, 0);
+}
+
+TEST_F(KelvoRekeyFaults, AContainerWrittenToDuringItsRekeyIsLeftAsItIs) {
+  std::future<ProcessResult> ended = std::async(std::launch::async, [&] {
+    return Run(rekey_,
+               {"KELVO_FAULT_STALL_AFTER=" + std::to_string(kMidRun),
+                "KELVO_FAULT_STALL_MARKER=" + marker_, "KELVO_FAULT_STALL_UNTIL_UNMARKED=1"});
+  });
+  ASSERT_NE(AwaitStall(ended), 0) << "kelvo did not stall";
+  std::ofstream(Path("letter.klv"), std::ios::binary | std::ios::app) << "a late line\n";
+  fs::remove(marker_);
+  const ProcessResult result = ended.get();
+  EXPECT_EQ(result.exit_code, 2) << result.err;
+  EXPECT_EQ(result.err,
+            "kelvo: 'letter.klv' changed while it was read; nothing written\n"
+            "kelvo: hint: run it again once nothing else writes to it\n");
+  EXPECT_TRUE(Read("letter.klv") == container_ + "a late line\n");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"letter.klv", "new-pw"}));
+}
+
 }  // namespace
 }  // namespace kelvo

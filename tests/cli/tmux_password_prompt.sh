@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# kelvo in a real terminal (tmux): the password asked twice when enciphering, once with --once,
-# the containers equal to the one a password file gives, a short one warned of; no container
-# written to the terminal, and no wait for a container typed there when no file is given; and
-# echo still off after Ctrl-Z and fg at the prompt.
+# kelvo in a real terminal (tmux): the password asked twice when enciphering, once with --once
+# or --keyref, rekey's old password once and its new one twice, the containers equal to the one
+# a password file gives, a short one warned of; no container written to the terminal, and no
+# wait for a container typed there when no file is given; and echo still off after Ctrl-Z and
+# fg at the prompt.
 #
 #   tmux_password_prompt.sh KELVO
 # Exit 77 (skipped) without tmux.
@@ -47,6 +48,16 @@ wait_for "kelvo: warning: a password under 8 characters falls to a quick search"
 
 run_typing "decipher twice.klv -o back.txt" "password:"
 cmp back.txt plain.txt || fail "the deciphered file differs"
+
+# rekey: the old password once, the new one twice (here the same, so the container stays).
+cp file.klv rekeyed.klv
+run_typing "rekey rekeyed.klv" "old password:" "new password:" "repeat new password:"
+cmp rekeyed.klv file.klv || fail "the container rekeyed at the terminal differs"
+wait_for "kelvo: warning: a new password under 8 characters falls to a quick search"
+# --keyref confirms the password instead of a second entry.
+run_typing "encipher --keyref file.klv -o keyref.klv plain.txt" "password:"
+pane | grep -qF "repeat password" && fail "--keyref asked twice"
+cmp keyref.klv file.klv || fail "the container of --keyref differs"
 run_typing --fails "encipher --password-file password plain.txt -o -"
 wait_for "will not write a container to a terminal"
 # No file at a terminal: kelvo says what it needs instead of waiting for input.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -89,6 +90,45 @@ TEST_F(OutputFileTest, TargetAppearingBeforeCommitIsNeverReplaced) {
   EXPECT_EQ(committed.failure().message, "'" + target_ + "' already exists");
   EXPECT_EQ(dir_.Entries(), Names{"target"});
   EXPECT_EQ(dir_.Read("target"), "theirs");
+}
+
+// An output made to take the place of the file it came from replaces only that file: one that
+// took its name meanwhile, or the same file written to since, stays.
+TEST_F(OutputFileTest, ReplaceOnlyReplacesTheVeryFileThatWasRead) {
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"nothing", [] {}},
+      {"renamed over",
+       [&] {
+         dir_.Write("other", "theirs");
+         std::filesystem::rename(dir_.Path("other"), target_);
+       }},
+      {"written to", [&] { dir_.Write("target", "theirs"); }},
+      {"removed", [&] { std::filesystem::remove(target_); }},
+  };
+  for (const auto& [change, apply] : changes) {
+    SCOPED_TRACE(change);
+    dir_.Write("target", "read");
+    Outcome<InputFile> read = InputFile::Open(target_);
+    ASSERT_TRUE(read) << read.failure().message;
+    Outcome<OutputFile> out = OutputFile::Create(target_, true);
+    ASSERT_TRUE(out) << out.failure().message;
+    out->ReplaceOnly(read->identity());
+    ASSERT_TRUE(WriteText(*out, "ours"));
+    apply();
+    const std::string after = dir_.Exists("target") ? dir_.Read("target") : "";
+    const Status committed = out->Commit();
+    if (change == std::string("nothing")) {
+      EXPECT_TRUE(committed) << committed.failure().message;
+      EXPECT_EQ(dir_.Read("target"), "ours");
+    } else {
+      ASSERT_FALSE(committed);
+      EXPECT_EQ(committed.failure().message,
+                "cannot replace '" + target_ + "': it is no longer the file that was read");
+      EXPECT_EQ(dir_.Exists("target") ? dir_.Read("target") : "", after);
+    }
+    EXPECT_EQ(dir_.Entries(), dir_.Exists("target") ? Names{"target"} : Names{});
+    std::filesystem::remove(target_);
+  }
 }
 
 TEST_F(OutputFileTest, TargetThatIsNoRegularFileIsRefused) {

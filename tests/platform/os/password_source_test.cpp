@@ -25,6 +25,7 @@ std::string Describe(const Outcome<Secret>& got) {
 
 const char kUnmappable[] = "fail password contains a character that code page 437 cannot hold";
 const char kTooLong[] = "fail password is longer than 255 characters";
+constexpr PasswordQuestion kQuestion{"password", "--password-file, --password-fd or --password-env"};
 
 class PasswordSourceTest : public ::testing::Test {
  protected:
@@ -96,7 +97,7 @@ TEST_F(PasswordSourceTest, NoTerminalSaysWhatToUseInstead) {
   EXPECT_EXIT(
       {
         if (setsid() < 0) std::_Exit(2);  // a new session has no controlling terminal
-        const Outcome<Secret> got = AskPasswordOnTerminal("password: ", false);
+        const Outcome<Secret> got = AskPasswordOnTerminal(kQuestion, false);
         fprintf(stderr, "%s\n", Describe(got).c_str());
         std::_Exit(0);
       },
@@ -118,7 +119,7 @@ class TerminalSession {
       close(master_);
       close(report_[0]);
       if (setsid() < 0 || ioctl(slave_, TIOCSCTTY, 0) != 0) std::_Exit(2);
-      const std::string report = Describe(AskPasswordOnTerminal("password: ", confirm));
+      const std::string report = Describe(AskPasswordOnTerminal(kQuestion, confirm));
       std::_Exit(write(report_[1], report.data(), report.size()) < 0 ? 3 : 0);
     }
     close(report_[1]);
