@@ -207,6 +207,7 @@ TEST_F(KelvoCli, AnOutputNeverReplacesWhatTheCallReads) {
       {{"encipher", "x", "-o", "d/../pw"},
        "pw",
        "'d/../pw' is the password file of this call (as 'pw')"},
+      {{"encipher", "--keyref", "a.klv", "a"}, "a.klv", "'a.klv' is the --keyref container"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
