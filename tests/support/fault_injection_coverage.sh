@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The fault shim sees every file call the programs make: whatever form of read, pread, write,
-# pwrite, fsync, openat, ftruncate, renameat(2) and unlinkat a program imports (FORTIFY's __read_chk and __openat_2, the 64-bit
-# names) the shim defines too; one it lacks would let its faults pass by unseen.
+# pwrite, fsync, openat, ftruncate, renameat(2) and unlinkat a program imports (FORTIFY's
+# __read_chk and __openat_2, the 64-bit names) the shim defines too; one it lacks would let its
+# faults pass by unseen.
 #
 #   fault_injection_coverage.sh SHIM PROGRAM...
 set -euo pipefail
