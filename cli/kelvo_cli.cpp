@@ -77,8 +77,9 @@ first file that failed, in the order given):
   1  usage: bad arguments, a refused combination, or an output that is a file
      the call reads (an input or the password file)
   2  a file cannot be read, created or written (missing, not a regular file,
-     full disk, a stored name that is not a plain file name), or an input
-     asked to be deleted or overwritten cannot be (its output is written)
+     full disk, a stored name that is not a plain file name, a directory that
+     cannot be flushed), or an input asked to be deleted or overwritten cannot
+     be (its output is written)
   3  not a container: no "Klv" signature, shorter than a header, unknown
      environment code
   4  wrong password
@@ -88,9 +89,10 @@ first file that failed, in the order given):
   7  --env names another arithmetic than the container's environment code
   8  password refused: empty, unreadable, or one the key schedule cannot take
 On SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM or another signal that ends it,
-kelvo removes the output it was writing and ends by that signal (a shell
-reports 128 + its number); a closed pipe or a file-size limit is a write error
-(2).)";
+kelvo removes the output it was writing, and an input whose disposal it cuts
+short (its output is on disk), and ends by that signal (a shell reports
+128 + its number), also after its last output; a closed pipe or a file-size
+limit is a write error (2).)";
 
 // The commands and the options they parse into; they refer to each other, so they stay put.
 struct Commands {

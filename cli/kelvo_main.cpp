@@ -13,5 +13,5 @@ int main(int argc, char** argv) {
   kelvo::CatchEndingSignals();
   // The engine's threads keep to the CPUs this process may use (taskset, a cgroup's quota).
   kelvo::SetWorkerThreads(kelvo::UsableCpus());
-  return kelvo::RunKelvo(argc, argv, std::cout, std::cerr);
+  return kelvo::ExitCodeUnlessSignalled(kelvo::RunKelvo(argc, argv, std::cout, std::cerr));
 }

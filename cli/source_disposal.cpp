@@ -7,6 +7,7 @@
 
 #include "container/block_buffer.h"
 #include "container/runs/work_progress.h"
+#include "platform/os/code_page.h"
 #include "platform/os/file_identity.h"
 #include "platform/os/file_in_place.h"
 #include "platform/os/paths.h"
@@ -87,43 +88,81 @@ std::string RefusalReason(DisposalRefusal refused) {
   return "";
 }
 
+// The system's reasons for a removal that failed after the passes did or did not.
+std::string RemovalReasons(const DisposalEnd& end) {
+  const int removal = end.erasure.error;
+  if (end.write_error == 0 || end.write_error == removal) return SystemReason(removal);
+  return SystemReason(end.write_error) + ", and removing it: " + SystemReason(removal);
+}
+
+std::string LeftWords(LeftContent left) {
+  switch (left) {
+    case LeftContent::kUnchanged:
+      return "unchanged";
+    case LeftContent::kEmptied:
+      return "emptied";
+    case LeftContent::kOverwritten:
+      return "overwritten";
+    case LeftContent::kPartlyOverwritten:
+      break;
+  }
+  return "partly overwritten";
+}
+
+// What a disposal that did not complete leaves, after "cannot wipe 'x'": the system's reason
+// and what of the file is left where; none when it completed.
+std::optional<std::string> Shortfall(const DisposalEnd& end) {
+  if (end.refused != DisposalRefusal::kNone) return ": " + RefusalReason(end.refused);
+  const Erasure& erasure = end.erasure;
+  if (erasure.error != 0) {
+    if (erasure.left_as.empty()) return ": " + RefusalReason(DisposalRefusal::kReplaced);
+    // The one-character name is byte 255 of code page 437, a no-break space: shown escaped.
+    return ": " + RemovalReasons(end) + "; it is left " + LeftWords(end.left) +
+           (erasure.renamed ? " as " + EscapedName(erasure.left_as) : " under its own name");
+  }
+  // Deleted, but its blocks may still hold the text: saying "wiped" would be untrue.
+  if (end.write_error != 0) {
+    return ": " + SystemReason(end.write_error) + "; it is deleted, but only partly overwritten";
+  }
+  if (end.padding_error != 0) {
+    return ": padding it to the wipe length failed: " + SystemReason(end.padding_error) +
+           "; its own bytes are overwritten, and it is deleted";
+  }
+  if (erasure.flush_error != 0) {
+    return ": it is deleted, but its directory could not be flushed, so it may come back after a "
+           "crash: " +
+           SystemReason(erasure.flush_error);
+  }
+  return std::nullopt;
+}
+
 // Disposes of `source`, the file as the run read it; none when its name is gone, else what went
 // wrong. `links`: the links the file had.
 std::optional<std::string> Dispose(const PlannedDisposal& plan, const SourceFile& source,
                                    std::atomic<uint64_t>& progress, uint64_t& links) {
   const std::string cannot =
       std::string("cannot ") + ChoiceOf(plan.mode).verb + " " + Quoted(source.path);
-  const HeldDirectory& directory = *source.directory;
-  // A hold of our own, opened for writing as the passes open the file: it refuses at once a
-  // file they could not touch, and its link count tells afterwards whether the name went.
-  const FileInPlace file = FileInPlace::Open(directory, EntryName(source.path));
-  if (!file) return SystemFailure(cannot, errno).message;
-  struct stat before;
-  if (!file.Stat(before) || MatchFile(source.identity, before) == FileMatch::kOther) {
-    return cannot + ": " + RefusalReason(DisposalRefusal::kReplaced);
-  }
-  links = before.st_nlink;
-  // The passes and the truncation would otherwise empty a file that then cannot be removed.
-  if (const int denied = directory.WriteAccess(); denied != 0) {
-    return SystemFailure(cannot + ": its directory", denied).message;
-  }
+  {
+    const HeldDirectory& directory = *source.directory;
+    // A first look, opened for writing as the passes open the file: it refuses at once, and
+    // untouched, a file they could not reach.
+    const FileInPlace file = FileInPlace::Open(directory, EntryName(source.path));
+    if (!file) return SystemFailure(cannot, errno).message + "; it is kept";
+    struct stat before;
+    if (!file.Stat(before) || MatchFile(source.identity, before) == FileMatch::kOther) {
+      return cannot + ": " + RefusalReason(DisposalRefusal::kReplaced);
+    }
+    links = before.st_nlink;
+    // The passes and the truncation would otherwise empty a file that then cannot be removed.
+    if (const int denied = directory.WriteAccess(); denied != 0) {
+      return SystemFailure(cannot + ": its directory", denied).message + "; it is kept";
+    }
+  }  // closed before the removal: a network file system would keep an open file hidden
   WipeProgress wipe_progress(progress, plan.work);
   const BlockBuffer buffer(new uint8_t[kBlockBufferSize]);
   const DisposalEnd end = DisposeSource(source, plan.mode, SpanOf(buffer), wipe_progress);
-  struct stat after;
-  const bool removed = file.Stat(after) && after.st_nlink < before.st_nlink;
-  if (end.refused != DisposalRefusal::kNone) return cannot + ": " + RefusalReason(end.refused);
-  // Deleted, but its blocks may still hold the text: saying "wiped" would be untrue.
-  if (removed && end.write_error != 0) {
-    return SystemFailure(cannot, end.write_error).message +
-           " (it is deleted, but not fully overwritten)";
-  }
-  if (removed) return std::nullopt;
-  struct stat now;
-  const bool renamed = !directory.Stat(EntryName(source.path), now) ||
-                       MatchFile(source.identity, now) == FileMatch::kOther;
-  return cannot + ": it could not be removed" +
-         (renamed ? " after its rename to a one-character name" : "");
+  if (const std::optional<std::string> shortfall = Shortfall(end)) return cannot + *shortfall;
+  return std::nullopt;
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ constexpr int kDeleteBarColumn = 35;
 
 void AppRunScreen::Tell(RunNotice notice) { Show(MessageOf(notice)); }
 
+void AppRunScreen::TellDisposalEnd(const DisposalEnd& end) { Show(DisposalMessage(end)); }
+
 bool AppRunScreen::ReadOtherEnvironment(uint8_t stored_code, uint8_t own_code) {
   return Show(EnvironmentMessage(stored_code, own_code)) == cmOK;
 }

@@ -18,6 +18,7 @@ class AppRunScreen : public RunDialogue, public WorkProgress {
   // Shows the box modally; the command of the button pressed.
   uint16_t Show(const RunMessage& message);
   void Tell(RunNotice notice) override;
+  void TellDisposalEnd(const DisposalEnd& end) override;
   bool ReadOtherEnvironment(uint8_t stored_code, uint8_t own_code) override;
   bool ReadWithoutSignature() override;
   bool DeleteChangedOutput() override;

@@ -9,11 +9,11 @@
 namespace kelvo {
 namespace {
 
-// A disposal asked for that left the source is a failed run too.
+// A disposal asked for that did not complete is a failed run too.
 int ExitCodeOf(const RunOutcome& outcome) {
   switch (outcome.end) {
     case RunEnd::kDone:
-      return outcome.disposal.kept() ? kRunFailedExitCode : 0;
+      return outcome.disposal.complete() ? 0 : kRunFailedExitCode;
     case RunEnd::kWrongPassword:
       return kWrongPasswordExitCode;
     case RunEnd::kSumDiffers:

@@ -17,5 +17,6 @@ int main(int argc, char** argv, char** envp) {
   kelvo::CatchEndingSignals();
   // The engine's threads keep to the CPUs this process may use (taskset, a cgroup's quota).
   kelvo::SetWorkerThreads(kelvo::UsableCpus());
-  return kelvo::RunKelvopro(argc, argv, envp, std::cout, std::cerr, kelvo::IsTerminal(kelvo::kStandardOutput));
+  return kelvo::ExitCodeUnlessSignalled(kelvo::RunKelvopro(
+      argc, argv, envp, std::cout, std::cerr, kelvo::IsTerminal(kelvo::kStandardOutput)));
 }

@@ -15,5 +15,6 @@ int main(int, char**, char** envp) {
   kelvo::CatchEndingSignals();
   // The engine's threads keep to the CPUs this process may use (taskset, a cgroup's quota).
   kelvo::SetWorkerThreads(kelvo::UsableCpus());
-  return kelvo::RunTextMenuProgram(kelvo::KELVO_TEXTMENU_VARIANT, envp, std::cout, std::cerr);
+  return kelvo::ExitCodeUnlessSignalled(
+      kelvo::RunTextMenuProgram(kelvo::KELVO_TEXTMENU_VARIANT, envp, std::cout, std::cerr));
 }

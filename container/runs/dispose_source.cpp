@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/os/code_page.h"
+#include "platform/os/ending_signals.h"
 #include "platform/os/file_in_place.h"
+#include "platform/os/paths.h"
 
 namespace kelvo {
 namespace {
@@ -46,6 +48,14 @@ DisposalRefusal Refusal(const SourceFile& source, WipeMode mode) {
   return DisposalRefusal::kNone;
 }
 
+// Whether the passes are to stop: ESC, or an ending signal, after which the file is removed.
+bool Stopped(const WipeState& state) { return state.aborted || EndingSignalNoted(); }
+
+// Keeps the first error of several passes.
+void Record(int& first, int error) {
+  if (first == 0) first = error;
+}
+
 // The names the file may move to, first the byte 255 of the DOS form.
 std::vector<std::string> OneCharacterNames() {
   std::vector<std::string> names = {Cp437ToUtf8("\xFF")};
@@ -81,50 +91,77 @@ void WipePass(const SourceFile& source, uint8_t fill, BlockSpan buffer, WorkProg
   // ESC stops the passes; it is looked for between them too, as a small file's pass has no
   // whole block to look after.
   state.aborted = state.aborted || progress.StopRequested();
-  if (state.aborted) return;
+  if (Stopped(state)) return;
   struct stat info;
   const FileInPlace file = OpenSource(source, info);
   if (!file) {
-    if (state.write_error == 0) state.write_error = errno;
+    Record(state.write_error, errno);
     return;
   }
   const uint64_t length = static_cast<uint64_t>(info.st_size);
   const uint64_t wipe_length = WipeLength(length);
   uint64_t offset = 0;
   int error = 0;
-  for (uint64_t i = 1; error == 0 && i <= wipe_length / kBlockBufferSize && !state.aborted; ++i) {
-    error = file.WriteAt(buffer.data(), kBlockBufferSize, offset);
-    offset += kBlockBufferSize;
+  // The next `piece` of the wipe length, as far as it lies within the file's own bytes.
+  const auto overwrite = [&](uint64_t piece) {
+    const uint64_t end = std::min(offset + piece, length);
+    if (offset < end) error = file.WriteAt(buffer.data(), end - offset, offset);
+    offset += piece;
+  };
+  for (uint64_t i = 1; error == 0 && i <= wipe_length / kBlockBufferSize && !Stopped(state); ++i) {
+    overwrite(kBlockBufferSize);
     const long double cells = i * scale * kBlockBufferSize / length * kWipeBarCells;
     progress.ProgressTo(static_cast<int>(std::min<long double>(cells, kWipeBarCells)));
     state.aborted = progress.StopRequested();
   }
-  if (error == 0 && !state.aborted) {
-    error = file.WriteAt(buffer.data(), wipe_length % kBlockBufferSize, offset);
-    progress.ProgressTo(static_cast<int>(scale * kWipeBarCells));
-  }
+  const bool whole = error == 0 && !Stopped(state);
+  if (whole) overwrite(wipe_length % kBlockBufferSize);
   const int flushed = file.FlushData();
   if (error == 0) error = flushed;
-  if (state.write_error == 0) state.write_error = error;
+  Record(state.write_error, error);
+  if (!whole || error != 0) return;
+  if (length < wipe_length) {
+    int padded = file.WriteAt(buffer.data(), wipe_length - length, length);
+    if (padded == 0) padded = file.FlushData();
+    Record(state.padding_error, padded);
+  }
+  progress.ProgressTo(static_cast<int>(scale * kWipeBarCells));
 }
 
-void TruncateRenameErase(const SourceFile& source) {
+Erasure TruncateRenameErase(const SourceFile& source) {
+  const HeldDirectory& directory = DirectoryOf(source);
+  const std::string directory_part = DirectoryPart(source.path);
+  std::string name = EntryName(source.path);
   struct stat info;
   FileInPlace file = OpenSource(source, info);
-  if (!file) return;
+  if (!file) return {.error = errno, .left_as = errno == ENOENT ? "" : source.path};
+  Erasure erasure;
   // The other names keep the data: only this one goes.
-  if (info.st_nlink == 1 && file.Truncate() == 0) file.FlushData();
+  if (info.st_nlink == 1 && file.Truncate() == 0) {
+    file.FlushData();
+    erasure.emptied = true;
+  }
   file.Close();  // before the name goes: a network file system would keep the open file hidden
-  const HeldDirectory& directory = DirectoryOf(source);
-  std::string name = EntryName(source.path);
   for (const std::string& candidate : OneCharacterNames()) {
     const int error = directory.RenameNoReplace(name, candidate);
-    if (error == 0) name = candidate;
+    if (error == 0) {
+      name = candidate;
+      erasure.renamed = true;
+    }
     if (error != EEXIST) break;
   }
-  if (directory.Stat(name, info) && MatchFile(source.identity, info) != FileMatch::kOther) {
-    directory.Unlink(name);
+  if (!directory.Stat(name, info) || MatchFile(source.identity, info) == FileMatch::kOther) {
+    erasure.error = ENOENT;  // moved on by someone else
+    return erasure;
   }
+  if (const int error = directory.Unlink(name); error != 0 && error != ENOENT) {
+    erasure.error = error;
+    erasure.left_as = JoinDirectoryPart(directory_part, name);
+    return erasure;
+  }
+  // Else a crash could bring the name back, the file with it.
+  erasure.flush_error = directory.Flush();
+  return erasure;
 }
 
 SourceFile SourceFileOf(const InputFile& file) {
@@ -134,25 +171,33 @@ SourceFile SourceFileOf(const InputFile& file) {
 DisposalEnd DisposeSource(const SourceFile& source, WipeMode mode, BlockSpan write_buffer,
                           WorkProgress& progress) {
   if (mode == WipeMode::kKeep) return {};
-  if (const DisposalRefusal refused = Refusal(source, mode); refused != DisposalRefusal::kNone) {
-    return {.refused = refused};
-  }
+  // A file half disposed of would stay under its name, as a husk a rerun takes for the source.
+  const EndingDeferred deferred;
+  DisposalEnd end;
+  end.refused = Refusal(source, mode);
+  if (end.refused != DisposalRefusal::kNone) return end;
   if (mode == WipeMode::kDeleteOnly) {
-    TruncateRenameErase(source);
-    return {};
-  }
-  WipeState state;
-  progress.ShowProgress(ProgressDialogKind::kDelete, kWipeBarCells);
-  if (mode == WipeMode::kZeroFill) {
-    WipePass(source, 0x00, write_buffer, progress, state);
+    end.erasure = TruncateRenameErase(source);
   } else {
-    state.bar_scale = 1.0L / 7;
-    for (uint8_t fill : kSecurityWipeFills) WipePass(source, fill, write_buffer, progress, state);
+    WipeState state;
+    progress.ShowProgress(ProgressDialogKind::kDelete, kWipeBarCells);
+    if (mode == WipeMode::kZeroFill) {
+      WipePass(source, 0x00, write_buffer, progress, state);
+    } else {
+      state.bar_scale = 1.0L / 7;
+      for (uint8_t fill : kSecurityWipeFills) WipePass(source, fill, write_buffer, progress, state);
+    }
+    end.cut = state.aborted;
+    end.write_error = state.write_error;
+    end.padding_error = state.padding_error;
+    const bool partly = state.write_error != 0 || state.aborted;
+    end.left = partly ? LeftContent::kPartlyOverwritten : LeftContent::kOverwritten;
+    // A cut wipe leaves the file for the user to see to: deleting it would pass for a wipe.
+    if (!state.aborted) end.erasure = TruncateRenameErase(source);
+    progress.HideProgress();
   }
-  // A cut wipe leaves the file for the user to see to: deleting it would pass for a wipe.
-  if (!state.aborted) TruncateRenameErase(source);
-  progress.HideProgress();
-  return {state.aborted, state.write_error};
+  if (end.erasure.emptied) end.left = LeftContent::kEmptied;
+  return end;
 }
 
 }  // namespace kelvo

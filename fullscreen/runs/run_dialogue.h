@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "container/runs/dispose_source.h"
+
 namespace kelvo {
 
 // What a run has to tell, for the edition to say in its own words.
@@ -22,12 +24,12 @@ enum class RunNotice {
   kWrongPassword,
   kDecipherDone,
   kHiSecKept,  // a HiSec container is never disposed of
-  // What a disposal that did not go as asked leaves.
+  // What a disposal that did not go as asked leaves (the edition's words for a DisposalEnd).
   kSourceReplaced,      // another file stands under the source's name now
   kSourceChanged,       // the source changed while it was read
   kSourceLinked,        // it has other hard links
   kDisposalCut,         // ESC during the wipe: the file stays, perhaps partly overwritten
-  kDisposalIncomplete,  // deleted, but not fully overwritten
+  kDisposalIncomplete,  // deleted, but not fully overwritten (or not padded)
 };
 
 class RunDialogue {
@@ -35,6 +37,8 @@ class RunDialogue {
   virtual ~RunDialogue() = default;
 
   virtual void Tell(RunNotice notice) = 0;
+  // A disposal that did not complete: what it leaves, and the system's reason.
+  virtual void TellDisposalEnd(const DisposalEnd& end) = 0;
   // The questions; true reads on. A container of another environment, or without the
   // signature:
   virtual bool ReadOtherEnvironment(uint8_t stored_code, uint8_t own_code) = 0;

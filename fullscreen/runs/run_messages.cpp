@@ -1,6 +1,8 @@
 #include "fullscreen/runs/run_messages.h"
 
 #include "cipher/environment_code.h"
+#include "platform/os/code_page.h"
+#include "platform/os/system_reason.h"
 
 namespace kelvo {
 namespace {
@@ -8,6 +10,48 @@ namespace {
 constexpr uint16_t kErrorBox = mfError | mfOKButton;
 constexpr uint16_t kInformationBox = mfInformation | mfOKButton;
 constexpr char kAbandonOrGoOn[] = "            Abbrechen oder trotzdem weitermachen ?";
+// The disposal's failures with the system's reason, which may take a line of its own.
+constexpr BoxBounds kDisposalFailureBounds{12, 6, 68, 17};
+
+// The system's reason for `error`, in the locale's words, as CP437.
+std::string ReasonText(int error) {
+  const std::string reason = SystemReason(error);
+  return LocaleToCp437(reason).value_or(Utf8ToCp437Lossy(reason));
+}
+
+std::string LeftWords(LeftContent left) {
+  switch (left) {
+    case LeftContent::kUnchanged:
+      return "unver\x84ndert";
+    case LeftContent::kEmptied:
+      return "geleert";
+    case LeftContent::kOverwritten:
+      return "\x81" "berschrieben";
+    case LeftContent::kPartlyOverwritten:
+      break;
+  }
+  return "teilweise \x81" "berschrieben";
+}
+
+// The source is still there: why, what it holds, and under which name.
+RunMessage NotRemovedMessage(const DisposalEnd& end) {
+  const Erasure& erasure = end.erasure;
+  std::string text = " Die Ausgangsdatei konnte nicht entfernt werden:\r ";
+  if (end.write_error != 0 && end.write_error != erasure.error) {
+    text += ReasonText(end.write_error) + "; ";
+  }
+  text += ReasonText(erasure.error) + ".\r\r";
+  if (erasure.left_as.empty()) {
+    text += " Eine andere Datei hat inzwischen ihren Namen.";
+  } else {
+    text += " Sie bleibt " + LeftWords(end.left) + " erhalten";
+    // Byte 255 of code page 437 would show as a blank.
+    if (erasure.renamed) text += ",\r unter dem Namen " + Utf8ToCp437Lossy(EscapedName(erasure.left_as));
+    text += ".";
+  }
+  return {text, kErrorBox, kDisposalFailureBounds};
+}
+
 
 }  // namespace
 
@@ -150,6 +194,28 @@ RunMessage MessageOf(RunNotice notice) {
           {}};
   }
   return {};
+}
+
+RunMessage DisposalMessage(const DisposalEnd& end) {
+  switch (end.refused) {
+    case DisposalRefusal::kReplaced:
+      return MessageOf(RunNotice::kSourceReplaced);
+    case DisposalRefusal::kChanged:
+      return MessageOf(RunNotice::kSourceChanged);
+    case DisposalRefusal::kLinked:
+      return MessageOf(RunNotice::kSourceLinked);
+    case DisposalRefusal::kNone:
+      break;
+  }
+  if (end.cut) return MessageOf(RunNotice::kDisposalCut);  // ESC may come before a pass wrote
+  if (end.erasure.error != 0) return NotRemovedMessage(end);
+  if (end.write_error != 0 || end.padding_error != 0) {
+    return MessageOf(RunNotice::kDisposalIncomplete);
+  }
+  return {" Die Ausgangsdatei ist gel\x94scht, doch das\r Verzeichnis lie\xE1 sich nicht sichern:\r " +
+              ReasonText(end.erasure.flush_error) +
+              ".\r\r Nach einem Absturz kann sie wieder da sein.",
+          kErrorBox, kDisposalFailureBounds};
 }
 
 }  // namespace kelvo

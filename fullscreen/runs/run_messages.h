@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "container/runs/dispose_source.h"
 #include "fullscreen/message_box.h"
 #include "fullscreen/runs/run_dialogue.h"
 
@@ -26,6 +27,8 @@ struct RunMessage {
 
 // The box that says what a run told.
 RunMessage MessageOf(RunNotice notice);
+// The box for a disposal that did not complete: why, and what it left.
+RunMessage DisposalMessage(const DisposalEnd& end);
 
 RunMessage NoPasswordMessage();
 RunMessage WriteErrorMessage();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 
@@ -162,6 +163,27 @@ std::string Utf8ToCp437Lossy(std::string_view utf8) {
     cp437 += byte ? static_cast<char>(*byte) : '_';
   }
   return cp437;
+}
+
+std::string EscapedName(std::string_view utf8) {
+  const auto plain = [](char32_t c) { return c >= ' ' && c <= '~' && c != '\'' && c != '\\'; };
+  const auto plain_byte = [&](char c) { return plain(static_cast<uint8_t>(c)); };
+  if (std::all_of(utf8.begin(), utf8.end(), plain_byte)) return "'" + std::string(utf8) + "'";
+  std::string escaped = "$'";
+  for (size_t pos = 0; pos < utf8.size();) {
+    const std::optional<char32_t> c = DecodeUtf8(utf8, pos);
+    char code[16];
+    if (!c) {
+      std::snprintf(code, sizeof code, "\\x%02x", static_cast<uint8_t>(utf8[pos++]));
+    } else if (plain(*c) || *c == '\'' || *c == '\\') {
+      std::snprintf(code, sizeof code, plain(*c) ? "%c" : "\\%c", static_cast<char>(*c));
+    } else {
+      std::snprintf(code, sizeof code, *c > 0xFFFF ? "\\U%08x" : "\\u%04x",
+                    static_cast<unsigned>(*c));
+    }
+    escaped += code;
+  }
+  return escaped + "'";
 }
 
 std::optional<std::string> LocaleToCp437(std::string_view text) {

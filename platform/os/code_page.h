@@ -23,6 +23,12 @@ std::optional<std::string> Utf8ToCp437(std::string_view utf8);
 // '_' for each character without a CP437 form and each byte that is not valid UTF-8.
 std::string Utf8ToCp437Lossy(std::string_view utf8);
 
+// A file name (UTF-8) as a message shows it, so that every character can be seen and typed
+// again: 'name' when it is all visible ASCII and blanks, else in the shell's $'...' form, with
+// \uXXXX for each other character ($'\u00a0' for the no-break space that byte 255 of code page
+// 437 is) and \xHH for a byte that is no UTF-8.
+std::string EscapedName(std::string_view utf8);
+
 // Text in the current C locale's encoding (LC_CTYPE); nullopt on an invalid sequence or a
 // character without a CP437 form. Passwords pass through here, so the result never reallocates
 // and a refused partial result is cleared.

@@ -5,11 +5,13 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/random.h>
 #include <unistd.h>
 
 #include <array>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -52,6 +54,29 @@ struct EndState {
 EndState& State() {
   static EndState state;
   return state;
+}
+
+// The work the end waits for (EndingDeferred). Once the end has begun, none starts any more.
+struct Deferrals {
+  std::mutex mutex;
+  std::condition_variable ended;
+  int running = 0;
+  bool closed = false;
+};
+
+Deferrals& TheDeferrals() {
+  static Deferrals deferrals;
+  return deferrals;
+}
+
+thread_local int deferred_here = 0;  // the EndingDeferred alive on this thread
+
+// Returns once no deferred work runs, and lets none start after it.
+void AwaitDeferredWork() {
+  Deferrals& deferrals = TheDeferrals();
+  std::unique_lock lock(deferrals.mutex);
+  deferrals.ended.wait(lock, [&] { return deferrals.running == 0; });
+  deferrals.closed = true;
 }
 
 [[noreturn]] void DieOf(int signal_number) {
@@ -100,7 +125,8 @@ const std::vector<int>& EndingSignals() {
 
 void EndIfSignalled() {
   const int signal_number = noted_signal;
-  if (signal_number == 0) return;
+  if (signal_number == 0 || deferred_here > 0) return;
+  AwaitDeferredWork();
   EndState& state = State();
   state.mutex.lock();  // never unlocked
   for (const auto& [directory_fd, name] : state.temporaries) {
@@ -114,6 +140,36 @@ void EndAsInterrupted() {
   struct sigaction current {};
   if (sigaction(SIGINT, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
   NoteSignal(SIGINT);
+  EndIfSignalled();
+}
+
+int ExitCodeUnlessSignalled(int exit_code) {
+  fflush(nullptr);
+  EndIfSignalled();
+  return exit_code;
+}
+
+bool EndingSignalNoted() { return noted_signal != 0; }
+
+EndingDeferred::EndingDeferred() {
+  Deferrals& deferrals = TheDeferrals();
+  std::unique_lock lock(deferrals.mutex);
+  if (deferrals.closed) {
+    lock.unlock();
+    EndIfSignalled();  // does not return: the end has begun on another thread
+  }
+  ++deferrals.running;
+  ++deferred_here;
+}
+
+EndingDeferred::~EndingDeferred() {
+  Deferrals& deferrals = TheDeferrals();
+  {
+    const std::lock_guard lock(deferrals.mutex);
+    --deferrals.running;
+  }
+  deferrals.ended.notify_all();
+  --deferred_here;
   EndIfSignalled();
 }
 

@@ -20,12 +20,32 @@ void CatchEndingSignals();
 // The signals CatchEndingSignals catches to end the program.
 const std::vector<int>& EndingSignals();
 
-// Ends the program as above once an ending signal has come; returns at once otherwise.
+// Ends the program as above once an ending signal has come; returns at once otherwise, and on
+// a thread inside an EndingDeferred. Elsewhere the end first waits for every EndingDeferred.
 void EndIfSignalled();
 
 // Ends the program as SIGINT from outside would: the key that a raw terminal turns Ctrl-C
 // into. Returns when SIGINT was ignored at the start, as the signal itself would be.
 void EndAsInterrupted();
+
+// What main returns: `exit_code`, unless an ending signal came after the last block or key
+// looked for it; then, what was said flushed, the program ends by that signal.
+int ExitCodeUnlessSignalled(int exit_code);
+
+// Whether an ending signal has come, so that work the end waits for can cut itself short.
+bool EndingSignalNoted();
+
+// Work that must not be left half done, such as a file being deleted: while one lives, an ending
+// signal does not end the program on its thread, and another thread that would end it waits
+// until every one has ended. The work asks EndingSignalNoted() to cut itself short soundly; its
+// end then ends the program if a signal came. One begun after the end has, never starts.
+class EndingDeferred {
+ public:
+  EndingDeferred();
+  ~EndingDeferred();
+  EndingDeferred(const EndingDeferred&) = delete;
+  EndingDeferred& operator=(const EndingDeferred&) = delete;
+};
 
 // Waits until `fd` is ready for `events` (as poll(2) has them), or has hung up or failed; an
 // ending signal that comes meanwhile ends the program. For pipes and terminals, where a read or

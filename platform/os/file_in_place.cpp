@@ -26,9 +26,9 @@ bool FileInPlace::Stat(struct stat& info) const { return fstat(fd_.get(), &info)
 
 int FileInPlace::WriteAt(const uint8_t* bytes, size_t length, uint64_t offset) const {
   while (length > 0) {
-    EndIfSignalled();  // what is written so far stays; only the overwriting is cut short
     const ssize_t written = pwrite(fd_.get(), bytes, length, static_cast<off_t>(offset));
-    if (written < 0 && errno == EINTR) continue;
+    // An ending signal cuts the overwriting short: the caller is to remove the file.
+    if (written < 0 && errno == EINTR && !EndingSignalNoted()) continue;
     if (written <= 0) return written < 0 ? errno : ENOSPC;
     bytes += written;
     length -= static_cast<size_t>(written);

@@ -25,7 +25,8 @@ class FileInPlace {
   // The open file itself; false with errno.
   bool Stat(struct stat& info) const;
   // Writes all `length` bytes at `offset`, a write cut by a signal retried; 0, or the errno
-  // (ENOSPC when the system writes nothing). An ending signal ends the process between writes.
+  // (ENOSPC when the system writes nothing). A write cut by an ending signal is not retried:
+  // EINTR (ending_signals.h).
   int WriteAt(const uint8_t* bytes, size_t length, uint64_t offset) const;
   // Flushes the written data to disk; 0 or the errno.
   int FlushData() const;

@@ -37,6 +37,13 @@ int HeldDirectory::Unlink(const std::string& name) const {
   return unlinkat(fd(), name.c_str(), 0) == 0 ? 0 : errno;
 }
 
+int HeldDirectory::Flush() const {
+  // The held descriptor (O_PATH) cannot be synced itself.
+  const UniqueFd readable(openat(fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!readable) return errno;
+  return fsync(readable.get()) == 0 || errno == EINVAL ? 0 : errno;
+}
+
 int HeldDirectory::WriteAccess() const {
   return faccessat(fd(), ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
 }

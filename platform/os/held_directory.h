@@ -30,6 +30,10 @@ class HeldDirectory {
   int RenameNoReplace(const std::string& from, const std::string& to) const;
   // Removes the entry `name`, no directory; 0 or the errno.
   int Unlink(const std::string& name) const;
+  // Makes the changes to its entries durable (fsync); 0, or the errno. A file system that
+  // cannot sync a directory (EINVAL) has nothing to make durable; a directory this process may
+  // not read (mode 0300) cannot be opened for the sync: EACCES.
+  int Flush() const;
   // 0 when the effective user may add, rename and remove entries here (write and search
   // permission); else the errno.
   int WriteAccess() const;

@@ -36,14 +36,6 @@ const mode_t kProcessUmask = ReadUmask();
 
 mode_t NewFileMode() { return 0666 & ~kProcessUmask; }
 
-// Makes the new directory entry durable. A file system that cannot sync a directory (EINVAL) or
-// a directory we may not open for reading leaves nothing more to do.
-int SyncDirectory(const HeldDirectory& directory) {
-  const UniqueFd fd(openat(directory.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd) return 0;
-  return fsync(fd.get()) == 0 || errno == EINVAL ? 0 : errno;
-}
-
 }  // namespace
 
 std::optional<FileAttributes> FileAttributesOf(const std::string& path) {
@@ -158,7 +150,7 @@ Status OutputFile::Commit() {
   if (Status moved = MoveIntoPlace(); !moved) return Fail(moved.failure());
   ForgetTemporaryFile(directory_->fd(), temporary_);
   pending_ = false;
-  if (const int error = SyncDirectory(*directory_)) {
+  if (const int error = directory_->Flush()) {
     return SystemFailure("cannot flush directory " + Quoted(directory_->shown()) +
                              " (the new entry " + Quoted(NamePart(target_)) +
                              " may not survive a crash)",

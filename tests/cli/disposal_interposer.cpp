@@ -1,6 +1,8 @@
 // Preloaded into kelvo by its tests (LD_PRELOAD) to watch a disposal from outside. Truncation is
 // refused, so a descriptor the test keeps open on the input shows what the last pass left in
 // the file; with KELVO_TEST_REFUSE_UNLINK set, deleting is refused too, so the disposal fails.
+// KELVO_TEST_READ_ONLY stands for a file system gone read-only: the rename to a one-character
+// name and every unlink fail with EROFS.
 // KELVO_TEST_SWAP_DIRECTORY=DIR:MOVED:OTHER stands in for a neighbour who, at the worst moment
 // (just before the source's rename to a one-character name), moves DIR to MOVED and puts a
 // symbolic link to OTHER in its place.
@@ -43,17 +45,23 @@ void SwapDirectory() {
   unsetenv("KELVO_TEST_SWAP_DIRECTORY");
 }
 
+bool ReadOnly() { return getenv("KELVO_TEST_READ_ONLY") != nullptr; }
+
 }  // namespace
 
 extern "C" int renameat2(int from_fd, const char* from, int to_fd, const char* to,
                          unsigned int flags) noexcept {
+  if (IsOneCharacterName(to) && ReadOnly()) {
+    errno = EROFS;
+    return -1;
+  }
   if (IsOneCharacterName(to)) SwapDirectory();
   return static_cast<int>(syscall(SYS_renameat2, from_fd, from, to_fd, to, flags));
 }
 
 extern "C" int unlinkat(int directory_fd, const char* path, int flags) noexcept {
-  if (getenv("KELVO_TEST_REFUSE_UNLINK") != nullptr) {
-    errno = EPERM;
+  if (getenv("KELVO_TEST_REFUSE_UNLINK") != nullptr || ReadOnly()) {
+    errno = ReadOnly() ? EROFS : EPERM;
     return -1;
   }
   return static_cast<int>(syscall(SYS_unlinkat, directory_fd, path, flags));

@@ -9,6 +9,7 @@
 
 #include "cipher/x87/x87_choice.h"
 #include "platform/os/code_page.h"
+#include "tests/cli/held_input.h"
 #include "tests/cli/kelvo_cli_fixture.h"
 #include "tests/container/other_processor_container.h"
 
@@ -18,6 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 using testing::KelvoCli;
+using testing::ReadAll;
+using testing::Summary;
 using testing::ProcessOptions;
 using testing::ProcessResult;
 using testing::ProgramPath;
@@ -631,28 +634,6 @@ TEST_F(KelvoCli, InfoJsonReadsBack) {
   EXPECT_NE(list[1]["error"].get<std::string>().find("not a container"), std::string::npos);
 }
 
-// What the descriptor's file holds from its start; closes it.
-std::string ReadAll(int fd) {
-  std::string bytes;
-  char block[65536];
-  for (ssize_t got; (got = pread(fd, block, sizeof block, static_cast<off_t>(bytes.size()))) > 0;) {
-    bytes.append(block, static_cast<size_t>(got));
-  }
-  close(fd);
-  return bytes;
-}
-
-// "N bytes of 0xXX", or "N bytes" when they differ: short enough for a failure message.
-std::string Summary(const std::string& bytes) {
-  std::string summary = std::to_string(bytes.size()) + " bytes";
-  if (!bytes.empty() && bytes.find_first_not_of(bytes[0]) == std::string::npos) {
-    char fill[16];
-    std::snprintf(fill, sizeof fill, " of 0x%02X", static_cast<uint8_t>(bytes[0]));
-    summary += fill;
-  }
-  return summary;
-}
-
 ProcessOptions WithInterposer(bool refuse_unlink = false) {
   ProcessOptions options;
   options.environment = {"LD_PRELOAD="s + KELVO_DISPOSAL_INTERPOSER,
@@ -756,8 +737,8 @@ TEST_F(KelvoCli, AFailedDisposalIsAWarning) {
       Kelvo({"encipher", "--delete", "--password-file", "pw", "plain.txt"}, WithInterposer(true));
   EXPECT_EQ(result.exit_code, 2) << result.err;
   EXPECT_EQ(result.err,
-            "kelvo: warning: cannot delete 'plain.txt': it could not be removed after its rename "
-            "to a one-character name; 'plain.txt.klv' is written\n");
+            "kelvo: warning: cannot delete 'plain.txt': operation not permitted; it is left "
+            "unchanged as $'\\u00a0'; 'plain.txt.klv' is written\n");
   // Truncation is refused as well, so the whole text is still there.
   EXPECT_EQ(Read("\u00A0"), "Hello, Kelvo!\n");  // byte 255 of code page 437
   const ProcessResult back =

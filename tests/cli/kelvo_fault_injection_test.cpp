@@ -15,6 +15,7 @@
 #include <iterator>
 #include <regex>
 
+#include "tests/cli/held_input.h"
 #include "tests/cli/process_runner.h"
 #include "tests/support/scratch_directory.h"
 
@@ -25,7 +26,9 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 using testing::ProcessOptions;
 using testing::ProcessResult;
+using testing::ReadAll;
 using testing::RunProgram;
+using testing::Summary;
 using testing::ScratchDirectory;
 
 constexpr char kPassword[] = "KEY=Geheim 1";
@@ -58,6 +61,8 @@ class KelvoFaults : public ::testing::Test, protected ScratchDirectory {
   KelvoFaults() : ScratchDirectory("kelvo-faults") {}
   void SetUp() override {
     marker_ = directory() + ".stalled";  // beside the directory, whose entries are checked
+    call_marker_ = directory() + ".call";
+    woken_marker_ = directory() + ".woken";
     text_.resize(kTextLength);
     for (size_t i = 0; i < text_.size(); ++i) text_[i] = static_cast<char>(i * 7 % 251);
     Write("letter.txt", text_);
@@ -67,17 +72,20 @@ class KelvoFaults : public ::testing::Test, protected ScratchDirectory {
     fs::remove(Path("letter.txt"));
     fs::remove(Path("letter.txt.klv"));
   }
-  void TearDown() override { fs::remove(marker_); }
+  void TearDown() override {
+    for (const std::string& marker : {marker_, call_marker_, woken_marker_}) fs::remove(marker);
+  }
 
-  // kelvo (or `program`) in the directory, with the shim preloaded when there are faults.
+  // kelvo (or `program`) in the directory, with the shims of `preload` when there are faults.
   ProcessResult Run(const std::vector<std::string>& args,
                     const std::vector<std::string>& faults = {},
-                    const std::string& program = "kelvo") const {
+                    const std::string& program = "kelvo",
+                    const char* preload = KELVO_FAULT_INJECTION) const {
     ProcessOptions options;
     options.working_directory = directory();
     options.environment = {kPassword};
     if (!faults.empty()) {
-      options.environment.push_back("LD_PRELOAD="s + KELVO_FAULT_INJECTION);
+      options.environment.push_back("LD_PRELOAD="s + preload);
       // A sanitized kelvo would otherwise insist on its runtime coming first.
       options.environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
       options.environment.insert(options.environment.end(), faults.begin(), faults.end());
@@ -160,16 +168,52 @@ class KelvoFaults : public ::testing::Test, protected ScratchDirectory {
     return ended.get();
   }
   // The process id the stalled kelvo wrote to the marker; 0 when it ended without stalling.
-  pid_t AwaitStall(const std::future<ProcessResult>& run) const {
+  pid_t AwaitStall(const std::future<ProcessResult>& run) const { return AwaitMarker(marker_, run); }
+  static pid_t AwaitMarker(const std::string& marker, const std::future<ProcessResult>& run) {
     for (;;) {
-      std::ifstream in(marker_);
+      std::ifstream in(marker);
       pid_t pid = 0;
       if (in >> pid) return pid;
       if (run.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready) return 0;
     }
   }
 
+  // kelvo run with `args` under `faults`, which stall it after a call
+  // (KELVO_FAULT_STALL_AFTER_CALL), and, when `also_writing`, another input's write mid-payload
+  // too; sent `signal_number` once it waits in both, and let go on from the call once the
+  // stalled write has seen the signal. timeout bounds it as in SignalledMidRun.
+  ProcessResult SignalledAfterCall(const std::vector<std::string>& args,
+                                   std::vector<std::string> faults, int signal_number,
+                                   bool also_writing) const {
+    std::vector<std::string> bounded = {"-s", "KILL", "10", testing::ProgramPath("kelvo")};
+    bounded.insert(bounded.end(), args.begin(), args.end());
+    faults.push_back("KELVO_FAULT_CALL_MARKER=" + call_marker_);
+    if (also_writing) {
+      faults.insert(faults.end(), {"KELVO_FAULT_STALL_AFTER=" + std::to_string(kMidRun),
+                                   "KELVO_FAULT_STALL_MARKER=" + marker_,
+                                   "KELVO_FAULT_WOKEN_MARKER=" + woken_marker_});
+    }
+    std::future<ProcessResult> ended = std::async(std::launch::async, [&] {
+      return Run(bounded, faults, "/usr/bin/timeout", kBothShims);
+    });
+    const pid_t pid = AwaitMarker(call_marker_, ended);
+    if (pid != 0 && (!also_writing || AwaitStall(ended) != 0)) {
+      kill(pid, signal_number);
+      if (also_writing) AwaitMarker(woken_marker_, ended);
+    } else {
+      ADD_FAILURE() << "kelvo did not stall";
+    }
+    fs::remove(call_marker_);
+    return ended.get();
+  }
+
+  // The fault shim, then the one that refuses truncation (tests/cli/disposal_interposer.cpp),
+  // so that a descriptor kept on an input shows what the passes left.
+  static constexpr char kBothShims[] = KELVO_FAULT_INJECTION ":" KELVO_DISPOSAL_INTERPOSER;
+
   std::string marker_;
+  std::string call_marker_;
+  std::string woken_marker_;
   std::string text_;
   std::string container_;
 };
@@ -527,6 +571,179 @@ TEST_F(KelvoRekeyFaults, AContainerWrittenToDuringItsRekeyIsLeftAsItIs) {
             "kelvo: hint: run it again once nothing else writes to it\n");
   EXPECT_TRUE(Read("letter.klv") == container_ + "a late line\n");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"letter.klv", "new-pw"}));
+}
+
+// A signal while an input is disposed of: the passes still to come are skipped, and the input,
+// whose output is on disk, is removed before kelvo ends by that signal. With --jobs the end
+// waits for the disposal, while another input's run is ended as ever. No husk is left under the
+// input's name, which a rerun with --force would take for the input and encipher over its
+// container.
+TEST_F(KelvoFaults, ASignalDuringADisposalRemovesTheInputThenEndsKelvoByIt) {
+  const struct {
+    const char* what;
+    Mode mode;
+    const char* call;   // the call the disposal stalls after
+    bool with_another;  // big.txt, a second input (--jobs 2), stalled mid-run meanwhile
+    int signal_number;
+  } cases[] = {
+      {"a wipe's first block", {"encipher", false, "--wipe"}, "pwrite", false, SIGTERM},
+      {"a zero fill's first block", {"decipher", false, "--zero"}, "pwrite", false, SIGINT},
+      {"a wipe's first block, with --jobs", {"encipher", false, "--wipe"}, "pwrite", true, SIGTERM},
+      {"the truncation of --delete, with --jobs", {"encipher", false, "--delete"}, "ftruncate",
+       true, SIGHUP},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = Prepare(c.mode);
+    std::vector<std::string> faults = {"KELVO_FAULT_STALL_AFTER_CALL="s + c.call};
+    std::vector<std::string> expected = {Target(c.mode)};
+    if (c.with_another) {
+      Write("big.txt", text_);
+      args.insert(args.end() - 1, {"--jobs", "2"});
+      args.push_back("big.txt");
+      faults.push_back("KELVO_FAULT_STALL_FILE=big");
+      expected.insert(expected.begin(), "big.txt");
+    }
+    const ProcessResult result = SignalledAfterCall(args, faults, c.signal_number, c.with_another);
+    EXPECT_EQ(result.exit_code, 128 + c.signal_number) << result.err;
+    EXPECT_EQ(Entries(), expected) << "a husk, a one-character name or a temporary is left";
+    EXPECT_TRUE(Read(Target(c.mode)) == Output(c.mode)) << "the output is not the run's";
+    if (c.with_another) {
+      EXPECT_TRUE(Read("big.txt") == text_);
+    }
+    Clear();
+  }
+}
+
+// A disposal that fails names the system's reason and what is left where; the one-character
+// name is shown escaped, as a terminal shows it as a blank.
+TEST_F(KelvoFaults, AFailedDisposalNamesTheReasonAndWhatIsLeft) {
+  const std::string into_second_block =
+      "KELVO_FAULT_WRITE_LIMIT=" + std::to_string(container_.size() + 65535 + 10);
+  const struct {
+    const char* what;
+    std::vector<std::string> faults;
+    std::string said;
+    std::string left_as;
+  } cases[] = {
+      {"a file system gone read-only mid-pass",
+       {into_second_block, "KELVO_FAULT_WRITE_ERRNO=EROFS", "KELVO_TEST_READ_ONLY=1"},
+       "read-only file system; it is left partly overwritten under its own name",
+       "letter.txt"},
+      {"an I/O error mid-pass, then an unlink refused",
+       {into_second_block, "KELVO_FAULT_WRITE_ERRNO=EIO", "KELVO_TEST_REFUSE_UNLINK=1"},
+       "input/output error, and removing it: operation not permitted; it is left partly "
+       "overwritten as $'\\u00a0'",
+       "\u00A0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProcessResult result =
+        Run(Prepare({"encipher", false, "--wipe"}), c.faults, "kelvo", kBothShims);
+    EXPECT_EQ(result.exit_code, 2) << result.err;
+    EXPECT_EQ(result.err, "kelvo: warning: cannot wipe 'letter.txt': " + c.said +
+                              "; 'letter.txt.klv' is written\n");
+    std::vector<std::string> expected = {c.left_as, "letter.txt.klv"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(), expected);
+    const std::string left = Read(c.left_as);
+    EXPECT_TRUE(left.size() == text_.size() && left.find_first_not_of('\0') == 65545 &&
+                left.substr(65545) == text_.substr(65545))
+        << "not the first pass's first block and ten bytes, the rest as it was: " << Summary(left);
+    Clear();
+  }
+}
+
+// A disk too full for the padding up to the wipe length: each pass has already overwritten and
+// flushed the input's own bytes, so none of them is left as it was, and the message says that
+// only the padding failed.
+TEST_F(KelvoFaults, ADiskTooFullToPadLeavesTheInputOverwrittenAndSaysSo) {
+  const struct {
+    Mode mode;
+    const char* verb;
+    char fill;  // the last pass's
+  } cases[] = {
+      {{"encipher", false, "--wipe"}, "wipe", '\xF6'},
+      {{"encipher", false, "--zero"}, "zero-fill", '\0'},
+      {{"decipher", false, "--wipe"}, "wipe", '\xF6'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Describe(c.mode));
+    const std::vector<std::string> args = Prepare(c.mode);
+    const size_t size = Read(Source(c.mode)).size();
+    const int held = open(Path(Source(c.mode)).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    const ProcessResult result =
+        Run(args, {"KELVO_FAULT_PWRITE_EXTEND_ERRNO=ENOSPC"}, "kelvo", kBothShims);
+    EXPECT_EQ(result.exit_code, 2) << result.err;
+    EXPECT_EQ(result.err, "kelvo: warning: cannot "s + c.verb + " '" + Source(c.mode) +
+                              "': padding it to the wipe length failed: no space left on device; "
+                              "its own bytes are overwritten, and it is deleted; '" +
+                              Target(c.mode) + "' is written\n");
+    const std::string left = ReadAll(held);
+    EXPECT_TRUE(left == std::string(size, c.fill))
+        << Summary(left) << " instead of " << Summary(std::string(size, c.fill));
+    EXPECT_EQ(Entries(), std::vector<std::string>{Target(c.mode)});
+    EXPECT_TRUE(Read(Target(c.mode)) == Output(c.mode));
+    Clear();
+  }
+}
+
+// A signal that comes after the last commit still ends kelvo by it (128 + N, as README says).
+// The output is in place, and an input asked to be disposed of is removed all the same.
+TEST_F(KelvoFaults, ASignalAfterTheLastCommitStillEndsKelvoByIt) {
+  for (const Mode& mode : {Mode{"encipher", true, "--keep"}, Mode{"encipher", true, "--delete"},
+                           Mode{"decipher", true, "--wipe"}}) {
+    SCOPED_TRACE(Describe(mode));
+    // With --force the output replaces the old target by renameat.
+    const ProcessResult result =
+        SignalledAfterCall(Prepare(mode), {"KELVO_FAULT_STALL_AFTER_CALL=renameat"}, SIGTERM, false);
+    EXPECT_EQ(result.exit_code, 128 + SIGTERM) << result.err;
+    EXPECT_TRUE(Read(Target(mode)) == Output(mode)) << "the output is not in place";
+    std::vector<std::string> expected = {Target(mode)};
+    if (mode.disposal == "--keep"s) expected.push_back(Source(mode));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(), expected);
+    Clear();
+  }
+}
+
+// What the directory's changes must survive, a crash, is made sure of: the output's rename and
+// then the input's removal are each flushed, and a directory that cannot be flushed is said: one
+// of mode 0300, whose entries may not be read, keeps its input, as its new output may not stay.
+TEST_F(KelvoFaults, EveryChangeToADirectoryIsFlushedOrSaid) {
+  const Mode deleting = kModes[0];
+  const std::string trace = directory() + ".trace";
+  const ProcessResult traced = Run(Prepare(deleting), {"KELVO_FAULT_TRACE=" + trace});
+  EXPECT_EQ(traced.exit_code, 0) << traced.err;
+  std::ifstream in(trace);
+  const std::vector<std::string> calls = {std::istream_iterator<std::string>(in), {}};
+  fs::remove(trace);
+  const std::vector<std::string> unlink_then_flush = {"unlinkat", "\u00A0", "fsync", "directory"};
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()), unlink_then_flush)
+      << "the removal of the input is not flushed";
+  Clear();
+
+  const ProcessResult unflushed = Run(Prepare(deleting), {"KELVO_FAULT_DIRECTORY_FSYNC_ERRNO=EIO",
+                                                          "KELVO_FAULT_DIRECTORY_FSYNC_SKIP=1"});
+  EXPECT_EQ(unflushed.exit_code, 2) << unflushed.err;
+  EXPECT_EQ(unflushed.err,
+            "kelvo: warning: cannot delete 'letter.txt': it is deleted, but its directory could "
+            "not be flushed, so it may come back after a crash: input/output error; "
+            "'letter.txt.klv' is written\n");
+  Clear();
+
+  fs::create_directory(Path("locked"));
+  Write("locked/letter.txt", text_);
+  const ProcessResult locked =
+      Run({"encipher", "--password-env", "KEY", "--delete", "locked/letter.txt"},
+          {"KELVO_FAULT_UNREADABLE_DIRECTORY=locked"});
+  EXPECT_EQ(locked.exit_code, 2) << locked.err;
+  EXPECT_EQ(locked.err,
+            "kelvo: cannot flush directory 'locked/' (the new entry 'letter.txt.klv' may not "
+            "survive a crash): permission denied\n");
+  EXPECT_TRUE(Read("locked/letter.txt") == text_) << "the input went, its output perhaps not kept";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "container/runs/dispose_source.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <fstream>
 #include <iterator>
@@ -83,6 +85,28 @@ TEST_F(DisposeSourceTest, ZeroFillByLength) {
     EXPECT_EQ(passes_, c.bars);
     EXPECT_TRUE(Entries().empty());
   }
+}
+
+// A file that may not grow (a file-size limit stands in for a full disk): each pass has
+// overwritten and flushed the file's own bytes before it pads, so only the padding failed, and
+// the disposal says so apart from the overwriting.
+TEST_F(DisposeSourceTest, APaddingRefusedLeavesEveryOwnByteOverwritten) {
+  Write("F", Pattern(10000));
+  RecordPassEnds("F");
+  const auto dispose = [this] {
+    signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+    const rlimit limit{10000, 10000};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(1);
+    const DisposalEnd end =
+        DisposeSource(Source("F"), WipeMode::kSecurityWipe, SpanOf(buffer_), screen_);
+    const std::vector<PassEnd> expected = {{2, 10000, 0x00},  {5, 10000, 0xFF},  {8, 10000, 0x00},
+                                           {11, 10000, 0xFF}, {14, 10000, 0x00}, {17, 10000, 0xFF},
+                                           {19, 10000, 0xF6}};
+    const bool told_apart = end.write_error == 0 && end.padding_error == EFBIG &&
+                            end.erasure.error == 0 && !end.complete();
+    _exit(!told_apart ? 2 : passes_ != expected ? 3 : Entries().empty() ? 0 : 4);
+  };
+  EXPECT_EXIT(dispose(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(DisposeSourceTest, KeepAndDeleteOnly) {
@@ -178,7 +202,7 @@ TEST_F(DisposeSourceTest, AFileNotAsTheRunReadItIsKept) {
     }
     const DisposalEnd end = DisposeSource(source, c.mode, SpanOf(buffer_), screen_);
     EXPECT_EQ(end.refused, c.refused);
-    EXPECT_TRUE(end.kept());
+    EXPECT_FALSE(end.complete());
     EXPECT_TRUE(ReadBytes("F") == expected);
     EXPECT_TRUE(screen_.shown.empty()) << "no dialog, no bar";
     for (const std::string& name : Entries()) std::filesystem::remove(Path(name));
@@ -191,7 +215,7 @@ TEST_F(DisposeSourceTest, DeletingAHardLinkedFileLeavesTheOtherNameItsData) {
   std::filesystem::create_hard_link(Path("F"), Path("LINK"));
   const DisposalEnd end =
       DisposeSource(Source("F"), WipeMode::kDeleteOnly, SpanOf(buffer_), screen_);
-  EXPECT_FALSE(end.kept());
+  EXPECT_TRUE(end.complete());
   EXPECT_EQ(Entries(), std::vector<std::string>{"LINK"});
   EXPECT_TRUE(ReadBytes("LINK") == Pattern(100));
 }
@@ -207,7 +231,7 @@ TEST_F(DisposeSourceTest, ADirectorySwappedForALinkCannotRedirectTheDisposal) {
     const SourceFile source = Source("a/F");
     std::filesystem::rename(Path("a"), Path("a.moved"));
     std::filesystem::create_directory_symlink("elsewhere", Path("a"));
-    EXPECT_FALSE(DisposeSource(source, mode, SpanOf(buffer_), screen_).kept());
+    EXPECT_TRUE(DisposeSource(source, mode, SpanOf(buffer_), screen_).complete());
     EXPECT_TRUE(std::filesystem::is_empty(Path("a.moved")));
     EXPECT_TRUE(ReadBytes("elsewhere/F") == Pattern(50));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("elsewhere")),

@@ -41,6 +41,7 @@ class ScriptedRunScreen : public RunDialogue, public WorkProgress {
 
   // What the run tells and asks, as kelvopro's boxes would say it.
   void Tell(RunNotice notice) override { Message(MessageOf(notice)); }
+  void TellDisposalEnd(const DisposalEnd& end) override { Message(DisposalMessage(end)); }
   bool ReadOtherEnvironment(uint8_t stored_code, uint8_t own_code) override {
     return Message(EnvironmentMessage(stored_code, own_code)) == cmOK;
   }
@@ -118,17 +119,18 @@ inline std::vector<uint8_t> Pattern(size_t length, uint32_t seed = 1) {
 }
 
 // The end of an enciphering run, as the tests tell them apart. kDisposalCut: the container is
-// written, but the original stays.
+// written, but the original's disposal did not complete.
 enum class EncipherEnd { kNotStarted, kDone, kAborted, kDisposalCut };
 
 inline EncipherEnd EndOf(const RunOutcome& outcome) {
   if (outcome.aborted()) return EncipherEnd::kAborted;
   if (outcome.end != RunEnd::kDone) return EncipherEnd::kNotStarted;
-  return outcome.disposal.kept() ? EncipherEnd::kDisposalCut : EncipherEnd::kDone;
+  return outcome.disposal.complete() ? EncipherEnd::kDone : EncipherEnd::kDisposalCut;
 }
 
 // A deciphering run's RunResult: 4 aborted, 2 wrong password, 1 checksum differs; 8 the output
-// is written but the container stays; nullopt when the run ended before it deciphered.
+// is written but the container's disposal did not complete; nullopt when the run ended before
+// it deciphered.
 inline constexpr int kRunDisposalCut = 8;
 inline constexpr int kRunAborted = 4;
 inline constexpr int kRunWrongPassword = 2;
@@ -138,7 +140,7 @@ inline std::optional<int> RunResultOf(const RunOutcome& outcome) {
   if (outcome.aborted()) return kRunAborted;
   switch (outcome.end) {
     case RunEnd::kDone:
-      return outcome.disposal.kept() ? kRunDisposalCut : 0;
+      return outcome.disposal.complete() ? 0 : kRunDisposalCut;
     case RunEnd::kWrongPassword:
       return kRunWrongPassword;
     case RunEnd::kSumDiffers:

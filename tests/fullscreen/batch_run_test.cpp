@@ -1,6 +1,9 @@
 // The start-up's last steps: the command line's presets in the main window, the password of -p,
 // and the batch run's exit codes.
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include "fullscreen/runs/run_messages.h"
 #include "fullscreen/batch_run.h"
 #include "fullscreen/app_run_screen.h"
@@ -190,6 +193,29 @@ TEST_F(BatchRunTest, FailedRunShowsItsBoxThenExitsWithItsCode) {
     app_.reset();  // before its input goes
   }
   EXPECT_FALSE(Exists("BIG.KLV"));
+}
+
+// A disposal the batch run was asked for that does not complete exits 6, as a cut one does, and
+// its box is kept for standard error: here a file-size limit lets the container be written but
+// refuses the wipe's padding, after the original's own bytes were overwritten.
+TEST_F(BatchRunTest, ADisposalThatFallsShortExitsWithTheRunsFailure) {
+  Write("A.TXT", std::vector<uint8_t>(10000, 'a'));  // its container has 10023 bytes, its wipe 16384
+  const auto run = [this] {
+    signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+    const rlimit limit{12000, 12000};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(1);
+    TypedAheadInput input;
+    input.Type("\r");  // for the box
+    StartWith({"-u" + Path("A.TXT"), "-v" + Path("A.KLV"), "-pGeheim", "-c", "-xs"}, &input);
+    const int exit_code = app_->RunToEnd();
+    const std::vector<std::string> box = {
+        BoxTextLine(MessageOf(RunNotice::kDisposalIncomplete).text)};
+    _exit(app_->session().BatchNotes == box ? exit_code : 2);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(kRunFailedExitCode), "");
+  EXPECT_FALSE(Exists("A.TXT"));
+  EXPECT_TRUE(ReadBytes("A.KLV") == testing::ModelContainer<X87Arithmetic>(
+                                         "Geheim", false, "A.TXT", std::vector<uint8_t>(10000, 'a')));
 }
 
 TEST_F(BatchRunTest, PasswordEntryComesUntilAcceptedOrEscape) {

@@ -77,6 +77,64 @@ TEST_F(RunBoxesTest, EveryRunMessageWithItsTitleButtonsAndPlace) {
   }
 }
 
+// A disposal that fell short says why and what is left: a file still there is never said to be
+// "gelöscht", its reason is the system's, and a one-character name is shown escaped, as byte
+// 255 would show as a blank. Each line of the box is on the screen whole.
+TEST_F(RunBoxesTest, DisposalBoxesSayWhyAndWhatIsLeft) {
+  const auto ended = [](int write_error, int padding_error, Erasure erasure, LeftContent left) {
+    DisposalEnd end;
+    end.write_error = write_error;
+    end.padding_error = padding_error;
+    end.erasure = std::move(erasure);
+    end.left = left;
+    return end;
+  };
+  const struct {
+    const char* what;
+    DisposalEnd end;
+    bool there;                       // the file is still there
+    std::vector<std::string> said;  // in the text, each
+  } cases[] = {
+      {"an unlink refused after the rename",
+       ended(0, 0, {.error = EPERM, .left_as = "dir/\u00A0", .renamed = true}, LeftContent::kUnchanged),
+       true,
+       {"konnte nicht entfernt werden", "operation not permitted", "unver\x84ndert",
+        "unter dem Namen $'dir/\\u00a0'"}},
+      {"a file system gone read-only mid-pass",
+       ended(EIO, 0, {.error = EROFS, .left_as = "BRIEF.TXT"}, LeftContent::kPartlyOverwritten),
+       true,
+       {"input/output error; read-only file system.", "teilweise \x81" "berschrieben erhalten."}},
+      {"the padding refused", ended(0, ENOSPC, {}, LeftContent::kOverwritten), false,
+       {MessageOf(RunNotice::kDisposalIncomplete).text}},
+      {"the directory's flush failed", ended(0, 0, {.error = 0, .left_as = "", .renamed = false, .emptied = true, .flush_error = EIO},
+             LeftContent::kEmptied),
+       false, {"gel\x94scht", "input/output error."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunMessage message = DisposalMessage(c.end);
+    EXPECT_EQ(message.flags, mfError | mfOKButton);
+    EXPECT_EQ(message.text.find("gel\x94scht") == std::string::npos, c.there) << message.text;
+    for (const std::string& words : c.said) {
+      EXPECT_NE(message.text.find(words), std::string::npos) << message.text;
+    }
+    ShowUntilExhausted(message);
+    for (size_t start = 0; start < message.text.size();) {
+      const size_t end = std::min(message.text.find('\r', start), message.text.size());
+      EXPECT_TRUE(ScreenShows(message.text.substr(start, end - start)))
+          << message.text.substr(start, end - start);
+      start = end + 1;
+    }
+    Start({});
+  }
+  DisposalEnd cut;
+  cut.cut = true;
+  EXPECT_EQ(DisposalMessage(cut), MessageOf(RunNotice::kDisposalCut));
+  DisposalEnd linked;
+  linked.refused = DisposalRefusal::kLinked;
+  EXPECT_EQ(DisposalMessage(linked), MessageOf(RunNotice::kSourceLinked));
+}
+
 TEST_F(RunBoxesTest, OpenErrorNamesTheFileWithoutItsDirectory) {
   EXPECT_THROW(OpenErrorMessage("/tmp/sub/BRIEF.TXT"), ScriptExhausted);
   EXPECT_TRUE(ScreenShows(" Fehler "));

@@ -6,13 +6,16 @@
 #   too, with exit 6;
 # - with "löschen" ticked, a read-only original or container, or one in a read-only directory,
 #   is an open error before anything is written (as nobody, when run as root);
-# - a HiSec container asked to be deleted is kept, and the run says so.
+# - a HiSec container asked to be deleted is kept, and the run says so;
+# - a disposal that falls short in a batch run (an unlink refused, a pass that fails, a disk too
+#   full for the padding) says why and what is left, never "gelöscht" for a file still there, and
+#   exits 6; a signal during the wipe removes the original before it ends kelvopro.
 #
-#   tmux_run_ends.sh KELVOPRO KELVO SHIM
+#   tmux_run_ends.sh KELVOPRO KELVO SHIM INTERPOSER
 # Exit 77 (skipped) without tmux.
 set -euo pipefail
 
-program=$(realpath "$1") kelvo=$(realpath "$2") shim=$(realpath "$3")
+program=$(realpath "$1") kelvo=$(realpath "$2") shim=$(realpath "$3") interposer=$(realpath "$4")
 source "$(dirname "$0")/../support/tmux_session.sh" runends ends
 password=Geheim
 block=65535
@@ -123,4 +126,59 @@ wait_for -n "Decodierung beendet."
 keys M-x
 [ "$(exit_code)" = 0 ] || fail "the HiSec run: kelvopro did not end with 0"
 cmp HISEC.klv hisec.before || fail "the HiSec container was disposed of"
+
+# Disposals that fall short. The interposer refuses truncation, so what is left shows what the
+# passes did. fall_short TEXT VAR... -- OPTION: the batch run under the variables shows TEXT in its
+# box, says it on standard error too and exits 6; "gelöscht" is never said of a file still there.
+one=$(printf '\302\240')  # byte 255 of code page 437
+fall_short() {
+  local text=$1 variables=()
+  shift
+  while [ "$1" != -- ]; do variables+=("$1"); shift; done
+  [ -e BRIEF.TXT ] || cp original BRIEF.TXT
+  start_faulty "$shim:$interposer" "${variables[@]}" -- "$program" -uBRIEF.TXT -vOUT.klv \
+    "-p$password" "$2" -c
+  wait_for "$text"
+  if [ -e BRIEF.TXT ] || [ -e "$one" ]; then
+    ! pane | grep -qF "gelöscht" || fail "$text: a file still there is said to be deleted"
+  fi
+  keys Enter
+  [ "$(exit_code)" = 6 ] || fail "$text: the batch run did not exit 6"
+  grep -qF "$text" err || fail "$text: not said on standard error: $(cat err)"
+  PASSWORD=$password "$kelvo" decipher --password-env PASSWORD -o back OUT.klv
+  cmp back original || fail "$text: the container does not decipher"
+  rm -f OUT.klv back
+}
+fall_short "unter dem Namen \$'\\u00a0'." KELVO_TEST_REFUSE_UNLINK=1 -- -x
+cmp "$one" original || fail "the original that could not be deleted is not whole"
+rm "$one"
+fall_short "input/output error; operation not permitted." \
+  KELVO_FAULT_WRITE_LIMIT=$((200023 + block + 10)) KELVO_FAULT_WRITE_ERRNO=EIO \
+  KELVO_TEST_REFUSE_UNLINK=1 -- -xs
+grep -qF "teilweise überschrieben erhalten" err || fail "the partly overwritten original is not said"
+[ "$(head -c $((block + 10)) "$one" | tr -d '\0' | wc -c)" = 0 ] &&
+  cmp <(tail -c +$((block + 11)) "$one") <(tail -c +$((block + 11)) original) ||
+  fail "the original is not as the failed pass left it"
+rm "$one"
+# A disk too full for the padding: the original's own bytes are overwritten all the same.
+cp original BRIEF.TXT
+exec 3< BRIEF.TXT  # a hold on what the passes leave
+fall_short "konnte aber nicht vollst" KELVO_FAULT_PWRITE_EXTEND_ERRNO=ENOSPC -- -xs
+[ "$(stat -L -c %s /dev/fd/3)" = 200000 ] && [ "$(tr -d '\366' < /dev/fd/3 | wc -c)" = 0 ] ||
+  fail "the original's own bytes are not all overwritten"
+exec 3<&-
+[ ! -e BRIEF.TXT ] && [ ! -e "$one" ] || fail "the original that could not be padded is not deleted"
+
+# SIGTERM while the wipe's first block is written: the original, its container on disk, is
+# removed, no husk stays under its name, and kelvopro ends by the signal.
+cp original BRIEF.TXT
+start_faulty "$shim" KELVO_FAULT_STALL_AFTER_CALL=pwrite KELVO_FAULT_CALL_MARKER=called -- \
+  "$program" -uBRIEF.TXT -vOUT.klv "-p$password" -xs -c
+kill -s TERM "$(wait_file called)"
+rm called
+[ "$(exit_code)" = $((128 + 15)) ] || fail "SIGTERM during the wipe did not end kelvopro by it"
+[ ! -e BRIEF.TXT ] && [ ! -e "$one" ] || fail "SIGTERM during the wipe left the original behind"
+PASSWORD=$password "$kelvo" decipher --password-env PASSWORD -o back OUT.klv
+cmp back original || fail "the container of the signalled wipe does not decipher"
+expect_restored
 echo "ok"

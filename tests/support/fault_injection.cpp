@@ -19,8 +19,24 @@
 //                               standard input (a terminal), unread; so do all later writes
 //   KELVO_FAULT_STALL_UNTIL_UNMARKED=1  ... or once the test has removed the marker
 //   KELVO_FAULT_UNREADABLE_DIRECTORY=NAME  a directory whose last name is NAME cannot be
-//                               opened for reading its entries (EACCES), as one of another
-//                               user's is, even to root
+//                               opened for reading its entries or for its fsync (EACCES), as
+//                               one of mode 0300 is, even to root
+//   KELVO_FAULT_STALL_FILE=TEXT only writes to a file whose path holds TEXT are counted, for
+//                               the write limit and the stall alike
+//   KELVO_FAULT_WOKEN_MARKER=P  created when a signal ends a stalled write
+//   KELVO_FAULT_PWRITE_EXTEND_ERRNO=E  a pwrite that would make its file longer fails with E
+//                               (ENOSPC ...), writing nothing, as on a disk too full for one
+//                               more block, where the blocks a file has can still be rewritten
+//   KELVO_FAULT_DIRECTORY_FSYNC_SKIP=N  the first N fsyncs of a directory succeed, the later
+//                               ones fail with KELVO_FAULT_DIRECTORY_FSYNC_ERRNO
+//   KELVO_FAULT_STALL_AFTER_CALL=NAME  once the first call of NAME (pwrite of a regular file,
+//                               ftruncate, renameat, renameat2, unlinkat) has returned, its
+//                               caller creates KELVO_FAULT_CALL_MARKER (holding the process id)
+//                               and waits until the test has removed it; signals do not end
+//                               this wait
+//   KELVO_FAULT_TRACE=P         each rename, unlink and truncation, and each fsync of a
+//                               directory, is appended to P as a line: "renameat2 FROM TO",
+//                               "unlinkat NAME", "ftruncate", "fsync directory"
 //
 // A signal sent to the process may run its handler on another thread than the stalled one
 // (kelvo writes on a worker), so from the first stall on the program's handlers are wrapped:
@@ -29,6 +45,7 @@
 // __read_chk and an openat with flags known only at run time into __openat_2: those are caught
 // too (fault_injection_coverage.sh checks that nothing the programs import slips past).
 
+#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -57,7 +74,8 @@ int ErrnoNamed(const char* variable, int otherwise) {
   const struct {
     const char* name;
     int value;
-  } known[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO}, {"EDQUOT", EDQUOT}, {"EFBIG", EFBIG}};
+  } known[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO},     {"EDQUOT", EDQUOT},
+               {"EFBIG", EFBIG},   {"EROFS", EROFS}, {"EPERM", EPERM}};
   for (const auto& entry : known) {
     if (strcmp(name, entry.name) == 0) return entry.value;
   }
@@ -83,7 +101,16 @@ struct Faults {
   const bool stall_until_key = getenv("KELVO_FAULT_STALL_UNTIL_KEY") != nullptr;
   const bool stall_until_unmarked = getenv("KELVO_FAULT_STALL_UNTIL_UNMARKED") != nullptr;
   const char* unreadable_directory = getenv("KELVO_FAULT_UNREADABLE_DIRECTORY");
+  const char* stall_file = getenv("KELVO_FAULT_STALL_FILE");
+  const char* woken_marker = getenv("KELVO_FAULT_WOKEN_MARKER");
+  int pwrite_extend_errno = ErrnoNamed("KELVO_FAULT_PWRITE_EXTEND_ERRNO", 0);
+  uint64_t directory_fsync_skip = CountNamed("KELVO_FAULT_DIRECTORY_FSYNC_SKIP").value_or(0);
+  const char* stalled_call = getenv("KELVO_FAULT_STALL_AFTER_CALL");
+  const char* call_marker = getenv("KELVO_FAULT_CALL_MARKER");
+  const char* trace = getenv("KELVO_FAULT_TRACE");
   std::atomic<bool> stall_over{false};
+  std::atomic<bool> call_stalled{false};
+  std::atomic<uint64_t> directory_fsyncs{0};
   std::atomic<uint64_t> written{0};
   std::atomic<uint64_t> read{0};
 };
@@ -113,6 +140,57 @@ bool Counted(int fd) {
   struct stat info;
   return fd > STDERR_FILENO && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
          !OnKernelFileSystem(fd);
+}
+
+// The path a descriptor was opened by, as the kernel has it; "" when it cannot tell.
+std::string PathOf(int fd) {
+  char path[4096];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t length = readlink(link.c_str(), path, sizeof path);
+  return length > 0 ? std::string(path, static_cast<size_t>(length)) : "";
+}
+
+bool CountedWrite(int fd) {
+  const char* only = TheFaults().stall_file;
+  return Counted(fd) && (only == nullptr || PathOf(fd).find(only) != std::string::npos);
+}
+
+// A file the test polls for, holding the process id.
+void WriteMarker(const char* marker) {
+  const int fd = open(marker, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) abort();
+  const std::string pid = std::to_string(getpid()) + "\n";
+  (void)!syscall(SYS_write, fd, pid.data(), pid.size());
+  close(fd);
+}
+
+void Trace(const std::string& line) {
+  const char* trace = TheFaults().trace;
+  if (trace == nullptr) return;
+  const int fd = open(trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) abort();
+  const std::string text = line + "\n";
+  (void)!syscall(SYS_write, fd, text.data(), text.size());
+  close(fd);
+}
+
+// After the first call of `name` (KELVO_FAULT_STALL_AFTER_CALL), until the test removes the
+// marker.
+void StallAfterCall(const char* name) {
+  Faults& faults = TheFaults();
+  if (faults.stalled_call == nullptr || strcmp(faults.stalled_call, name) != 0) return;
+  if (faults.call_marker == nullptr || faults.call_stalled.exchange(true)) return;
+  const int saved_errno = errno;
+  WriteMarker(faults.call_marker);
+  while (access(faults.call_marker, F_OK) == 0) poll(nullptr, 0, 10);
+  errno = saved_errno;
+}
+
+// The next definition of `name` after this shim's: another preloaded library's, or the C
+// library's.
+template <class Function>
+Function* Next(const char* name) {
+  return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
 }
 
 // The stall's wake-up: the program's own handlers, each run behind Relay.
@@ -152,12 +230,7 @@ void WrapHandlers() {
 void MarkStall(const char* marker) {
   static std::once_flag once;
   std::call_once(once, [marker] {
-    if (marker == nullptr) return;
-    const int fd = open(marker, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) abort();
-    const std::string pid = std::to_string(getpid()) + "\n";
-    (void)!syscall(SYS_write, fd, pid.data(), pid.size());
-    close(fd);
+    if (marker != nullptr) WriteMarker(marker);
   });
 }
 
@@ -181,6 +254,7 @@ ssize_t Stall(Faults& faults) {
   char drained[16];
   while (syscall(SYS_read, wake[0], drained, sizeof drained) > 0) {
   }
+  if (faults.woken_marker != nullptr) WriteMarker(faults.woken_marker);
   errno = EINTR;
   return -1;
 }
@@ -190,7 +264,7 @@ template <class Transfer>
 ssize_t LimitedWrite(int fd, size_t length, Transfer transfer) {
   Faults& faults = TheFaults();
   const bool faulty = faults.write_limit || faults.stall_after;
-  if (length == 0 || !faulty || !Counted(fd)) return transfer(length);
+  if (length == 0 || !faulty || !CountedWrite(fd)) return transfer(length);
   const uint64_t so_far = faults.written.load();
   const bool stalls = faults.stall_after && !faults.stall_over;
   if (stalls && so_far >= *faults.stall_after && Stall(faults) != 0) return -1;
@@ -231,8 +305,18 @@ extern "C" ssize_t write(int fd, const void* bytes, size_t length) {
 }
 
 extern "C" ssize_t pwrite(int fd, const void* bytes, size_t length, off_t offset) {
-  return LimitedWrite(fd, length,
-                      [&](size_t n) { return syscall(SYS_pwrite64, fd, bytes, n, offset); });
+  if (!Counted(fd)) return syscall(SYS_pwrite64, fd, bytes, length, offset);
+  struct stat info;
+  const int extend_errno = TheFaults().pwrite_extend_errno;
+  if (extend_errno != 0 && fstat(fd, &info) == 0 &&
+      offset + static_cast<off_t>(length) > info.st_size) {
+    errno = extend_errno;
+    return -1;
+  }
+  const ssize_t written = LimitedWrite(
+      fd, length, [&](size_t n) { return syscall(SYS_pwrite64, fd, bytes, n, offset); });
+  StallAfterCall("pwrite");
+  return written;
 }
 
 extern "C" ssize_t read(int fd, void* bytes, size_t length) {
@@ -245,16 +329,20 @@ extern "C" ssize_t pread(int fd, void* bytes, size_t length, off_t offset) {
 }
 
 extern "C" int fsync(int fd) {
-  const int error = TheFaults().fsync_errno;
-  if (error != 0 && Counted(fd)) {
-    errno = error;
+  Faults& faults = TheFaults();
+  if (faults.fsync_errno != 0 && Counted(fd)) {
+    errno = faults.fsync_errno;
     return -1;
   }
   struct stat info;
-  const int directory_error = TheFaults().directory_fsync_errno;
-  if (directory_error != 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    errno = directory_error;
-    return -1;
+  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    Trace("fsync directory");
+    const bool fails = faults.directory_fsync_errno != 0 &&
+                       faults.directory_fsyncs.fetch_add(1) >= faults.directory_fsync_skip;
+    if (fails) {
+      errno = faults.directory_fsync_errno;
+      return -1;
+    }
   }
   return static_cast<int>(syscall(SYS_fsync, fd));
 }
@@ -273,6 +361,37 @@ extern "C" ssize_t __pread_chk(int fd, void* bytes, size_t length, off_t offset,
   return pread(fd, bytes, length, offset);
 }
 
+extern "C" int ftruncate(int fd, off_t length) noexcept {
+  const int result = Next<int(int, off_t)>("ftruncate")(fd, length);
+  Trace("ftruncate");
+  StallAfterCall("ftruncate");
+  return result;
+}
+
+extern "C" int renameat(int from_fd, const char* from, int to_fd, const char* to) noexcept {
+  const int result = Next<int(int, const char*, int, const char*)>("renameat")(from_fd, from,
+                                                                                to_fd, to);
+  Trace(std::string("renameat ") + from + " " + to);
+  StallAfterCall("renameat");
+  return result;
+}
+
+extern "C" int renameat2(int from_fd, const char* from, int to_fd, const char* to,
+                         unsigned int flags) noexcept {
+  const int result = Next<int(int, const char*, int, const char*, unsigned int)>("renameat2")(
+      from_fd, from, to_fd, to, flags);
+  Trace(std::string("renameat2 ") + from + " " + to);
+  StallAfterCall("renameat2");
+  return result;
+}
+
+extern "C" int unlinkat(int directory, const char* path, int flags) noexcept {
+  const int result = Next<int(int, const char*, int)>("unlinkat")(directory, path, flags);
+  Trace(std::string("unlinkat ") + path);
+  StallAfterCall("unlinkat");
+  return result;
+}
+
 // std::filesystem opens a directory for its entries with openat(..., O_DIRECTORY).
 extern "C" int openat(int directory, const char* path, int flags, ...) {
   mode_t mode = 0;
@@ -283,9 +402,11 @@ extern "C" int openat(int directory, const char* path, int flags, ...) {
     va_end(rest);
   }
   const char* unreadable = TheFaults().unreadable_directory;
-  if (unreadable != nullptr && (flags & O_DIRECTORY)) {
-    const char* slash = strrchr(path, '/');
-    if (strcmp(slash == nullptr ? path : slash + 1, unreadable) == 0) {
+  // A directory held with O_PATH needs no read permission; "." of one is the directory itself.
+  if (unreadable != nullptr && (flags & O_DIRECTORY) && !(flags & O_PATH)) {
+    const std::string opened = strcmp(path, ".") == 0 ? PathOf(directory) : path;
+    const size_t slash = opened.rfind('/');
+    if (opened.substr(slash == std::string::npos ? 0 : slash + 1) == unreadable) {
       errno = EACCES;
       return -1;
     }

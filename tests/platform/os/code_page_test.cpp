@@ -102,6 +102,19 @@ TEST(CodePageTest, Utf8ToCp437StrictAndLossy) {
   }
 }
 
+// Names in messages: every character can be seen, and typed back into a shell.
+TEST(CodePageTest, EscapedNamesShowEveryCharacter) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"letter.txt", "'letter.txt'"},
+      {"two words", "'two words'"},
+      {"\u00A0", "$'\\u00a0'"},                    // byte 255 of code page 437
+      {"dir/M\u00FCller\x01", "$'dir/M\\u00fcller\\u0001'"},
+      {"it's\\", "$'it\\'s\\\\'"},
+      {"\xFF\U0001F600", "$'\\xff\\U0001f600'"},  // no UTF-8, then beyond 16 bits
+  };
+  for (const auto& [name, shown] : cases) EXPECT_EQ(EscapedName(name), shown) << name;
+}
+
 TEST(CodePageTest, LocaleTextInUtf8Locale) {
   ScopedUtf8Locale utf8;
   EXPECT_EQ(Hex(LocaleToCp437("M\xC3\xBCller").value_or("refused")), "4D 81 6C 6C 65 72");

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +68,47 @@ TEST_P(EndingSignalsTest, AWaitInAnotherThreadIsWoken) {
       },
       ::testing::KilledBySignal(signal_number), "");
   EXPECT_EQ(dir_.Entries(), Names{}) << strsignal(signal_number);
+}
+
+// Work the end waits for, a file being deleted: on its own thread the signal does not end the
+// program, which the work asks to cut itself short; its end ends the program by the signal.
+TEST_P(EndingSignalsTest, DeferredWorkEndsBeforeTheProgram) {
+  const int signal_number = GetParam();
+  EXPECT_EXIT(
+      {
+        DisableCoreDumps();
+        CatchEndingSignals();
+        {
+          const EndingDeferred deferred;
+          raise(signal_number);
+          EndIfSignalled();  // not on this thread
+          if (EndingSignalNoted()) dir_.Write("cut short", "");
+        }
+        _exit(2);
+      },
+      ::testing::KilledBySignal(signal_number), "");
+  EXPECT_EQ(dir_.Entries(), Names{"cut short"}) << strsignal(signal_number);
+}
+
+// A thread that would end the program meanwhile waits until the deferred work is over.
+TEST_P(EndingSignalsTest, AnotherThreadWaitsForDeferredWork) {
+  const int signal_number = GetParam();
+  EXPECT_EXIT(
+      {
+        DisableCoreDumps();
+        CatchEndingSignals();
+        std::optional<EndingDeferred> deferred(std::in_place);
+        std::thread ender([signal_number] {
+          kill(getpid(), signal_number);
+          for (;;) EndIfSignalled();
+        });
+        while (!EndingSignalNoted()) std::this_thread::yield();
+        dir_.Write("finished", "");
+        deferred.reset();
+        ender.join();
+      },
+      ::testing::KilledBySignal(signal_number), "");
+  EXPECT_EQ(dir_.Entries(), Names{"finished"}) << strsignal(signal_number);
 }
 
 // Quit and the CPU limit would dump core, which the programs forbid while a password is held.

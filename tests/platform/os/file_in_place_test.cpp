@@ -75,5 +75,17 @@ TEST(HeldDirectoryTest, UnlinksAnEntryAndTellsWhyNot) {
   EXPECT_EQ((*held)->Unlink("file"), ENOENT);
 }
 
+// The flush that makes an unlink or a rename durable opens the directory for reading: one of
+// mode 0300 says why it cannot (root reads it all the same).
+TEST(HeldDirectoryTest, FlushesItsEntriesOrTellsWhyNot) {
+  testing::ScratchDirectory dir{"kelvo-held"};
+  const Outcome<std::shared_ptr<const HeldDirectory>> held = HeldDirectory::Of(dir.Path("file"));
+  ASSERT_TRUE(held);
+  EXPECT_EQ((*held)->Flush(), 0);
+  ASSERT_EQ(chmod(dir.directory().c_str(), 0300), 0);
+  EXPECT_EQ((*held)->Flush(), geteuid() == 0 ? 0 : EACCES);
+  chmod(dir.directory().c_str(), 0700);
+}
+
 }  // namespace
 }  // namespace kelvo
