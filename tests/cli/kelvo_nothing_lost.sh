@@ -30,7 +30,7 @@ one=$(printf '\302\240')  # the one-character name: byte 255 of code page 437
 head -c 200000 /dev/urandom > text.master
 "$kelvo" encipher --password-env KEY -o container.master --name letter.txt text.master
 printf 'the target as it was\n' > target.master
-faults=0 signals=0 races=0 aliases=0 inputs=0 lost=0 left=0 husks=0 silent=0 plaintext=0
+faults=0 signals=0 races=0 torn=0 aliases=0 inputs=0 lost=0 left=0 husks=0 silent=0 plaintext=0
 pro_runs=0
 ext4="skipped (not root, or no loop device)"
 
@@ -126,6 +126,7 @@ fault_cases=(
   "KELVO_FAULT_WRITE_LIMIT=100000 KELVO_FAULT_WRITE_ERRNO=EDQUOT"
   "KELVO_FAULT_READ_LIMIT=10"
   "KELVO_FAULT_READ_LIMIT=100000"
+  "KELVO_FAULT_READ_LIMIT=100000 KELVO_FAULT_READ_END=1"
   "KELVO_FAULT_FSYNC_ERRNO=EIO"
   "KELVO_FAULT_DIRECTORY_FSYNC_ERRNO=EIO"
 )
@@ -270,6 +271,33 @@ for mode in encipher decipher; do
   [ "$status" = 6 ] || { echo "the loser of a commit race ended with status $status"; exit 1; }
   races=$((races + 1))
   tally "$mode" "$status" yes --delete
+done
+
+# An input written to while its run reads it, overwritten in place as a second run's wipe does
+# or appended to: nothing is committed, so the good target stays whatever --force says, and the
+# input is kept as it now is.
+for mode in encipher decipher; do
+  for change in "dd of=SOURCE conv=notrunc status=none" "dd of=SOURCE oflag=append conv=notrunc status=none"; do
+    prepare "$mode" yes
+    # shellcheck disable=SC2046
+    env LD_PRELOAD="$shim" KELVO_FAULT_STALL_AFTER=100000 KELVO_FAULT_STALL_MARKER=stalled \
+      KELVO_FAULT_STALL_UNTIL_UNMARKED=1 timeout -s KILL 60 "$kelvo" $(arguments "$mode" --wipe) \
+      2>/dev/null &
+    runner=$!
+    await stalled > /dev/null
+    # shellcheck disable=SC2086
+    head -c 4096 /dev/zero | ${change/SOURCE/$(source_of "$mode")}
+    cp "$(source_of "$mode")" torn.master
+    rm stalled
+    status=0
+    wait "$runner" 2>/dev/null || status=$?
+    [ "$status" = 2 ] || { echo "a run over a changing input ended with status $status"; exit 1; }
+    torn=$((torn + 1))
+    lost=$((lost + $(lost_unless_equal "$(target_of "$mode")" target.master)))
+    lost=$((lost + $(lost_unless_equal "$(source_of "$mode")" torn.master)))
+    left=$((left + $(find . -maxdepth 1 -name '.*.kelvo-*' | wc -l)))
+    rm -f letter.txt letter.txt.klv letter.klv torn.master
+  done
 done
 
 # Outputs that are files the call reads, each refused (code 1) before anything is written,
@@ -429,6 +457,19 @@ if command -v tmux >/dev/null; then
     pro_runs=$((pro_runs + 1))
     tally "$mode" "$status" no -xs
   done
+  # An input that ends before its size at open: a read error, nothing written, the input kept.
+  for mode in encipher decipher; do
+    prepare "$mode" no
+    pro_run "$mode" -x KELVO_FAULT_READ_LIMIT=100000 KELVO_FAULT_READ_END=1
+    wait_for "Fehler beim Lesen"
+    keys Enter
+    wait_for "dierung abgebrochen."
+    keys Enter
+    status=$(wait_file status)
+    [ "$status" = 6 ] || { echo "kelvopro over an input that ended early: status $status"; exit 1; }
+    pro_runs=$((pro_runs + 1))
+    tally "$mode" "$status" no -x
+  done
   if [ "$ext4" = tried ]; then
     pro_full_disk_wipe() {
       start_in_pane -- "$kelvopro" -udisk/letter.txt -vdisk/letter.txt.klv "-p$KEY" -xs -c
@@ -446,6 +487,7 @@ else
 fi
 
 echo "kelvo nothing lost: faults tried $faults, signals tried $signals, races tried $races," \
+  "inputs changed mid-run $torn," \
   "aliases tried $aliases, inputs tried $inputs, bytes lost $lost, temporaries left $left," \
   "husks left $husks, shortfalls unsaid $silent, plaintext bytes left $plaintext;" \
   "full ext4 $ext4; $pro_summary"
