@@ -302,6 +302,9 @@ TEST_F(KelvoCli, ManyInputsUnderALowLimitOfOpenFiles) {
 // A limit too low for even one run: each run fails on its own, none waits for descriptors
 // that no other run will give back.
 TEST_F(KelvoCli, ALimitTooLowForOneRunFailsEachRun) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' runtime needs more descriptors than this limit leaves";
+#endif
   const ProcessResult result = KelvoWithFileLimit(
       directory(), 8,
       {"encipher", "--password-file", "pw", "--jobs", "4", "plain.txt", "pw", "other-pw"},
