@@ -7,7 +7,7 @@
 namespace kelvo {
 
 inline bool StopsRun(const Key& key) {
-  return key.character == kEscapeCharacter || key.character == kInterruptCharacter;
+  return key.character == kEscapeCharacter || key.IsInterrupt();
 }
 
 }  // namespace kelvo

@@ -15,6 +15,9 @@ constexpr int kNoTerminalExitCode = 1;
 int RunOnTerminal(const BuildVariant& variant, NcursesTerminal& terminal, std::string& lost) {
   terminal.SetSurround(Cell{' ', kBlue << 4});  // the menu's blue, on a larger terminal
   Console console(terminal, terminal);
+  // Ctrl-C comes as a key from the raw terminal; here it ends the program, as a user of a
+  // line-by-line program expects.
+  console.EndOnInterrupt();
   // The viewer's exit code, and a failure to start it, are not reported.
   MenuContext menu(variant, console,
                    [](const std::vector<std::string>& argv) { (void)RunChildProgram(argv); });

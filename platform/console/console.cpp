@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/os/ending_signals.h"
+
 namespace kelvo {
 namespace {
 
@@ -110,18 +112,22 @@ bool Console::KeyPressed() {
 
 bool Console::InterruptTyped() {
   while (input_.KeyWaiting()) typed_ahead_.push_back(input_.ReadKey());
-  const auto interrupt = std::find_if(typed_ahead_.begin(), typed_ahead_.end(), [](const Key& key) {
-    return key.character == kInterruptCharacter;
-  });
+  const auto interrupt = std::find_if(typed_ahead_.begin(), typed_ahead_.end(),
+                                      [](const Key& key) { return key.IsInterrupt(); });
   if (interrupt == typed_ahead_.end()) return false;
   typed_ahead_.erase(interrupt);
   return true;
 }
 
 Key Console::NextKey() {
-  if (typed_ahead_.empty()) return input_.ReadKey();
-  const Key key = typed_ahead_.front();
-  typed_ahead_.pop_front();
+  Key key;
+  if (typed_ahead_.empty()) {
+    key = input_.ReadKey();
+  } else {
+    key = typed_ahead_.front();
+    typed_ahead_.pop_front();
+  }
+  if (end_on_interrupt_ && key.IsInterrupt()) EndAsInterrupted();
   return key;
 }
 

@@ -64,6 +64,8 @@ class CellScreen {
 
 // A key as the BIOS gives it: a CP437 character, or character 0 and the scan code of an
 // extended key (cursor and function keys, Alt combinations).
+inline constexpr uint8_t kInterruptCharacter = 0x03;  // Ctrl-C, which a raw terminal sends as a key
+
 struct Key {
   uint8_t character = 0;
   uint8_t scan_code = 0;
@@ -74,6 +76,8 @@ struct Key {
   bool IsExtended() const { return character == 0; }
   // A character the line editors take.
   bool IsPrintable() const { return character >= 0x20 || glyph; }
+  // Ctrl-C, not the heart that shares its code.
+  bool IsInterrupt() const { return character == kInterruptCharacter && !glyph; }
   friend bool operator==(const Key&, const Key&) = default;
 };
 
@@ -105,7 +109,6 @@ struct InputEvent {
 // Common keys by their BIOS codes.
 inline constexpr uint8_t kEnterCharacter = 0x0D;
 inline constexpr uint8_t kEscapeCharacter = 0x1B;
-inline constexpr uint8_t kInterruptCharacter = 0x03;  // Ctrl-C, which a raw terminal sends as a key
 inline constexpr uint8_t kBackspaceCharacter = 0x08;
 
 // Shows the screen: the terminal, or memory in tests.
@@ -175,6 +178,8 @@ class Console {
   // True when Ctrl-C is among the keys typed so far (a raw terminal sends it as a key); the
   // others stay for the next reads.
   bool InterruptTyped();
+  // From now on a Ctrl-C that a read comes to ends the program as SIGINT from outside would.
+  void EndOnInterrupt() { end_on_interrupt_ = true; }
   // A line typed at the cursor in the current colour: Backspace removes the last character,
   // Esc the whole line, Enter ends it; at most `max_length` characters, further keys ignored
   // (kUnknownKey refused with a beep).
@@ -215,6 +220,7 @@ class Console {
   uint8_t attribute_ = 0x07;
   int pending_scan_code_ = -1;   // the second half of an extended key
   std::deque<Key> typed_ahead_;  // read while looking for Ctrl-C, not yet taken
+  bool end_on_interrupt_ = false;
 };
 
 }  // namespace kelvo

@@ -4,7 +4,8 @@
 # program's message and leave the source, the existing target (the menu overwrites without
 # asking) and no temporary behind; while a write is stalled the run's working line is on the
 # screen, and SIGINT, SIGTERM and SIGHUP then end the program by that signal, just as cleanly,
-# and so does Ctrl-C typed then (the raw terminal sends it as a key).
+# and so does Ctrl-C typed then (the raw terminal sends it as a key), or at the menu or the
+# password prompt.
 # The terminal is restored every time.
 #
 #   tmux_faults.sh PROGRAM KELVO SHIM ENV LANGUAGE CONTAINER
@@ -79,6 +80,21 @@ for choice in 3 4; do
   keys C-c
   [ "$(wait_file status)" = $((128 + 2)) ] || fail "choice $choice: Ctrl-C did not end it as SIGINT"
   expect_intact "choice $choice, Ctrl-C"
+  expect_restored
+done
+
+# Outside a run too: at the menu and at the password prompt.
+for at in menu password; do
+  start_in_pane -- "$program"
+  wait_for "$menu"
+  if [ "$at" = password ]; then
+    keys 3
+    wait_for "$password_prompt"
+    keys -l Kel
+  fi
+  keys C-c
+  [ "$(wait_file status)" = $((128 + 2)) ] || fail "Ctrl-C at the $at did not end it as SIGINT"
+  expect_intact "Ctrl-C at the $at"
   expect_restored
 done
 echo "ok"

@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -281,6 +282,22 @@ TEST_F(ConsoleTest, InterruptTypedTakesCtrlCAndKeepsTheOtherKeys) {
   EXPECT_EQ(console_.ReadKey(), 0);
   EXPECT_EQ(console_.ReadKey(), 0x3B);
   EXPECT_EQ(console_.ReadLine(), "c");
+
+  input_.Press(Key{kInterruptCharacter, 0, true});  // the heart, typed as a character
+  EXPECT_FALSE(console_.InterruptTyped());
+}
+
+// Where a program asks for it, a Ctrl-C read ends it as SIGINT does.
+TEST_F(ConsoleTest, EndOnInterruptEndsTheProgramAtACtrlCRead) {
+  console_.EndOnInterrupt();
+  input_.Type("a\x03");
+  EXPECT_EXIT(
+      {
+        signal(SIGINT, SIG_DFL);  // as if from a terminal, not a background job
+        console_.ReadKey();
+        console_.ReadKey();
+      },
+      ::testing::KilledBySignal(SIGINT), "");
 }
 
 TEST_F(ConsoleTest, ReadLineEditsAndEchoes) {
