@@ -456,9 +456,7 @@ if command -v tmux >/dev/null; then
     [ "$status" = 143 ] || { echo "SIGTERM during kelvopro's wipe: status $status"; exit 1; }
     pro_runs=$((pro_runs + 1))
     tally "$mode" "$status" no -xs
-  done
-  # An input that ends before its size at open: a read error, nothing written, the input kept.
-  for mode in encipher decipher; do
+    # An input that ends before its size at open: a read error, nothing written, the input kept.
     prepare "$mode" no
     pro_run "$mode" -x KELVO_FAULT_READ_LIMIT=100000 KELVO_FAULT_READ_END=1
     wait_for "Fehler beim Lesen"
