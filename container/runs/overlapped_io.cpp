@@ -15,9 +15,16 @@ OverlappedBlocks::~OverlappedBlocks() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  room_to_read_.notify_one();
+  block_queued_.notify_one();
   filler_.join();
   drainer_.join();
+}
+
+// Each condition has one thread waiting for it, told after the lock is let go, so that it
+// does not wake only to wait for the lock; the reading thread only once it may go on.
+bool OverlappedBlocks::RoomToRead() const {
+  return !free_.empty() && filled_.size() < kOverlapDepth;
 }
 
 void OverlappedBlocks::Fill() {
@@ -25,7 +32,7 @@ void OverlappedBlocks::Fill() {
     size_t buffer;
     {
       std::unique_lock lock(mutex_);
-      changed_.wait(
+      room_to_read_.wait(
           lock, [this] { return stopping_ || (!free_.empty() && filled_.size() < kOverlapDepth); });
       if (stopping_) return;
       buffer = free_.back();
@@ -33,10 +40,12 @@ void OverlappedBlocks::Fill() {
     }
     const Outcome<size_t> read = in_.Read(buffers_[buffer].Block());
     const bool last = !read || *read == 0;
-    std::lock_guard lock(mutex_);
-    filled_.push_back(read ? Filled{buffer, *read, std::nullopt}
-                           : Filled{buffer, 0, read.failure()});
-    changed_.notify_all();
+    {
+      std::lock_guard lock(mutex_);
+      filled_.push_back(read ? Filled{buffer, *read, std::nullopt}
+                             : Filled{buffer, 0, read.failure()});
+    }
+    block_filled_.notify_one();
     if (last) return;
   }
 }
@@ -44,7 +53,7 @@ void OverlappedBlocks::Fill() {
 void OverlappedBlocks::Drain() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+    block_queued_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
     if (stopping_) return;
     const Queued block = queued_.front();
     queued_.pop_front();
@@ -56,7 +65,11 @@ void OverlappedBlocks::Drain() {
     if (!written && !write_failure_) write_failure_ = written.failure();
     writing_ = false;
     free_.push_back(block.buffer);
-    changed_.notify_all();
+    const bool room = RoomToRead();
+    lock.unlock();
+    if (room) room_to_read_.notify_one();
+    block_written_.notify_one();
+    lock.lock();
   }
 }
 
@@ -64,13 +77,15 @@ Outcome<std::span<uint8_t>> OverlappedBlocks::Next() {
   if (read_failure_) return *read_failure_;
   if (ended_ || lent_) throw std::logic_error("a block asked for out of turn");
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return !filled_.empty(); });
+  block_filled_.wait(lock, [this] { return !filled_.empty(); });
   Filled block = std::move(filled_.front());
   filled_.pop_front();
-  changed_.notify_all();
+  if (block.failure) free_.push_back(block.buffer);
+  const bool room = RoomToRead();
+  lock.unlock();
+  if (room) room_to_read_.notify_one();
   ended_ = block.size == 0;
   if (block.failure) {
-    free_.push_back(block.buffer);
     read_failure_ = std::move(block.failure);
     return *read_failure_;
   }
@@ -83,20 +98,25 @@ Status OverlappedBlocks::Pass(std::span<const uint8_t> bytes) {
   const size_t buffer = *lent_;
   lent_.reset();
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return queued_.size() < kOverlapDepth; });
-  if (bytes.empty() || write_failure_) {
-    free_.push_back(buffer);
-  } else {
+  block_written_.wait(lock, [this] { return queued_.size() < kOverlapDepth; });
+  std::optional<Failure> failure = write_failure_;
+  const bool queue = !bytes.empty() && !failure;
+  if (queue) {
     queued_.push_back({buffer, bytes});
+  } else {
+    free_.push_back(buffer);
   }
-  changed_.notify_all();
-  if (write_failure_) return *write_failure_;
+  const bool room = RoomToRead();
+  lock.unlock();
+  if (queue) block_queued_.notify_one();
+  if (room) room_to_read_.notify_one();
+  if (failure) return *failure;
   return {};
 }
 
 Status OverlappedBlocks::Finish() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return queued_.empty() && !writing_; });
+  block_written_.wait(lock, [this] { return queued_.empty() && !writing_; });
   if (write_failure_) return *write_failure_;
   return {};
 }

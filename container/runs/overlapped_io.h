@@ -48,6 +48,7 @@ class OverlappedBlocks final : public BlockStream {
   };
   void Fill();
   void Drain();
+  bool RoomToRead() const;  // with mutex_ held
 
   ByteSource& in_;
   ByteSink& out_;
@@ -55,11 +56,14 @@ class OverlappedBlocks final : public BlockStream {
   // caller: those, the caller's, the queued and the one being written.
   std::vector<StreamBuffer> buffers_ = std::vector<StreamBuffer>(2 * kOverlapDepth + 2);
   std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<size_t> free_;   // guarded by mutex_, as is all up to lent_
-  std::deque<Filled> filled_;  // an end or a failure is the last
-  std::deque<Queued> queued_;  // passed, to be written in order
-  bool writing_ = false;       // the writing thread holds a block
+  std::condition_variable room_to_read_;   // a free buffer, fewer than kOverlapDepth filled
+  std::condition_variable block_filled_;   // for the caller
+  std::condition_variable block_queued_;   // for the writing thread
+  std::condition_variable block_written_;  // for the caller
+  std::vector<size_t> free_;               // guarded by mutex_, as is all up to lent_
+  std::deque<Filled> filled_;              // an end or a failure is the last
+  std::deque<Queued> queued_;              // passed, to be written in order
+  bool writing_ = false;                   // the writing thread holds a block
   bool stopping_ = false;
   std::optional<Failure> write_failure_;
   std::optional<size_t> lent_;           // the caller's, as what follows
