@@ -21,8 +21,6 @@ OverlappedBlocks::~OverlappedBlocks() {
   drainer_.join();
 }
 
-// Each condition has one thread waiting for it, told after the lock is let go, so that it
-// does not wake only to wait for the lock; the reading thread only once it may go on.
 bool OverlappedBlocks::RoomToRead() const {
   return !free_.empty() && filled_.size() < kOverlapDepth;
 }
@@ -32,8 +30,7 @@ void OverlappedBlocks::Fill() {
     size_t buffer;
     {
       std::unique_lock lock(mutex_);
-      room_to_read_.wait(
-          lock, [this] { return stopping_ || (!free_.empty() && filled_.size() < kOverlapDepth); });
+      room_to_read_.wait(lock, [this] { return stopping_ || RoomToRead(); });
       if (stopping_) return;
       buffer = free_.back();
       free_.pop_back();

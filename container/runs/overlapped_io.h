@@ -56,6 +56,8 @@ class OverlappedBlocks final : public BlockStream {
   // caller: those, the caller's, the queued and the one being written.
   std::vector<StreamBuffer> buffers_ = std::vector<StreamBuffer>(2 * kOverlapDepth + 2);
   std::mutex mutex_;
+  // Each condition has one thread waiting for it, told after the lock is let go, so that it
+  // does not wake only to wait for the lock; the reading thread only once it may go on.
   std::condition_variable room_to_read_;   // a free buffer, fewer than kOverlapDepth filled
   std::condition_variable block_filled_;   // for the caller
   std::condition_variable block_queued_;   // for the writing thread
