@@ -1,9 +1,10 @@
 // Throughput of the cipher: the bare x87 generator step as the limit figure, EncipherByte
-// stepping for every byte, and whole containers with the offsets replayed.
+// stepping for every byte, the block kernels, and whole containers with the offsets replayed.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "cipher/key_schedule.h"
 #include "cipher/replay/offset_stream.h"
 #include "cipher/six_byte/software_arithmetic.h"
+#include "cipher/substitution.h"
 #include "cipher/x87/x87_arithmetic.h"
 #include "cipher/x87/x87_model_arithmetic.h"
 #include "container/container_reader.h"
@@ -48,6 +50,33 @@ void BM_X87Recording(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kOffsets));
 }
 BENCHMARK(BM_X87Recording)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// Each block kernel this processor runs, enciphering in place as the stream passes do, on a
+// buffer that stays in the core's cache.
+void BM_BlockKernel(benchmark::State& state, BlockKernels kernels) {
+  CipherState<SoftwareArithmetic> cipher;
+  KeySchedule(cipher, PasswordBytes());
+  std::vector<uint8_t> bytes(kBufferSize), offsets(kBufferSize);
+  for (size_t i = 0; i < kBufferSize; ++i) {
+    bytes[i] = static_cast<uint8_t>(i * 31 + (i >> 8));
+    offsets[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
+  }
+  uint32_t sum = 0;
+  for (auto _ : state) {
+    sum = kernels.encipher(cipher.table.data(), bytes.data(), offsets.data(), bytes.data(),
+                           bytes.size(), sum);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBufferSize));
+}
+const bool kBlockKernelsRegistered = [] {
+  for (const BlockKernels& kernels : UsableBlockKernels()) {
+    benchmark::RegisterBenchmark((std::string("BM_BlockKernel/") + kernels.name).c_str(),
+                                 BM_BlockKernel, kernels);
+  }
+  return true;
+}();
 
 template <class Arithmetic>
 void BM_EncipherBuffer(benchmark::State& state) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace kelvo {
 
@@ -22,11 +23,24 @@ inline uint8_t InvertShifted(const uint8_t* table, int cipher, int offset) {
   return static_cast<uint8_t>(plain);
 }
 
-// Block forms over n bytes, one offset per byte. They return the 32-bit sum of the plain bytes
-// (wrapping), added to `sum`.
+// A block form over n bytes, one offset per byte: `in` to `out`, which may be the same bytes.
+// It returns the 32-bit sum of the plain bytes (wrapping), added to `sum`.
+using BlockKernel = uint32_t (*)(const uint8_t* table, const uint8_t* in, const uint8_t* offsets,
+                                 uint8_t* out, size_t n, uint32_t sum);
+
 uint32_t EncipherBlock(const uint8_t* table, const uint8_t* plain, const uint8_t* offsets,
                        uint8_t* cipher, size_t n, uint32_t sum);
 uint32_t DecipherBlock(const uint8_t* table, const uint8_t* cipher, const uint8_t* offsets,
                        uint8_t* plain, size_t n, uint32_t sum);
+
+// Both directions in the instructions of one kind of processor.
+struct BlockKernels {
+  const char* name;
+  BlockKernel encipher;
+  BlockKernel decipher;
+};
+
+// Every pair this processor can run: the portable one first, the one the block forms use last.
+std::span<const BlockKernels> UsableBlockKernels();
 
 }  // namespace kelvo

@@ -8,11 +8,9 @@
 
 namespace kelvo {
 
-using BlockTransform = uint32_t (*)(const uint8_t* table, const uint8_t* in, const uint8_t* offsets,
-                                    uint8_t* out, size_t n, uint32_t sum);
-
-// Transforms all of `in` into `out` (same size); returns the plain sum continued from `sum`.
-inline uint32_t TransformWithOffsets(BlockTransform transform, OffsetSource& offsets,
+// Transforms all of `in` into `out` (of its size, or the same bytes); returns the plain sum
+// continued from `sum`.
+inline uint32_t TransformWithOffsets(BlockKernel transform, OffsetSource& offsets,
                                      const uint8_t* table, std::span<const uint8_t> in,
                                      std::span<uint8_t> out, uint32_t sum) {
   for (size_t done = 0; done < in.size();) {

@@ -1,135 +1,120 @@
 #include "container/runs/overlapped_io.h"
 
-#include <algorithm>
-#include <cstring>
+#include <stdexcept>
 
 namespace kelvo {
 
-ReadAheadSource::ReadAheadSource(ByteSource& inner) : inner_(inner) {
+OverlappedBlocks::OverlappedBlocks(ByteSource& in, ByteSink& out) : in_(in), out_(out) {
+  for (size_t buffer = 0; buffer < buffers_.size(); ++buffer) free_.push_back(buffer);
   filler_ = std::thread([this] { Fill(); });
+  drainer_ = std::thread([this] { Drain(); });
 }
 
-ReadAheadSource::~ReadAheadSource() {
+OverlappedBlocks::~OverlappedBlocks() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  room_to_read_.notify_one();
+  block_queued_.notify_one();
   filler_.join();
+  drainer_.join();
 }
 
-void ReadAheadSource::Fill() {
+bool OverlappedBlocks::RoomToRead() const {
+  return !free_.empty() && filled_.size() < kOverlapDepth;
+}
+
+void OverlappedBlocks::Fill() {
   for (;;) {
-    Block block;
-    block.bytes.resize(kOverlapBlockSize);
-    Outcome<size_t> read = inner_.Read(block.bytes);
-    if (read) {
-      block.size = *read;
-    } else {
-      block.failure = read.failure();
+    size_t buffer;
+    {
+      std::unique_lock lock(mutex_);
+      room_to_read_.wait(lock, [this] { return stopping_ || RoomToRead(); });
+      if (stopping_) return;
+      buffer = free_.back();
+      free_.pop_back();
     }
-    const bool last = block.size == 0;
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return stopping_ || filled_.size() < kOverlapDepth; });
-    if (stopping_) return;
-    filled_.push_back(std::move(block));
-    changed_.notify_all();
+    const Outcome<size_t> read = in_.Read(buffers_[buffer].Block());
+    const bool last = !read || *read == 0;
+    {
+      std::lock_guard lock(mutex_);
+      filled_.push_back(read ? Filled{buffer, *read, std::nullopt}
+                             : Filled{buffer, 0, read.failure()});
+    }
+    block_filled_.notify_one();
     if (last) return;
   }
 }
 
-Outcome<size_t> ReadAheadSource::Read(std::span<uint8_t> buffer) {
-  if (failed_) return *failed_;
-  size_t copied = 0;
-  while (copied < buffer.size() && !ended_) {
-    if (taken_ == current_.size) {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return !filled_.empty(); });
-      current_ = std::move(filled_.front());
-      filled_.pop_front();
-      taken_ = 0;
-      changed_.notify_all();
-      if (current_.failure) {
-        failed_ = current_.failure;
-        current_ = {};
-        return *failed_;
-      }
-      if (current_.size == 0) {
-        ended_ = true;
-        break;
-      }
-    }
-    const size_t n = std::min(buffer.size() - copied, current_.size - taken_);
-    std::memcpy(buffer.data() + copied, current_.bytes.data() + taken_, n);
-    copied += n;
-    taken_ += n;
-  }
-  return copied;
-}
-
-WriteBehindSink::WriteBehindSink(ByteSink& inner) : inner_(inner) {
-  pending_.reserve(kOverlapBlockSize);
-  drainer_ = std::thread([this] { Drain(); });
-}
-
-WriteBehindSink::~WriteBehindSink() {
-  {
-    std::lock_guard lock(mutex_);
-    closing_ = true;
-    queued_.clear();
-  }
-  changed_.notify_all();
-  drainer_.join();
-}
-
-void WriteBehindSink::Drain() {
+void OverlappedBlocks::Drain() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return closing_ || !queued_.empty(); });
-    if (queued_.empty()) return;
-    std::vector<uint8_t> block = std::move(queued_.front());
+    block_queued_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+    if (stopping_) return;
+    const Queued block = queued_.front();
     queued_.pop_front();
-    idle_ = false;
-    const bool failed = failure_.has_value();
+    writing_ = true;
+    const bool failed = write_failure_.has_value();
     lock.unlock();
-    Status written = failed ? Status() : inner_.Write(block);
+    Status written = failed ? Status() : out_.Write(block.bytes);
     lock.lock();
-    if (!written && !failure_) failure_ = written.failure();
-    idle_ = true;
-    changed_.notify_all();
+    if (!written && !write_failure_) write_failure_ = written.failure();
+    writing_ = false;
+    free_.push_back(block.buffer);
+    const bool room = RoomToRead();
+    lock.unlock();
+    if (room) room_to_read_.notify_one();
+    block_written_.notify_one();
+    lock.lock();
   }
 }
 
-Status WriteBehindSink::Queue() {
+Outcome<std::span<uint8_t>> OverlappedBlocks::Next() {
+  if (read_failure_) return *read_failure_;
+  if (ended_ || lent_) throw std::logic_error("a block asked for out of turn");
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return queued_.size() < kOverlapDepth; });
-  if (failure_) return *failure_;
-  queued_.push_back(std::move(pending_));
-  pending_ = {};
-  pending_.reserve(kOverlapBlockSize);
-  changed_.notify_all();
+  block_filled_.wait(lock, [this] { return !filled_.empty(); });
+  Filled block = std::move(filled_.front());
+  filled_.pop_front();
+  if (block.failure) free_.push_back(block.buffer);
+  const bool room = RoomToRead();
+  lock.unlock();
+  if (room) room_to_read_.notify_one();
+  ended_ = block.size == 0;
+  if (block.failure) {
+    read_failure_ = std::move(block.failure);
+    return *read_failure_;
+  }
+  lent_ = block.buffer;
+  return buffers_[block.buffer].Block().first(block.size);
+}
+
+Status OverlappedBlocks::Pass(std::span<const uint8_t> bytes) {
+  if (!lent_) throw std::logic_error("a block passed that was not lent");
+  const size_t buffer = *lent_;
+  lent_.reset();
+  std::unique_lock lock(mutex_);
+  block_written_.wait(lock, [this] { return queued_.size() < kOverlapDepth; });
+  std::optional<Failure> failure = write_failure_;
+  const bool queue = !bytes.empty() && !failure;
+  if (queue) {
+    queued_.push_back({buffer, bytes});
+  } else {
+    free_.push_back(buffer);
+  }
+  const bool room = RoomToRead();
+  lock.unlock();
+  if (queue) block_queued_.notify_one();
+  if (room) room_to_read_.notify_one();
+  if (failure) return *failure;
   return {};
 }
 
-Status WriteBehindSink::Write(std::span<const uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const size_t n = std::min(bytes.size(), kOverlapBlockSize - pending_.size());
-    pending_.insert(pending_.end(), bytes.begin(), bytes.begin() + n);
-    bytes = bytes.subspan(n);
-    if (pending_.size() == kOverlapBlockSize) {
-      if (Status queued = Queue(); !queued) return queued;
-    }
-  }
-  return {};
-}
-
-Status WriteBehindSink::Finish() {
-  if (!pending_.empty()) {
-    if (Status queued = Queue(); !queued) return queued;
-  }
+Status OverlappedBlocks::Finish() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return queued_.empty() && idle_; });
-  if (failure_) return *failure_;
+  block_written_.wait(lock, [this] { return queued_.empty() && !writing_; });
+  if (write_failure_) return *write_failure_;
   return {};
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Reading ahead and writing behind on threads of their own, so that a run's system calls (on
 // tmpfs, page allocation and copying) overlap with the cipher's arithmetic instead of adding
-// to it. Each wrapper keeps a few blocks in flight; the order of the bytes is unchanged.
+// to it. The buffers go round: one thread reads into a free one, the caller transforms it
+// where it lies, the other thread writes it and frees it again. A few blocks are in flight
+// each way; the order of the bytes is unchanged.
 
 #include <condition_variable>
 #include <deque>
@@ -10,84 +12,81 @@
 #include <thread>
 #include <vector>
 
-#include "platform/os/byte_stream.h"
+#include "container/container_stream.h"
 
 namespace kelvo {
 
-inline constexpr size_t kOverlapBlockSize = size_t{1} << 20;
 inline constexpr size_t kOverlapDepth = 4;
 // Below this a file is done before the threads pay, and a batch of small files keeps every
 // core busy with runs already.
 inline constexpr uint64_t kOverlapThreshold = uint64_t{32} << 20;
 
-class ReadAheadSource final : public ByteSource {
+class OverlappedBlocks final : public BlockStream {
  public:
-  // `inner` must outlive this source and is read only by its thread from now on.
-  explicit ReadAheadSource(ByteSource& inner);
-  ReadAheadSource(const ReadAheadSource&) = delete;
-  ReadAheadSource& operator=(const ReadAheadSource&) = delete;
-  ~ReadAheadSource() override;
+  // `in` and `out` must outlive this; from now on `in` is read only by one thread of its own
+  // and `out` written only by another.
+  OverlappedBlocks(ByteSource& in, ByteSink& out);
+  OverlappedBlocks(const OverlappedBlocks&) = delete;
+  OverlappedBlocks& operator=(const OverlappedBlocks&) = delete;
+  ~OverlappedBlocks() override;  // drops what was not written
 
-  Outcome<size_t> Read(std::span<uint8_t> buffer) override;
-
- private:
-  struct Block {
-    std::vector<uint8_t> bytes;
-    size_t size = 0;
-    std::optional<Failure> failure;
-  };
-  void Fill();
-
-  ByteSource& inner_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Block> filled_;  // guarded by mutex_; a block of size 0 marks the end
-  bool stopping_ = false;     // guarded by mutex_
-  Block current_;             // the caller's, being handed out
-  size_t taken_ = 0;          // of current_
-  bool ended_ = false;
-  std::optional<Failure> failed_;  // said again to a caller that reads on
-  std::thread filler_;
-};
-
-class WriteBehindSink final : public ByteSink {
- public:
-  // `inner` must outlive this sink and is written only by its thread from now on.
-  explicit WriteBehindSink(ByteSink& inner);
-  WriteBehindSink(const WriteBehindSink&) = delete;
-  WriteBehindSink& operator=(const WriteBehindSink&) = delete;
-  ~WriteBehindSink() override;  // drops what was not written
-
-  // A failure of an earlier block is reported by a later Write or by Finish.
-  Status Write(std::span<const uint8_t> bytes) override;
-  // Waits until everything is written; the first failure, if any.
+  Outcome<std::span<uint8_t>> Next() override;
+  // A failure of an earlier block is reported by a later Pass or by Finish.
+  Status Pass(std::span<const uint8_t> bytes) override;
+  // Waits until everything passed is written; the first failure, if any.
   Status Finish();
 
  private:
+  struct Filled {
+    size_t buffer;
+    size_t size = 0;  // 0 at the end
+    std::optional<Failure> failure;
+  };
+  struct Queued {
+    size_t buffer;
+    std::span<const uint8_t> bytes;  // within the buffer
+  };
+  void Fill();
   void Drain();
-  Status Queue();  // hands pending_ to the thread
+  bool RoomToRead() const;  // with mutex_ held
 
-  ByteSink& inner_;
+  ByteSource& in_;
+  ByteSink& out_;
+  // Enough that the reader always finds one free while fewer than kOverlapDepth wait for the
+  // caller: those, the caller's, the queued and the one being written.
+  std::vector<StreamBuffer> buffers_ = std::vector<StreamBuffer>(2 * kOverlapDepth + 2);
   std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<std::vector<uint8_t>> queued_;  // guarded by mutex_
-  bool closing_ = false;                     // guarded by mutex_
-  bool idle_ = true;                         // guarded by mutex_: nothing being written
-  std::optional<Failure> failure_;           // guarded by mutex_
-  std::vector<uint8_t> pending_;             // the caller's, filling up
+  // Each condition has one thread waiting for it, told after the lock is let go, so that it
+  // does not wake only to wait for the lock; the reading thread only once it may go on.
+  std::condition_variable room_to_read_;   // a free buffer, fewer than kOverlapDepth filled
+  std::condition_variable block_filled_;   // for the caller
+  std::condition_variable block_queued_;   // for the writing thread
+  std::condition_variable block_written_;  // for the caller
+  std::vector<size_t> free_;               // guarded by mutex_, as is all up to lent_
+  std::deque<Filled> filled_;              // an end or a failure is the last
+  std::deque<Queued> queued_;              // passed, to be written in order
+  bool writing_ = false;                   // the writing thread holds a block
+  bool stopping_ = false;
+  std::optional<Failure> write_failure_;
+  std::optional<size_t> lent_;           // the caller's, as what follows
+  bool ended_ = false;                   // the end or a failure was handed out
+  std::optional<Failure> read_failure_;  // said again to a caller that reads on
+  std::thread filler_;
   std::thread drainer_;
 };
 
-// body(source, sink) on `in` and `out` themselves, or, when `overlap`, through a
-// ReadAheadSource and a WriteBehindSink, waiting for the last write.
+// body(blocks) over `in` and `out`: DirectBlocks, or, when `overlap`, OverlappedBlocks,
+// waiting for the last write.
 template <class T, class Body>
-Outcome<T> WithOverlap(bool overlap, ByteSource& in, ByteSink& out, Body body) {
-  if (!overlap) return body(in, out);
-  ReadAheadSource ahead(in);
-  WriteBehindSink behind(out);
-  Outcome<T> result = body(ahead, behind);
+Outcome<T> WithBlocks(bool overlap, ByteSource& in, ByteSink& out, Body body) {
+  if (!overlap) {
+    DirectBlocks blocks(in, out);
+    return body(blocks);
+  }
+  OverlappedBlocks blocks(in, out);
+  Outcome<T> result = body(blocks);
   if (!result) return result;
-  if (Status flushed = behind.Finish(); !flushed) return flushed.failure();
+  if (Status flushed = blocks.Finish(); !flushed) return flushed.failure();
   return result;
 }
 

@@ -6,35 +6,32 @@
 namespace kelvo {
 namespace {
 
-// Hands each read's length to the counter of payload bytes.
-class CountedSource final : public ByteSource {
+// Hands the payload's lengths to `count`: of the blocks taken when enciphering, of those passed
+// on when deciphering.
+class CountedBlocks final : public BlockStream {
  public:
-  CountedSource(ByteSource& inner, const std::function<void(uint64_t)>& count)
-      : inner_(inner), count_(count) {}
-  Outcome<size_t> Read(std::span<uint8_t> buffer) override {
-    Outcome<size_t> read = inner_.Read(buffer);
-    if (read && *read != 0 && count_) count_(*read);
-    return read;
+  enum class Counted { kTaken, kPassed };
+  CountedBlocks(BlockStream& inner, const std::function<void(uint64_t)>& count, Counted counted)
+      : inner_(inner), count_(count), counted_(counted) {}
+  Outcome<std::span<uint8_t>> Next() override {
+    Outcome<std::span<uint8_t>> block = inner_.Next();
+    if (block && counted_ == Counted::kTaken) Count(block->size());
+    return block;
+  }
+  Status Pass(std::span<const uint8_t> bytes) override {
+    Status passed = inner_.Pass(bytes);
+    if (passed && counted_ == Counted::kPassed) Count(bytes.size());
+    return passed;
   }
 
  private:
-  ByteSource& inner_;
-  const std::function<void(uint64_t)>& count_;
-};
-
-class CountedSink final : public ByteSink {
- public:
-  CountedSink(ByteSink& inner, const std::function<void(uint64_t)>& count)
-      : inner_(inner), count_(count) {}
-  Status Write(std::span<const uint8_t> bytes) override {
-    Status written = inner_.Write(bytes);
-    if (written && !bytes.empty() && count_) count_(bytes.size());
-    return written;
+  void Count(size_t bytes) const {
+    if (bytes != 0 && count_) count_(bytes);
   }
 
- private:
-  ByteSink& inner_;
+  BlockStream& inner_;
   const std::function<void(uint64_t)>& count_;
+  const Counted counted_;
 };
 
 }  // namespace
@@ -65,18 +62,18 @@ PassEnd StreamPass::Ended(const Outcome<T>& outcome) const {
 
 PassEnd StreamPass::Encipher(ContainerWriter& writer, ByteSink& out) {
   const Outcome<uint64_t> written =
-      WithOverlap<uint64_t>(overlap_, counted_, out, [&](ByteSource& in, ByteSink& sink) {
-        CountedSource payload(in, on_payload_);
-        return WriteContainer(writer, payload, sink);
+      WithBlocks<uint64_t>(overlap_, counted_, out, [&](BlockStream& blocks) {
+        CountedBlocks payload(blocks, on_payload_, CountedBlocks::Counted::kTaken);
+        return WriteContainer(writer, payload);
       });
   return Ended(written);
 }
 
 PassEnd StreamPass::Decipher(ContainerReader& reader, ByteSink& out) {
   const Outcome<PayloadResult> payload =
-      WithOverlap<PayloadResult>(overlap_, counted_, out, [&](ByteSource& in, ByteSink& sink) {
-        CountedSink plain(sink, on_payload_);
-        return DecipherPayload(reader, in, plain);
+      WithBlocks<PayloadResult>(overlap_, counted_, out, [&](BlockStream& blocks) {
+        CountedBlocks payload(blocks, on_payload_, CountedBlocks::Counted::kPassed);
+        return DecipherPayload(reader, payload);
       });
   PassEnd end = Ended(payload);
   end.truncated = payload && payload->truncated;
