@@ -53,14 +53,15 @@ ExitCode RunPlanned(BatchPlanner& planner, const InputPaths& inputs, unsigned jo
     asking.reset();
     if (input + 1 == count) planner.Settled();
     const PlannedRun* run = std::get_if<PlannedRun>(&plan);
-    const uint64_t settled = total - planner.ExpectedWork(input) + (run ? run->size : 0);
+    // The input's share of the total as the call began gives way to its plan's.
+    const uint64_t planned = total - planner.ExpectedWork(input) + (run ? run->size : 0);
     if (run && !metered) {
-      status.StartMeter(settled);
+      status.StartMeter(planned);
       metered = true;
-    } else if (metered && settled != total) {
-      status.ChangeMeterTotal(settled);
+    } else if (metered && planned != total) {
+      status.ChangeMeterTotal(planned);
     }
-    total = settled;
+    total = planned;
     return run != nullptr;
   };
   steps.run = [&](size_t input) {
@@ -79,7 +80,7 @@ ExitCode RunPlanned(BatchPlanner& planner, const InputPaths& inputs, unsigned jo
     results[input % window] = CommandResult();
   };
   steps.hold_reports = [&] { return planner.PasswordPending(); };
-  // Outputs go beside their inputs, but for the one -o names.
+  // A run writes in its input's directory (but for the one output -o names).
   steps.group = [&](size_t input) { return inputs.DirectoryOf(input); };
   RunPipeline(count, jobs, window, steps);
   return code;

@@ -148,10 +148,9 @@ struct DecipherRun {
 };
 
 // What a container shows alone, for its settling.
-struct PreparedDecipher {
-  size_t index = 0;
-  std::string input;
-  Refusal refused;
+struct PreparedDecipher : PreparedInput {
+  using PreparedInput::PreparedInput;
+
   std::shared_ptr<ContainerInput> container;
   ArithmeticEnvironment environment{};
   OutputKind kind = OutputKind::kNothing;
@@ -195,23 +194,17 @@ class DecipherPlanner final : public BatchPlanner {
 
  private:
   PreparedDecipher PrepareInput(size_t index) const {
-    PreparedDecipher prepared;
-    prepared.index = index;
-    prepared.input = inputs_[index];
+    PreparedDecipher prepared(index, inputs_[index]);
     const std::string& input = prepared.input;
-    const auto refuse = [&](RefusedAt at, CommandResult result) {
-      prepared.refused = {at, std::move(result)};
-      return prepared;
-    };
     CommandOutcome<ContainerInput> container = ReadContainerInput(input);
-    if (!container) return refuse(RefusedAt::kInput, container.failure());
+    if (!container) return Refused(prepared, RefusedAt::kInput, container.failure());
     const CommandOutcome<ArithmeticEnvironment> environment =
         ChooseEnvironment(input, container->header, options_.environment);
-    if (!environment) return refuse(RefusedAt::kInput, environment.failure());
+    if (!environment) return Refused(prepared, RefusedAt::kInput, environment.failure());
     prepared.environment = *environment;
     if (!options_.verify) {
       const CommandOutcome<DecipheredName> chosen = ChooseOutput(input, container->header);
-      if (!chosen) return refuse(RefusedAt::kInput, chosen.failure());
+      if (!chosen) return Refused(prepared, RefusedAt::kInput, chosen.failure());
       prepared.output = chosen->path;
       prepared.name_note = chosen->note;
       prepared.kind =
@@ -221,7 +214,7 @@ class DecipherPlanner final : public BatchPlanner {
     const uint64_t size = container->size.value_or(0);
     CommandOutcome<PlannedDisposal> disposal =
         disposals_.Plan(input, container->file, size, prepared.kind == OutputKind::kFile);
-    if (!disposal) return refuse(RefusedAt::kInput, disposal.failure());
+    if (!disposal) return Refused(prepared, RefusedAt::kInput, disposal.failure());
     prepared.disposal = std::move(*disposal);
     prepared.container = std::make_shared<ContainerInput>(std::move(*container));
     if (prepared.kind == OutputKind::kFile) {
@@ -234,13 +227,13 @@ class DecipherPlanner final : public BatchPlanner {
               {"give another output name",
                "use --force to overwrite it, or give another output name"});
           !refused.ok()) {
-        return refuse(RefusedAt::kOutput, std::move(refused));
+        return Refused(prepared, RefusedAt::kOutput, std::move(refused));
       }
     }
     if (options_.batch.disposal != WipeMode::kKeep && prepared.container->header.HiSec()) {
       const std::string option = DisposalOption(options_.batch.disposal);
-      return refuse(
-          RefusedAt::kAfterKey,
+      return Refused(
+          prepared, RefusedAt::kAfterKey,
           CommandResult::Fail(
               ExitCode::kUsage,
               "'" + input + "' is a HiSec container: nothing confirms the password, so " + option +
@@ -253,8 +246,8 @@ class DecipherPlanner final : public BatchPlanner {
     return prepared;
   }
 
-  // The output without a name of the container's own: the one given, standard output for
-  // standard input, or the container's path without ".klv".
+  // The output a container mostly has: the one given, standard output for standard input, or
+  // its own path without ".klv".
   std::string UsualOutput(const std::string& input) const {
     if (!options_.batch.output.empty()) return options_.batch.output;
     if (input == kStandardStream) return kStandardStream;

@@ -100,11 +100,10 @@ struct EncipherRun {
 };
 
 // What an input shows alone, for its settling.
-struct PreparedEncipher {
-  size_t index = 0;
-  std::string input;
+struct PreparedEncipher : PreparedInput {
+  using PreparedInput::PreparedInput;
+
   std::string output;
-  Refusal refused;
   std::shared_ptr<ByteSource> standard_input;
   std::optional<SourceFile> file;
   uint64_t size = 0;
@@ -151,18 +150,12 @@ class EncipherPlanner final : public BatchPlanner {
   }
 
   PreparedEncipher PrepareInput(size_t index) const {
-    PreparedEncipher prepared;
-    prepared.index = index;
-    prepared.input = inputs_[index];
+    PreparedEncipher prepared(index, inputs_[index]);
     const std::string& input = prepared.input;
-    const auto refuse = [&](RefusedAt at, CommandResult result) {
-      prepared.refused = {at, std::move(result)};
-      return prepared;
-    };
     prepared.output = OutputPath(input);
     if (prepared.to_stdout() && IsTerminal(kStandardOutput)) {
-      return refuse(
-          RefusedAt::kInput,
+      return Refused(
+          prepared, RefusedAt::kInput,
           CommandResult::Fail(ExitCode::kUsage, "will not write a container to a terminal",
                               "redirect standard output to a file, or give an output name"));
     }
@@ -172,15 +165,15 @@ class EncipherPlanner final : public BatchPlanner {
       // Opened to refuse what is no regular file now; closed again until the run starts.
       Outcome<InputFile> file = InputFile::Open(input);
       if (!file) {
-        return refuse(RefusedAt::kInput,
-                      CommandResult::Fail(ExitCode::kFileError, file.failure().message));
+        return Refused(prepared, RefusedAt::kInput,
+                       CommandResult::Fail(ExitCode::kFileError, file.failure().message));
       }
       prepared.size = file->Size();
       prepared.file = PlannedFileOf(*file);
     }
     CommandOutcome<PlannedDisposal> disposal =
         disposals_.Plan(input, prepared.file, prepared.size, !prepared.to_stdout());
-    if (!disposal) return refuse(RefusedAt::kInput, disposal.failure());
+    if (!disposal) return Refused(prepared, RefusedAt::kInput, disposal.failure());
     prepared.disposal = std::move(*disposal);
     if (!prepared.to_stdout()) {
       prepared.output_id = EntryIdOf(prepared.output);
@@ -190,11 +183,11 @@ class EncipherPlanner final : public BatchPlanner {
               CheckOutputFile(input, input_file, prepared.output, prepared.output_id, read_,
                               options_.force, {"", "use --force to overwrite it"});
           !refused.ok()) {
-        return refuse(RefusedAt::kOutput, std::move(refused));
+        return Refused(prepared, RefusedAt::kOutput, std::move(refused));
       }
     }
     CommandOutcome<NameToStore> stored_name = ChooseStoredName(options_, input, prepared.output);
-    if (!stored_name) return refuse(RefusedAt::kBeforeKey, stored_name.failure());
+    if (!stored_name) return Refused(prepared, RefusedAt::kBeforeKey, stored_name.failure());
     prepared.stored_name = std::move(*stored_name);
     if (options_.batch.preserve && !prepared.to_stdout()) prepared.keep = AttributesOf(input);
     return prepared;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "cli/exit_codes.h"
 #include "cli/output_claims.h"
@@ -27,6 +28,22 @@ struct Refusal {
   RefusedAt at = RefusedAt::kNowhere;
   CommandResult result;
 };
+
+// What every preparation keeps for the settling: the input, and its first refusal.
+struct PreparedInput {
+  PreparedInput(size_t index, std::string path) : index(index), input(std::move(path)) {}
+
+  size_t index;
+  std::string input;
+  Refusal refused;
+};
+
+// `prepared` refused at `at`: its preparation ends there.
+template <class Prepared>
+Prepared Refused(Prepared& prepared, RefusedAt at, CommandResult result) {
+  prepared.refused = {at, std::move(result)};
+  return std::move(prepared);
+}
 
 // The settling's checks up to the key: the preparation's own refusal in its place, the same file
 // named twice for a disposal, the claim of a file `output` (none: `claims` null).
