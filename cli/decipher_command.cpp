@@ -1,5 +1,6 @@
 #include "cli/decipher_command.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "cipher/x87/x87_choice.h"
@@ -11,13 +12,15 @@
 #include "cli/input_set.h"
 #include "cli/key_ring.h"
 #include "cli/option_checks.h"
-#include "cli/planned_call.h"
+#include "cli/output_checks.h"
+#include "cli/output_claims.h"
 #include "cli/planned_input.h"
 #include "cli/planned_key_choice.h"
 #include "cli/planned_target.h"
+#include "cli/run_failure.h"
+#include "cli/settling.h"
 #include "cli/source_disposal.h"
 #include "cli/standard_streams.h"
-#include "cli/taken_output.h"
 #include "container/runs/file_run.h"
 #include "container/runs/overlapped_io.h"
 #include "container/runs/stream_pass.h"
@@ -110,78 +113,117 @@ struct DecipherRun {
   }
 };
 
-class DecipherPlanner {
+// What a container shows alone, for its settling.
+struct PreparedDecipher : PreparedInput {
+  using PreparedInput::PreparedInput;
+
+  std::shared_ptr<ContainerInput> container;
+  ArithmeticEnvironment environment{};
+  OutputKind kind = OutputKind::kNothing;
+  std::string output;
+  std::optional<std::string> name_note;
+  PlannedDisposal disposal;
+  EntryId output_id;  // for its claim, when it is a file
+  std::optional<FileAttributes> keep;
+};
+
+class DecipherPlanner final : public BatchPlanner {
  public:
-  // `read` must outlive the planner.
-  DecipherPlanner(const DecipherOptions& options, const InputSet& read)
+  // All must outlive the planner.
+  DecipherPlanner(const DecipherOptions& options, const InputPaths& inputs, const InputSet& read)
       : options_(options),
+        inputs_(inputs),
         read_(read),
         keys_(options.password, false),
-        disposals_(options.batch.disposal) {}
+        disposals_(options.batch.disposal, read),
+        claims_(
+            inputs, [this](size_t input) { return UsualOutput(inputs_[input]); },
+            "decipher one of them with -o OUT") {}
 
-  PlannedFile Plan(const std::string& input) {
+  uint64_t ExpectedWork(size_t input) const override { return disposals_.ExpectedWork(input); }
+  // Standard input too, whose header is read in argument order.
+  std::vector<size_t> PreparedFirst() const override {
+    std::vector<size_t> first = disposals_.PlannedFirst();
+    for (size_t input = 0; input < inputs_.size(); ++input) {
+      if (inputs_.Is(input, kStandardStream)) first.push_back(input);
+    }
+    std::sort(first.begin(), first.end());
+    return first;
+  }
+
+  SettleStep Prepare(size_t index) override {
+    return [this, prepared = PrepareInput(index)]() mutable { return Settle(prepared); };
+  }
+
+  bool PasswordPending() const override { return !keys_.PasswordSettled(); }
+  void Settled() override { keys_.ForgetPassword(); }
+
+ private:
+  PreparedDecipher PrepareInput(size_t index) const {
+    PreparedDecipher prepared(index, inputs_[index]);
+    const std::string& input = prepared.input;
     CommandOutcome<ContainerInput> container = ReadContainerInput(input);
-    if (!container) return container.failure();
+    if (!container) return Refused(prepared, RefusedAt::kInput, container.failure());
     const CommandOutcome<ArithmeticEnvironment> environment =
         ChooseEnvironment(input, container->header, options_.environment);
-    if (!environment) return environment.failure();
-
-    OutputKind kind = OutputKind::kNothing;
-    std::string output;
-    std::optional<std::string> name_note;
+    if (!environment) return Refused(prepared, RefusedAt::kInput, environment.failure());
+    prepared.environment = *environment;
     if (!options_.verify) {
       const CommandOutcome<DecipheredName> chosen = ChooseOutput(input, container->header);
-      if (!chosen) return chosen.failure();
-      output = chosen->path;
-      name_note = chosen->note;
-      kind = output == kStandardStream ? OutputKind::kHeldStandardOutput : OutputKind::kFile;
+      if (!chosen) return Refused(prepared, RefusedAt::kInput, chosen.failure());
+      prepared.output = chosen->path;
+      prepared.name_note = chosen->note;
+      prepared.kind =
+          prepared.output == kStandardStream ? OutputKind::kHeldStandardOutput : OutputKind::kFile;
     }
     if (container->file) container->file->directory.reset();  // held again by the run
     const uint64_t size = container->size.value_or(0);
     CommandOutcome<PlannedDisposal> disposal =
-        disposals_.Plan(input, container->file, size, kind == OutputKind::kFile);
-    if (!disposal) return disposal.failure();
-    if (kind == OutputKind::kFile) {
-      if (CommandResult refused = CheckOutput(input, output); !refused.ok()) return refused;
+        disposals_.Plan(input, container->file, size, prepared.kind == OutputKind::kFile);
+    if (!disposal) return Refused(prepared, RefusedAt::kInput, disposal.failure());
+    prepared.disposal = std::move(*disposal);
+    prepared.container = std::make_shared<ContainerInput>(std::move(*container));
+    if (prepared.kind == OutputKind::kFile) {
+      prepared.output_id = EntryIdOf(prepared.output);
+      const std::optional<SourceFile>& file = prepared.container->file;
+      const std::optional<FileKey> input_file =
+          file ? std::optional(FileKeyOf(file->identity)) : std::nullopt;
+      if (CommandResult refused = CheckOutputFile(
+              input, input_file, prepared.output, prepared.output_id, read_, options_.force,
+              {"give another output name",
+               "use --force to overwrite it, or give another output name"});
+          !refused.ok()) {
+        return Refused(prepared, RefusedAt::kOutput, std::move(refused));
+      }
     }
-    const CommandOutcome<const CipherKey*> key = keys_.Key(*environment);
-    if (!key) return key.failure();
-    if (options_.batch.disposal != WipeMode::kKeep && container->header.HiSec()) {
+    if (options_.batch.disposal != WipeMode::kKeep && prepared.container->header.HiSec()) {
       const std::string option = DisposalOption(options_.batch.disposal);
-      return CommandResult::Fail(
-          ExitCode::kUsage,
-          "'" + input + "' is a HiSec container: nothing confirms the password, so " + option +
-              " could destroy it for a wrong one",
-          "decipher it without " + option + ", check the output, then remove the container");
+      return Refused(
+          prepared, RefusedAt::kAfterKey,
+          CommandResult::Fail(
+              ExitCode::kUsage,
+              "'" + input + "' is a HiSec container: nothing confirms the password, so " + option +
+                  " could destroy it for a wrong one",
+              "decipher it without " + option + ", check the output, then remove the container"));
     }
-
-    const std::optional<FileAttributes> keep =
-        options_.batch.preserve && kind == OutputKind::kFile ? AttributesOf(input) : std::nullopt;
-    const bool overlap = !container->size || size >= kOverlapThreshold;
-    const std::string said = !options_.verify ? input + " -> " + output + disposal->Said()
-                             : container->header.HiSec()
-                                 ? input + ": read to its end (HiSec: nothing to match)"
-                                 : input + ": check bytes and checksum match";
-    const uint64_t work = size + disposal->work;
-    DecipherRun run{std::make_shared<ContainerInput>(std::move(*container)),
-                    input,
-                    kind,
-                    output,
-                    options_.force,
-                    keep,
-                    *key,
-                    overlap,
-                    std::move(*disposal),
-                    std::move(name_note)};
-    return PlannedRun{work, std::move(run), said};
+    if (options_.batch.preserve && prepared.kind == OutputKind::kFile) {
+      prepared.keep = AttributesOf(input);
+    }
+    return prepared;
   }
 
-  void Done() { keys_.ForgetPassword(); }
+  // The output a container mostly has: the one given, standard output for standard input, or
+  // its own path without ".klv".
+  std::string UsualOutput(const std::string& input) const {
+    if (!options_.batch.output.empty()) return options_.batch.output;
+    if (input == kStandardStream) return kStandardStream;
+    return JoinDirectoryPart(DirectoryPart(input), NameWithoutExtension(input));
+  }
 
- private:
   // The output path: the one given, standard output for standard input, or beside the
   // container the name it gives back.
-  CommandOutcome<DecipheredName> ChooseOutput(const std::string& input, const PlainHeader& header) {
+  CommandOutcome<DecipheredName> ChooseOutput(const std::string& input,
+                                              const PlainHeader& header) const {
     if (!options_.batch.output.empty()) return DecipheredName{options_.batch.output, std::nullopt};
     if (input == kStandardStream) return DecipheredName{kStandardStream, std::nullopt};
     Outcome<DecipheredName> named = DecipheredNameFor(input, header);
@@ -193,29 +235,46 @@ class DecipherPlanner {
     return std::move(*named);
   }
 
-  CommandResult CheckOutput(const std::string& input, const std::string& output) {
-    if (IsSameFile(input, output)) {
-      return CommandResult::Fail(ExitCode::kUsage,
-                                 "input and output are the same file: '" + output + "'",
-                                 "give another output name");
+  PlannedFile Settle(PreparedDecipher& prepared) {
+    const bool to_file = prepared.kind == OutputKind::kFile;
+    if (CommandResult refused =
+            SettleUpToKey(prepared.refused, prepared.index, prepared.input, disposals_,
+                          to_file ? &claims_ : nullptr, prepared.output, prepared.output_id);
+        !refused.ok()) {
+      return refused;
     }
-    if (CommandResult refused = read_.CheckOutput(output); !refused.ok()) return refused;
-    if (EntryExists(output) && !options_.force) {
-      return TakenOutput(output, "use --force to overwrite it, or give another output name");
-    }
-    if (const std::string owner = claims_.Claim(output, input); !owner.empty()) {
-      return CommandResult::Fail(ExitCode::kOutputExists,
-                                 "'" + output + "' is already the output of '" + owner + "'",
-                                 "decipher one of them with -o OUT");
-    }
-    return CommandResult::Ok();
+    const CommandOutcome<const CipherKey*> key = keys_.Key(prepared.environment);
+    if (!key) return key.failure();
+    if (prepared.refused.at == RefusedAt::kAfterKey) return prepared.refused.result;
+
+    const PlainHeader& header = prepared.container->header;
+    const std::string& input = prepared.input;
+    const bool overlap =
+        !prepared.container->size || *prepared.container->size >= kOverlapThreshold;
+    const std::string said =
+        !options_.verify ? input + " -> " + prepared.output + prepared.disposal.Said()
+        : header.HiSec() ? input + ": read to its end (HiSec: nothing to match)"
+                         : input + ": check bytes and checksum match";
+    const uint64_t work = prepared.container->size.value_or(0) + prepared.disposal.work;
+    DecipherRun run{std::move(prepared.container),
+                    input,
+                    prepared.kind,
+                    std::move(prepared.output),
+                    options_.force,
+                    prepared.keep,
+                    *key,
+                    overlap,
+                    std::move(prepared.disposal),
+                    std::move(prepared.name_note)};
+    return PlannedRun{work, std::move(run), said};
   }
 
   const DecipherOptions& options_;
+  const InputPaths& inputs_;
   const InputSet& read_;
   KeyRing keys_;
-  OutputClaims claims_;
   DisposalPlanner disposals_;
+  OutputClaims claims_;
 };
 
 void AddContainerOptions(CLI::App& command, DecipherOptions& options, bool writes) {
@@ -257,9 +316,11 @@ ExitCode RunDecipher(DecipherOptions& options, StatusOutput& status) {
   const InputList inputs =
       ExpandInputs(options.batch.arguments, options.batch.recursive, HasContainerExtension);
   for (const std::string& warning : inputs.warnings) status.Warn(warning);
-  const InputSet read(inputs.paths, options.password.file);
-  DecipherPlanner planner(options, read);
-  return PlanAndRun(planner, inputs.paths, options.batch, options.verify, status);
+  const unsigned jobs = JobCount(options.batch);
+  const InputSet read(inputs.paths, options.password.file, jobs);
+  DecipherPlanner planner(options, inputs.paths, read);
+  const bool announce = options.batch.verbose || options.verify || inputs.paths.size() > 1;
+  return RunPlanned(planner, inputs.paths, jobs, announce, status);
 }
 
 }  // namespace kelvo

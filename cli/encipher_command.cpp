@@ -10,13 +10,14 @@
 #include "cli/key_reference.h"
 #include "cli/key_ring.h"
 #include "cli/option_checks.h"
-#include "cli/planned_call.h"
+#include "cli/output_checks.h"
+#include "cli/output_claims.h"
 #include "cli/planned_input.h"
 #include "cli/planned_target.h"
 #include "cli/run_failure.h"
+#include "cli/settling.h"
 #include "cli/source_disposal.h"
 #include "cli/standard_streams.h"
-#include "cli/taken_output.h"
 #include "container/runs/file_run.h"
 #include "container/runs/overlapped_io.h"
 #include "container/runs/stream_pass.h"
@@ -99,65 +100,41 @@ struct EncipherRun {
   }
 };
 
-class EncipherPlanner {
+// What an input shows alone, for its settling.
+struct PreparedEncipher : PreparedInput {
+  using PreparedInput::PreparedInput;
+
+  std::string output;
+  std::shared_ptr<ByteSource> standard_input;
+  std::optional<SourceFile> file;
+  uint64_t size = 0;
+  PlannedDisposal disposal;
+  EntryId output_id;  // for its claim, when it is a file
+  NameToStore stored_name;
+  std::optional<FileAttributes> keep;
+
+  bool to_stdout() const { return output == kStandardStream; }
+};
+
+class EncipherPlanner final : public BatchPlanner {
  public:
-  // `read` and `status` must outlive the planner.
-  EncipherPlanner(const EncipherOptions& options, const InputSet& read, StatusOutput& status)
+  // All must outlive the planner.
+  EncipherPlanner(const EncipherOptions& options, const InputPaths& inputs, const InputSet& read,
+                  StatusOutput& status)
       : options_(options),
-        read_(read),
+        inputs_(inputs),
         status_(status),
+        read_(read),
         keys_(options.password, true),
-        disposals_(options.batch.disposal) {}
+        disposals_(options.batch.disposal, read),
+        claims_(
+            inputs, [this](size_t input) { return OutputPath(inputs_[input]); }, "") {}
 
-  PlannedFile Plan(const std::string& input) {
-    const bool from_stdin = input == kStandardStream;
-    const CommandOutcome<std::string> chosen = ChooseOutput(input);
-    if (!chosen) return chosen.failure();
-    const std::string& output = *chosen;
-    const bool to_stdout = output == kStandardStream;
+  uint64_t ExpectedWork(size_t input) const override { return disposals_.ExpectedWork(input); }
+  std::vector<size_t> PreparedFirst() const override { return disposals_.PlannedFirst(); }
 
-    std::shared_ptr<ByteSource> standard_input;
-    std::optional<SourceFile> opened;
-    uint64_t size = 0;
-    if (from_stdin) {
-      standard_input = std::make_shared<FdSource>(kStandardInput);
-    } else {
-      // Opened to refuse what is no regular file now; closed again until the run starts.
-      Outcome<InputFile> file = InputFile::Open(input);
-      if (!file) return CommandResult::Fail(ExitCode::kFileError, file.failure().message);
-      size = file->Size();
-      opened = PlannedFileOf(*file);
-    }
-    CommandOutcome<PlannedDisposal> disposal = disposals_.Plan(input, opened, size, !to_stdout);
-    if (!disposal) return disposal.failure();
-    if (!to_stdout) {
-      if (CommandResult refused = CheckOutput(input, output); !refused.ok()) return refused;
-    }
-    const CommandOutcome<NameToStore> stored_name = ChooseStoredName(options_, input, output);
-    if (!stored_name) return stored_name.failure();
-    const CommandOutcome<const CipherKey*> key =
-        keys_.Key(*ParseEnvironmentName(options_.environment));
-    if (std::optional<std::string> warning = keys_.TakeWarning()) status_.Warn(*warning);
-    if (!key) return key.failure();
-
-    CommandResult done = Notes(**key, *stored_name);
-    const std::optional<FileAttributes> keep =
-        options_.batch.preserve && !to_stdout ? AttributesOf(input) : std::nullopt;
-    const std::string said = input + " -> " + output + disposal->Said();
-    const uint64_t work = size + disposal->work;
-    EncipherRun run{std::move(standard_input),
-                    opened,
-                    to_stdout ? OutputKind::kStandardOutput : OutputKind::kFile,
-                    output,
-                    options_.force,
-                    keep,
-                    *key,
-                    options_.hisec,
-                    stored_name->field,
-                    std::move(done),
-                    from_stdin || size >= kOverlapThreshold,
-                    std::move(*disposal)};
-    return PlannedRun{work, std::move(run), said};
+  SettleStep Prepare(size_t index) override {
+    return [this, prepared = PrepareInput(index)]() mutable { return Settle(prepared); };
   }
 
   // --keyref: the password opens that container, or nothing is planned.
@@ -166,56 +143,112 @@ class EncipherPlanner {
                                    : CheckKeyReference(options_.keyref, keys_);
   }
 
-  void Done() { keys_.ForgetPassword(); }
+  bool PasswordPending() const override { return !keys_.PasswordSettled(); }
+  void Settled() override { keys_.ForgetPassword(); }
 
  private:
   // The output path: the one given, standard output for standard input, or the input's name
-  // with ".klv"; never a terminal.
-  CommandOutcome<std::string> ChooseOutput(const std::string& input) {
-    const bool from_stdin = input == kStandardStream;
+  // with ".klv".
+  std::string OutputPath(const std::string& input) const {
     const std::string& given = options_.batch.output;
-    std::string output = !given.empty() ? given
-                         : from_stdin   ? kStandardStream
-                                        : input + kContainerExtension;
-    if (output == kStandardStream && IsTerminal(kStandardOutput)) {
-      return CommandResult::Fail(ExitCode::kUsage, "will not write a container to a terminal",
-                                 "redirect standard output to a file, or give an output name");
+    return !given.empty()             ? given
+           : input == kStandardStream ? kStandardStream
+                                      : input + kContainerExtension;
+  }
+
+  PreparedEncipher PrepareInput(size_t index) const {
+    PreparedEncipher prepared(index, inputs_[index]);
+    const std::string& input = prepared.input;
+    prepared.output = OutputPath(input);
+    if (prepared.to_stdout() && IsTerminal(kStandardOutput)) {
+      return Refused(
+          prepared, RefusedAt::kInput,
+          CommandResult::Fail(ExitCode::kUsage, "will not write a container to a terminal",
+                              "redirect standard output to a file, or give an output name"));
     }
-    return output;
+    if (input == kStandardStream) {
+      prepared.standard_input = std::make_shared<FdSource>(kStandardInput);
+    } else {
+      // Opened to refuse what is no regular file now; closed again until the run starts.
+      Outcome<InputFile> file = InputFile::Open(input);
+      if (!file) {
+        return Refused(prepared, RefusedAt::kInput,
+                       CommandResult::Fail(ExitCode::kFileError, file.failure().message));
+      }
+      prepared.size = file->Size();
+      prepared.file = PlannedFileOf(*file);
+    }
+    CommandOutcome<PlannedDisposal> disposal =
+        disposals_.Plan(input, prepared.file, prepared.size, !prepared.to_stdout());
+    if (!disposal) return Refused(prepared, RefusedAt::kInput, disposal.failure());
+    prepared.disposal = std::move(*disposal);
+    if (!prepared.to_stdout()) {
+      prepared.output_id = EntryIdOf(prepared.output);
+      const std::optional<FileKey> input_file =
+          prepared.file ? std::optional(FileKeyOf(prepared.file->identity)) : std::nullopt;
+      if (CommandResult refused =
+              CheckOutputFile(input, input_file, prepared.output, prepared.output_id, read_,
+                              options_.force, {"", "use --force to overwrite it"});
+          !refused.ok()) {
+        return Refused(prepared, RefusedAt::kOutput, std::move(refused));
+      }
+    }
+    CommandOutcome<NameToStore> stored_name = ChooseStoredName(options_, input, prepared.output);
+    if (!stored_name) return Refused(prepared, RefusedAt::kBeforeKey, stored_name.failure());
+    prepared.stored_name = std::move(*stored_name);
+    if (options_.batch.preserve && !prepared.to_stdout()) prepared.keep = AttributesOf(input);
+    return prepared;
+  }
+
+  PlannedFile Settle(PreparedEncipher& prepared) {
+    if (CommandResult refused = SettleUpToKey(prepared.refused, prepared.index, prepared.input,
+                                              disposals_, prepared.to_stdout() ? nullptr : &claims_,
+                                              prepared.output, prepared.output_id);
+        !refused.ok()) {
+      return refused;
+    }
+    const CommandOutcome<const CipherKey*> key =
+        keys_.Key(*ParseEnvironmentName(options_.environment));
+    keys_.ForgetPassword();  // one arithmetic, whose key the ring keeps
+    if (std::optional<std::string> warning = keys_.TakeWarning()) status_.Warn(*warning);
+    if (!key) return key.failure();
+    if (!offset_warning_) offset_warning_ = ConstantOffsetWarning(**key, options_.hisec);
+
+    const std::string said = prepared.input + " -> " + prepared.output + prepared.disposal.Said();
+    const uint64_t work = prepared.size + prepared.disposal.work;
+    const OutputKind kind = prepared.to_stdout() ? OutputKind::kStandardOutput : OutputKind::kFile;
+    const bool overlap = prepared.standard_input || prepared.size >= kOverlapThreshold;
+    EncipherRun run{std::move(prepared.standard_input),
+                    std::move(prepared.file),
+                    kind,
+                    std::move(prepared.output),
+                    options_.force,
+                    prepared.keep,
+                    *key,
+                    options_.hisec,
+                    prepared.stored_name.field,
+                    Notes(prepared.stored_name),
+                    overlap,
+                    std::move(prepared.disposal)};
+    return PlannedRun{work, std::move(run), said};
   }
 
   // What the run will say besides its line: a weak password, a name cut or changed to fit.
-  CommandResult Notes(const CipherKey& key, const NameToStore& stored_name) const {
+  CommandResult Notes(const NameToStore& stored_name) const {
     CommandResult done;
-    if (std::optional<std::string> warning = ConstantOffsetWarning(key, options_.hisec)) {
-      done.notes.push_back(*warning);
-    }
+    if (*offset_warning_) done.notes.push_back(**offset_warning_);
     if (stored_name.note) done.notes.push_back(*stored_name.note);
     return done;
   }
 
-  CommandResult CheckOutput(const std::string& input, const std::string& output) {
-    if (IsSameFile(input, output)) {
-      return CommandResult::Fail(ExitCode::kUsage,
-                                 "input and output are the same file: '" + output + "'");
-    }
-    if (CommandResult refused = read_.CheckOutput(output); !refused.ok()) return refused;
-    if (EntryExists(output) && !options_.force) {
-      return TakenOutput(output, "use --force to overwrite it");
-    }
-    if (const std::string owner = claims_.Claim(output, input); !owner.empty()) {
-      return CommandResult::Fail(ExitCode::kOutputExists,
-                                 "'" + output + "' is already the output of '" + owner + "'");
-    }
-    return CommandResult::Ok();
-  }
-
   const EncipherOptions& options_;
-  const InputSet& read_;
+  const InputPaths& inputs_;
   StatusOutput& status_;
+  const InputSet& read_;
   KeyRing keys_;
-  OutputClaims claims_;
   DisposalPlanner disposals_;
+  OutputClaims claims_;
+  std::optional<std::optional<std::string>> offset_warning_;  // of the key, once it is known
 };
 
 }  // namespace
@@ -263,13 +296,15 @@ ExitCode RunEncipher(EncipherOptions& options, StatusOutput& status) {
   }
   // The reference confirms the password better than typing it twice.
   if (!options.keyref.empty()) options.password.once = true;
-  const InputSet read(inputs.paths, options.password.file, options.keyref);
-  EncipherPlanner planner(options, read, status);
+  const unsigned jobs = JobCount(options.batch);
+  const InputSet read(inputs.paths, options.password.file, jobs, options.keyref);
+  EncipherPlanner planner(options, inputs.paths, read, status);
   if (CommandResult refused = planner.CheckReference(); !refused.ok()) {
     status.Report(refused, "");
     return refused.code;
   }
-  return PlanAndRun(planner, inputs.paths, options.batch, false, status);
+  const bool announce = options.batch.verbose || inputs.paths.size() > 1;
+  return RunPlanned(planner, inputs.paths, jobs, announce, status);
 }
 
 }  // namespace kelvo

@@ -97,7 +97,8 @@ ExitCode RunInfo(InfoOptions& options, std::ostream& out, StatusOutput& status) 
   ExitCode code = ExitCode::kSuccess;
   nlohmann::json list = nlohmann::json::array();
   bool first = true;
-  for (const std::string& path : inputs.paths) {
+  for (size_t input = 0; input < inputs.paths.size(); ++input) {
+    const std::string path = inputs.paths[input];
     const CommandOutcome<ContainerFacts> facts = ReadFacts(path);
     const CommandResult result = facts ? CommandResult::Ok() : facts.failure();
     code = FirstFailure(code, result);

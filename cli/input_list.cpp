@@ -12,34 +12,43 @@
 namespace kelvo {
 namespace {
 
-// One directory and, depth first, those beneath it. A directory that cannot be read is named
-// in a warning, and the walk goes on with the rest.
-void WalkInto(const std::string& directory, bool (*wanted)(const std::string&),
-              std::vector<std::string>& found, std::vector<std::string>& warnings) {
-  const DirectoryListing listing = ListDirectory(directory);
-  for (const DirectoryEntry& entry : listing.entries) {
-    const std::string path = JoinDirectoryPart(directory, entry.name);
+// A directory's entries in the order of the paths they stand for: a directory's name as if it
+// ended in '/', which all the paths beneath it begin with.
+std::vector<DirectoryEntry> InPathOrder(std::vector<DirectoryEntry> entries) {
+  for (DirectoryEntry& entry : entries) {
+    if (entry.kind == EntryKind::kDirectory) entry.name += '/';
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+  for (DirectoryEntry& entry : entries) {
+    if (entry.kind == EntryKind::kDirectory) entry.name.pop_back();
+  }
+  return entries;
+}
+
+// One directory and, depth first, those beneath it, so that the paths come sorted without a
+// sort of them all. A directory that cannot be read is named in a warning, and the walk goes
+// on with the rest.
+void Walk(const std::string& directory, bool (*wanted)(const std::string&), InputList& list) {
+  const std::string part = JoinDirectoryPart(directory, "");
+  DirectoryListing listing = ListDirectory(directory);
+  const size_t number = list.paths.AddDirectory(part);
+  for (const DirectoryEntry& entry : InPathOrder(std::move(listing.entries))) {
+    const std::string path = part + entry.name;
     if (entry.kind == EntryKind::kDirectory) {
-      WalkInto(path, wanted, found, warnings);
+      Walk(path, wanted, list);
     } else if (entry.kind == EntryKind::kSymbolicLink) {
-      warnings.push_back("skipped " + Quoted(path) + ": a symbolic link");
+      list.warnings.push_back("skipped " + Quoted(path) + ": a symbolic link");
     } else if (entry.kind != EntryKind::kRegularFile) {
-      warnings.push_back("skipped " + Quoted(path) + ": not a regular file");
+      list.warnings.push_back("skipped " + Quoted(path) + ": not a regular file");
     } else if (wanted(entry.name)) {
-      found.push_back(path);
+      list.paths.Add(number, entry.name);
     }
   }
   if (listing.error != 0) {
-    warnings.push_back(
+    list.warnings.push_back(
         SystemFailure("cannot read all of " + Quoted(directory), listing.error).message);
   }
-}
-
-void Walk(const std::string& directory, bool (*wanted)(const std::string&), InputList& list) {
-  std::vector<std::string> found;
-  WalkInto(directory, wanted, found, list.warnings);
-  std::sort(found.begin(), found.end());
-  list.paths.insert(list.paths.end(), found.begin(), found.end());
 }
 
 }  // namespace
@@ -71,7 +80,7 @@ InputList ExpandInputs(const std::vector<std::string>& arguments, bool recursive
     if (recursive && IsDirectory(argument)) {
       Walk(argument, wanted, list);
     } else {
-      list.paths.push_back(argument);
+      list.paths.Add(argument);
     }
   }
   return list;

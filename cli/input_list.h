@@ -6,18 +6,19 @@
 #include <vector>
 
 #include "cli/exit_codes.h"
+#include "cli/input_paths.h"
 
 namespace kelvo {
 
 struct InputList {
-  std::vector<std::string> paths;
+  InputPaths paths;
   std::vector<std::string> warnings;  // what a directory walk skipped
 };
 
 // Arguments as given; with `recursive`, a directory argument (or a link to one, followed as a
 // named file is) stands for the regular files beneath it whose names `wanted` accepts, sorted
-// by path. Symbolic links and special files met on the walk are skipped with a warning; an
-// argument is never skipped (a command refuses one that is not a regular file).
+// by path. Symbolic links and special files met on the walk are skipped with a warning, in the
+// same order; an argument is never skipped (a command refuses one that is not a regular file).
 InputList ExpandInputs(const std::vector<std::string>& arguments, bool recursive,
                        bool (*wanted)(const std::string& name));
 

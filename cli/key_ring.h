@@ -24,6 +24,8 @@ class KeyRing {
 
   // Clears the password once every key needed is scheduled.
   void ForgetPassword() { password_.reset(); }
+  // The password was asked for (and given or not): nothing more will be asked.
+  bool PasswordSettled() const { return password_ || password_failure_ || !keys_.empty(); }
 
   // What the password's entry had to say (a short one typed), once.
   std::optional<std::string> TakeWarning() { return std::exchange(warning_, std::nullopt); }

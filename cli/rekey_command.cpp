@@ -8,7 +8,6 @@
 #include "cli/container_input.h"
 #include "cli/input_list.h"
 #include "cli/key_ring.h"
-#include "cli/planned_call.h"
 #include "cli/planned_input.h"
 #include "cli/planned_key_choice.h"
 #include "cli/standard_streams.h"
@@ -74,14 +73,31 @@ struct RekeyRun {
   }
 };
 
-class RekeyPlanner {
+// Each container is planned whole on the main thread, in argument order: its checks cost
+// nothing beside its run, which reads and writes all of it.
+class RekeyPlanner final : public BatchPlanner {
  public:
-  // `status` must outlive the planner.
-  RekeyPlanner(const RekeyOptions& options, StatusOutput& status)
-      : status_(status),
+  // All must outlive the planner.
+  RekeyPlanner(const RekeyOptions& options, const InputPaths& inputs, StatusOutput& status)
+      : inputs_(inputs),
+        status_(status),
         old_keys_(options.password, false),
         new_keys_(options.new_password, true) {}
 
+  uint64_t ExpectedWork(size_t) const override { return 0; }
+  std::vector<size_t> PreparedFirst() const override { return {}; }
+  SettleStep Prepare(size_t input) override {
+    return [this, input] { return Plan(inputs_[input]); };
+  }
+  bool PasswordPending() const override {
+    return !old_keys_.PasswordSettled() || !new_keys_.PasswordSettled();
+  }
+  void Settled() override {
+    old_keys_.ForgetPassword();
+    new_keys_.ForgetPassword();
+  }
+
+ private:
   PlannedFile Plan(const std::string& input) {
     if (input == kStandardStream) {
       return CommandResult::Fail(ExitCode::kUsage, "rekey replaces container files, not a stream",
@@ -123,12 +139,7 @@ class RekeyPlanner {
     return PlannedRun{size, std::move(run), input + ": under the new password"};
   }
 
-  void Done() {
-    old_keys_.ForgetPassword();
-    new_keys_.ForgetPassword();
-  }
-
- private:
+  const InputPaths& inputs_;
   StatusOutput& status_;
   KeyRing old_keys_;
   KeyRing new_keys_;
@@ -160,8 +171,9 @@ ExitCode RunRekey(RekeyOptions& options, StatusOutput& status) {
   const InputList inputs =
       ExpandInputs(options.batch.arguments, options.batch.recursive, HasContainerExtension);
   for (const std::string& warning : inputs.warnings) status.Warn(warning);
-  RekeyPlanner planner(options, status);
-  return PlanAndRun(planner, inputs.paths, options.batch, false, status);
+  RekeyPlanner planner(options, inputs.paths, status);
+  return RunPlanned(planner, inputs.paths, JobCount(options.batch),
+                    options.batch.verbose || inputs.paths.size() > 1, status);
 }
 
 }  // namespace kelvo

@@ -202,9 +202,14 @@ CommandResult PlannedDisposal::Apply(CommandResult done, const std::string& outp
   return done;
 }
 
+std::vector<size_t> DisposalPlanner::PlannedFirst() const {
+  if (mode_ == WipeMode::kKeep) return {};
+  return read_.LaterNamesOfAFile();
+}
+
 CommandOutcome<PlannedDisposal> DisposalPlanner::Plan(const std::string& input,
                                                       const std::optional<SourceFile>& file,
-                                                      uint64_t size, bool to_file) {
+                                                      uint64_t size, bool to_file) const {
   if (mode_ == WipeMode::kKeep) return PlannedDisposal{};
   const std::string option = DisposalOption(mode_);
   const std::string leave_out = "leave out " + option;
@@ -223,13 +228,18 @@ CommandOutcome<PlannedDisposal> DisposalPlanner::Plan(const std::string& input,
         Quoted(input) + " is a symbolic link: " + option + " is for regular files",
         "name the file it leads to, or " + leave_out);
   }
-  const auto [earlier, inserted] = planned_.try_emplace(FileKeyOf(file->identity), input);
-  if (!inserted) {
-    return CommandResult::Fail(ExitCode::kUsage,
-                               Quoted(input) + " is the same file as " + Quoted(earlier->second),
-                               "name each file once with " + option);
-  }
   return PlannedDisposal{mode_, *file, WipeWork(mode_, size)};
+}
+
+CommandResult DisposalPlanner::Settle(size_t input, const std::string& path) {
+  if (mode_ == WipeMode::kKeep) return CommandResult::Ok();
+  const std::optional<FileKey> shared = read_.SharedFile(input);
+  if (!shared) return CommandResult::Ok();
+  const auto [earlier, inserted] = planned_.try_emplace(*shared, path);
+  if (inserted) return CommandResult::Ok();
+  return CommandResult::Fail(ExitCode::kUsage,
+                             Quoted(path) + " is the same file as " + Quoted(earlier->second),
+                             "name each file once with " + DisposalOption(mode_));
 }
 
 }  // namespace kelvo

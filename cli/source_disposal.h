@@ -8,8 +8,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/exit_codes.h"
+#include "cli/input_set.h"
 #include "container/runs/dispose_source.h"
 #include "platform/os/file_identity.h"
 
@@ -40,20 +42,32 @@ struct PlannedDisposal {
 // disposed of safely.
 class DisposalPlanner {
  public:
-  explicit DisposalPlanner(WipeMode mode) : mode_(mode) {}
+  // `read` must outlive the planner.
+  DisposalPlanner(WipeMode mode, const InputSet& read) : mode_(mode), read_(read) {}
 
-  // `file`: the input as it was opened (none for standard input); `size`: its length;
-  // `to_file`: the output is a file (standard output is never safely on disk). Refuses
-  // standard input, an output to standard output, a symbolic link (what it leads to is not the
-  // argument's own file) and a file that an earlier input of the call names too (its wipe
-  // would overwrite what the other run reads).
+  // What the run of `input` reads and its disposal writes, as the call began.
+  uint64_t ExpectedWork(size_t input) const {
+    return read_.SizeAtStart(input) + WipeWork(mode_, read_.SizeAtStart(input));
+  }
+  // The inputs to plan before any disposal happens: every name of a file after its first.
+  std::vector<size_t> PlannedFirst() const;
+
+  // Any thread. `file`: the input as it was opened (none for standard input); `size`: its
+  // length; `to_file`: the output is a file (standard output is never safely on disk).
+  // Refuses standard input, an output to standard output and a symbolic link (what it leads to
+  // is not the argument's own file).
   CommandOutcome<PlannedDisposal> Plan(const std::string& input,
                                        const std::optional<SourceFile>& file, uint64_t size,
-                                       bool to_file);
+                                       bool to_file) const;
+  // At the settling of `input` (its path), in argument order, once its disposal is planned:
+  // refuses a file that an earlier input names too (its wipe would overwrite what the other
+  // run reads).
+  CommandResult Settle(size_t input, const std::string& path);
 
  private:
   const WipeMode mode_;
-  std::map<FileKey, std::string> planned_;  // the file, the input that names it
+  const InputSet& read_;
+  std::map<FileKey, std::string> planned_;  // a file several inputs name, the first planned
 };
 
 }  // namespace kelvo

@@ -58,6 +58,13 @@ void StatusOutput::StartMeter(uint64_t total) {
   meter_thread_ = std::thread([this] { MeterLoop(); });
 }
 
+void StatusOutput::ChangeMeterTotal(uint64_t total) {
+  std::lock_guard lock(mutex_);
+  if (!estimate_) return;
+  total_ = total;
+  estimate_->ChangeTotal(total);
+}
+
 void StatusOutput::Line(const std::string& text) {
   std::lock_guard lock(mutex_);
   // Names from the command line and from containers are in the text.

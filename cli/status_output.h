@@ -39,6 +39,8 @@ class StatusOutput {
   // Shows the bar over `total` bytes once the work has run for a second; the work adds what it
   // has read to progress().
   void StartMeter(uint64_t total);
+  // The work as it stands now that more of it is planned: the bar's new total.
+  void ChangeMeterTotal(uint64_t total);
   std::atomic<uint64_t>& progress() { return progress_; }
 
  private:
@@ -58,7 +60,7 @@ class StatusOutput {
   bool stopping_ = false;   // guarded by mutex_
   bool bar_shown_ = false;  // guarded by mutex_
   std::atomic<uint64_t> progress_{0};
-  uint64_t total_ = 0;
+  uint64_t total_ = 0;  // guarded by mutex_ once the meter runs
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point last_draw_;  // guarded by mutex_
   std::optional<ThroughputEstimate> estimate_;       // from StartMeter; guarded by mutex_

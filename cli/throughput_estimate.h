@@ -16,6 +16,8 @@ class ThroughputEstimate {
 
   // `done` bytes after `seconds` of work; samples come in order of time, `done` never falls.
   void Add(double seconds, uint64_t done);
+  // The work grew or shrank: the time left is drawn towards what the rate says of the new one.
+  void ChangeTotal(uint64_t total) { total_ = total; }
   // Bytes per second; 0 before the first sample.
   double BytesPerSecond() const { return rate_; }
   // nullopt while nothing has moved yet.

@@ -43,9 +43,12 @@ void NoteSignal(int signal_number) {
   errno = saved_errno;
 }
 
-// What the end undoes. The mutex is held for good once the end has begun, so no temporary is
-// made, and none is left behind, by another thread while the process goes.
+// What the end undoes. Both locks are held for good once the end has begun, so no temporary
+// is made, and none is left behind, by another thread while the process goes. Temporaries are
+// made under the shared hold alone, so that runs in parallel create their files in parallel;
+// the end's exclusive hold is preferred, so that a stream of them cannot keep it waiting.
 struct EndState {
+  pthread_rwlock_t creating = PTHREAD_RWLOCK_WRITER_NONRECURSIVE_INITIALIZER_NP;
   std::mutex mutex;
   std::set<std::pair<int, std::string>> temporaries;  // directory descriptor, name
   std::function<void()> restore_terminal;
@@ -78,6 +81,17 @@ void AwaitDeferredWork() {
   deferrals.ended.wait(lock, [&] { return deferrals.running == 0; });
   deferrals.closed = true;
 }
+
+class SharedHold {
+ public:
+  explicit SharedHold(pthread_rwlock_t& lock) : lock_(lock) { pthread_rwlock_rdlock(&lock_); }
+  ~SharedHold() { pthread_rwlock_unlock(&lock_); }
+  SharedHold(const SharedHold&) = delete;
+  SharedHold& operator=(const SharedHold&) = delete;
+
+ private:
+  pthread_rwlock_t& lock_;
+};
 
 [[noreturn]] void DieOf(int signal_number) {
   signal(signal_number, SIG_DFL);
@@ -128,7 +142,8 @@ void EndIfSignalled() {
   if (signal_number == 0 || deferred_here > 0) return;
   AwaitDeferredWork();
   EndState& state = State();
-  state.mutex.lock();  // never unlocked
+  pthread_rwlock_wrlock(&state.creating);  // never unlocked, as the mutex
+  state.mutex.lock();
   for (const auto& [directory_fd, name] : state.temporaries) {
     unlinkat(directory_fd, name.c_str(), 0);
   }
@@ -187,7 +202,7 @@ int CreateTemporaryFile(int directory_fd, std::string& name_template) {
   constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   const size_t suffix = name_template.size() - 6;
   EndState& state = State();
-  const std::lock_guard lock(state.mutex);
+  const SharedHold creating(state.creating);
   for (int attempt = 0; attempt < 100; ++attempt) {
     uint8_t random[6];
     if (getrandom(random, sizeof random, 0) != sizeof random) return -1;
@@ -195,6 +210,7 @@ int CreateTemporaryFile(int directory_fd, std::string& name_template) {
     const int fd = openat(directory_fd, name_template.c_str(),
                           O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd >= 0) {
+      const std::lock_guard lock(state.mutex);
       state.temporaries.insert({directory_fd, name_template});
       return fd;
     }

@@ -15,6 +15,13 @@ std::optional<FileKey> FileKeyAt(const std::string& path) {
   return FileKey{info.st_dev, info.st_ino};
 }
 
+std::optional<FileKeyAndSize> FileKeyAndSizeAt(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileKeyAndSize{{info.st_dev, info.st_ino},
+                        S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0};
+}
+
 FileMatch MatchFile(const FileIdentity& opened, const struct stat& now) {
   return S_ISREG(now.st_mode) ? MatchFile(opened, IdentityOf(now)) : FileMatch::kOther;
 }

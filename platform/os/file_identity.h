@@ -35,6 +35,13 @@ FileKey FileKeyOf(const FileIdentity& identity);
 // The file `path` leads to now, through symbolic links; nullopt when there is none.
 std::optional<FileKey> FileKeyAt(const std::string& path);
 
+struct FileKeyAndSize {
+  FileKey key;
+  uint64_t size = 0;  // a regular file's; 0 for any other
+};
+// As FileKeyAt, with the size in the same look.
+std::optional<FileKeyAndSize> FileKeyAndSizeAt(const std::string& path);
+
 // The file `info` (from fstat or fstatat) describes.
 FileIdentity IdentityOf(const struct stat& info);
 

@@ -67,14 +67,13 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string EntryKey(const std::string& path) {
+EntryId EntryIdOf(const std::string& path) {
   const std::string directory = DirectoryPart(path);
-  struct stat info;
-  if (stat(directory.empty() ? "." : directory.c_str(), &info) == 0) {
-    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + "/" + NamePart(path);
+  if (std::optional<FileKey> found = FileKeyAt(directory.empty() ? "." : directory)) {
+    return {found, NamePart(path)};
   }
   std::error_code error;
-  return std::filesystem::absolute(path, error).lexically_normal().string();
+  return {std::nullopt, std::filesystem::absolute(path, error).lexically_normal().string()};
 }
 
 std::string NormalPath(std::string_view path) {
@@ -89,8 +88,8 @@ std::string NormalPathIn(std::string_view directory, std::string_view name) {
 
 std::optional<std::string> AbsolutePath(const std::string& path) {
   std::error_code error;
-  const std::filesystem::path absolute = path.empty() ? std::filesystem::current_path(error)
-                                                      : std::filesystem::absolute(path, error);
+  const std::filesystem::path absolute =
+      path.empty() ? std::filesystem::current_path(error) : std::filesystem::absolute(path, error);
   if (error) return std::nullopt;
   return absolute.string();
 }

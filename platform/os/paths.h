@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/file_identity.h"
+
 namespace kelvo {
 
 // The longest path the system takes (PATH_MAX less its NUL): a field that cuts a path shorter
@@ -38,8 +40,14 @@ bool IsSymbolicLink(const std::string& path);
 bool IsDirectory(const std::string& path);
 
 // The entry however its path is spelt: its directory's device and inode, and its name; for a
-// directory that cannot be found, its absolute, lexically normalised path.
-std::string EntryKey(const std::string& path);
+// directory that cannot be found, no directory and the absolute, lexically normalised path.
+struct EntryId {
+  std::optional<FileKey> directory;
+  std::string name;
+
+  bool operator==(const EntryId&) const = default;
+};
+EntryId EntryIdOf(const std::string& path);
 
 // Lexically normalised, without a trailing '/' ("/" stays).
 std::string NormalPath(std::string_view path);

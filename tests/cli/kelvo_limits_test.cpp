@@ -258,6 +258,44 @@ TEST_F(KelvoCli, ASecondNameOfAnInputToDisposeOfIsRefused) {
   }
 }
 
+// A call of more files than it keeps under way at once (512 a job): a late input is still
+// checked against the early ones as the call began, though their runs are done by then. A late
+// container that stores an early one's name is refused as that one's output, not as an output
+// that exists; a late second name of an early input to delete is refused as such, not as a file
+// that is gone.
+TEST_F(KelvoCli, LateInputsOfALongCallAreCheckedAgainstTheEarlyOnes) {
+  constexpr int kFiles = 600;
+  fs::create_directory(Path("d"));
+  const auto name = [](int i) { return "d/n" + std::to_string(1000 + i) + ".txt"; };
+  for (int i = 0; i < kFiles; ++i) Write(name(i), "text " + std::to_string(i));
+  ASSERT_EQ(
+      Kelvo({"encipher", "--password-file", "pw", "--delete", "-j", "1", "-r", "d"}).exit_code, 0);
+  ASSERT_EQ(Kelvo({"encipher", "--password-file", "pw", "--name", "n1000.txt", "plain.txt", "-o",
+                   "d/zz.klv"})
+                .exit_code,
+            0);
+  const ProcessResult deciphered =
+      Kelvo({"decipher", "--password-file", "pw", "--delete", "-j", "1", "-r", "d"});
+  EXPECT_EQ(deciphered.exit_code, 6) << deciphered.err.substr(0, 2000);
+  EXPECT_TRUE(
+      deciphered.err.ends_with("kelvo: 'd/n1000.txt' is already the output of 'd/n1000.txt.klv'\n"
+                               "kelvo: hint: decipher one of them with -o OUT\n"))
+      << deciphered.err.substr(deciphered.err.size() -
+                               std::min<size_t>(deciphered.err.size(), 500));
+  EXPECT_TRUE(Exists("d/zz.klv"));
+  EXPECT_EQ(Read(name(0)), "text 0");
+  fs::remove(Path("d/zz.klv"));
+
+  const ProcessResult again =
+      Kelvo({"encipher", "--password-file", "pw", "--delete", "-j", "1", "-r", "d", name(0)});
+  EXPECT_EQ(again.exit_code, 1) << again.err.substr(0, 2000);
+  EXPECT_TRUE(again.err.ends_with("kelvo: '" + name(0) + "' is the same file as '" + name(0) +
+                                  "'\nkelvo: hint: name each file once with --delete\n"))
+      << again.err.substr(again.err.size() - std::min<size_t>(again.err.size(), 500));
+  EXPECT_FALSE(Exists(name(0)));
+  EXPECT_TRUE(Exists(name(0) + ".klv"));
+}
+
 // More inputs than open files allowed: the runs wait for descriptors, however many jobs are
 // asked for, also with one descriptor already taken when kelvo starts.
 TEST_F(KelvoCli, ManyInputsUnderALowLimitOfOpenFiles) {
