@@ -1,5 +1,6 @@
 #include "cli/batch_run.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -12,8 +13,10 @@ namespace kelvo {
 namespace {
 
 // Files under way per job: enough for the jobs to work in directories of their own where a
-// directory holds a thousand files, few enough that what they hold stays small.
+// directory holds a thousand files, few enough that what they hold stays small; and at most,
+// however many jobs there are.
 constexpr size_t kWindowPerJob = 512;
+constexpr size_t kLargestWindow = size_t{1} << 15;
 
 }  // namespace
 
@@ -27,7 +30,8 @@ ExitCode RunPlanned(BatchPlanner& planner, const InputPaths& inputs, unsigned jo
   std::unordered_map<size_t, SettleStep> prepared_first;
   for (size_t input : planner.PreparedFirst())
     prepared_first.emplace(input, planner.Prepare(input));
-  const size_t window = kWindowPerJob * std::max(jobs, 1u);
+  const size_t window =
+      std::max<size_t>(std::min({count, kWindowPerJob * std::max(jobs, 1u), kLargestWindow}), 1);
   std::vector<SettleStep> settles(window);
   std::vector<PlannedFile> plans(window);
   std::vector<CommandResult> results(window);

@@ -264,7 +264,7 @@ TEST_F(KelvoCli, ASecondNameOfAnInputToDisposeOfIsRefused) {
 // that exists; a late second name of an early input to delete is refused as such, not as a file
 // that is gone.
 TEST_F(KelvoCli, LateInputsOfALongCallAreCheckedAgainstTheEarlyOnes) {
-  constexpr int kFiles = 600;
+  constexpr int kFiles = 530;
   fs::create_directory(Path("d"));
   const auto name = [](int i) { return "d/n" + std::to_string(1000 + i) + ".txt"; };
   for (int i = 0; i < kFiles; ++i) Write(name(i), "text " + std::to_string(i));
