@@ -12,7 +12,10 @@ target=$2
 directory=$(mktemp -d)
 # The server's socket goes into a directory of the test's own, removed at the end: tmux leaves
 # the socket file behind when its server is killed, and tmux's shared directory would fill up.
-shared_sockets="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)"
+shared_socket="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+# A stale socket of an older run may have this name (a process id comes round again): only one
+# this test made counts.
+[ -e "$shared_socket" ] && shared_socket=""
 TMUX_TMPDIR=$(mktemp -d)
 export TMUX_TMPDIR
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
@@ -34,7 +37,7 @@ cleanup() {
   tmux_ kill-server 2>/dev/null || true
   rm -rf "$directory" "$TMUX_TMPDIR"
   local left
-  for left in "$TMUX_TMPDIR" "$shared_sockets/$socket"; do
+  for left in "$TMUX_TMPDIR" $shared_socket; do
     [ ! -e "$left" ] || { echo "the tmux socket is left behind: $left"; exit 1; }
   done
 }
