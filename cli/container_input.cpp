@@ -80,4 +80,12 @@ CommandOutcome<ArithmeticEnvironment> ChooseEnvironment(const std::string& path,
   return *forced;
 }
 
+CommandOutcome<ArithmeticEnvironment> OwnEnvironment(const std::string& path,
+                                                     const PlainHeader& header) {
+  CommandOutcome<ArithmeticEnvironment> environment = ChooseEnvironment(path, header, "auto");
+  if (environment) return environment;
+  // Its hint is about --env.
+  return CommandResult::Fail(environment.failure().code, environment.failure().message);
+}
+
 }  // namespace kelvo

@@ -31,5 +31,8 @@ CommandOutcome<ContainerInput> ReadContainerInput(const std::string& path);
 CommandOutcome<ArithmeticEnvironment> ChooseEnvironment(const std::string& path,
                                                         const PlainHeader& header,
                                                         const std::string& requested);
+// The container's own arithmetic, for the commands that have no --env to choose another.
+CommandOutcome<ArithmeticEnvironment> OwnEnvironment(const std::string& path,
+                                                     const PlainHeader& header);
 
 }  // namespace kelvo

@@ -24,11 +24,8 @@ CommandResult CheckKeyReference(const std::string& path, KeyRing& keys) {
         ExitCode::kUsage, Quoted(path) + " is a HiSec container: nothing in it confirms a password",
         "give --keyref a container enciphered without --hisec");
   }
-  const CommandOutcome<ArithmeticEnvironment> environment = ChooseEnvironment(path, header, "auto");
-  // Its hint is about --env, which --keyref has not.
-  if (!environment) {
-    return CommandResult::Fail(environment.failure().code, environment.failure().message);
-  }
+  const CommandOutcome<ArithmeticEnvironment> environment = OwnEnvironment(path, header);
+  if (!environment) return environment.failure();
   const CommandOutcome<const CipherKey*> key = keys.Key(*environment);
   if (!key) return key.failure();
 

@@ -111,12 +111,8 @@ class RekeyPlanner final : public BatchPlanner {
     CommandOutcome<ContainerInput> container = ReadContainerInput(input);
     if (!container) return container.failure();
     const PlainHeader& header = container->header;
-    const CommandOutcome<ArithmeticEnvironment> environment =
-        ChooseEnvironment(input, header, "auto");
-    // Its hint is about --env, which rekey has not.
-    if (!environment) {
-      return CommandResult::Fail(environment.failure().code, environment.failure().message);
-    }
+    const CommandOutcome<ArithmeticEnvironment> environment = OwnEnvironment(input, header);
+    if (!environment) return environment.failure();
     SourceFile& file = *container->file;
     if (CommandResult refused = Unreplaceable(input, header, file.identity); !refused.ok()) {
       return refused;
