@@ -102,12 +102,8 @@ struct DecipherRun {
       run_input.standard_input = container->source.get();
       return run_input;
     }
-    Outcome<InputFile> again = InputFile::Open(input);
-    Status same =
-        again ? CheckStillPlanned(*container->file, SourceFileOf(*again)) : Status(again.failure());
-    if (!same) {
-      return CommandResult::Fail(ExitCode::kFileError, same.failure().message);
-    }
+    Outcome<InputFile> again = ReopenPlanned(*container->file);
+    if (!again) return CommandResult::Fail(ExitCode::kFileError, again.failure().message);
     run_input.file.emplace(std::move(*again));
     return run_input;
   }

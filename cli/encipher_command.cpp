@@ -82,11 +82,8 @@ struct EncipherRun {
   CommandResult operator()(std::atomic<uint64_t>& progress) const {
     std::optional<InputFile> opened;
     if (file) {
-      Outcome<InputFile> in = InputFile::Open(file->path);
+      Outcome<InputFile> in = ReopenPlanned(*file);
       if (!in) return CommandResult::Fail(ExitCode::kFileError, in.failure().message);
-      if (Status same = CheckStillPlanned(*file, SourceFileOf(*in)); !same) {
-        return CommandResult::Fail(ExitCode::kFileError, same.failure().message);
-      }
       opened = std::move(*in);
     }
     ByteSource& input = opened ? static_cast<ByteSource&>(*opened) : *standard_input;

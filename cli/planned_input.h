@@ -14,10 +14,8 @@ namespace kelvo {
 // The file as a plan keeps it: without its directory, so that a plan holds nothing open.
 SourceFile PlannedFileOf(const InputFile& file);
 
-// `opened` is the file planned, not another that has taken its name since.
-Status CheckStillPlanned(const SourceFile& planned, const SourceFile& opened);
-
-// The planned file opened again for its run, the very one planned.
+// The planned file opened again for its run, the very one planned, not another that has taken
+// its name since.
 Outcome<InputFile> ReopenPlanned(const SourceFile& planned);
 
 }  // namespace kelvo
