@@ -39,7 +39,7 @@ constexpr char kDescription[] =
 // Laid out by hand within 80 columns, as a newcomer's terminal shows it.
 constexpr char kFooter[] = R"(examples:
   kelvo encipher --password-file key report.txt        writes report.txt.klv
-  kelvo decipher --password-fd 3 report.txt.klv 3<key  writes the stored name
+  kelvo decipher --password-fd 3 report.txt.klv 3<key  writes report.txt
   kelvo decipher --password-env KEY -r archive/        every .klv under archive/
   kelvo decipher --password-file key -o a.txt old.klv  writes a.txt
   kelvo encipher --wipe --password-file key *.txt      wipes each .txt when done
