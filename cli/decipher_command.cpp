@@ -291,7 +291,9 @@ void AddContainerOptions(CLI::App& command, DecipherOptions& options, bool write
 
 void AddDecipherCommand(CLI::App& app, DecipherOptions& options) {
   CLI::App* command = app.add_subcommand(
-      "decipher", "decipher containers, each beside itself under the name it came from");
+      "decipher",
+      "decipher containers; each output goes beside its container, under the name it "
+      "came from");
   AddContainerOptions(*command, options, true);
 }
 
